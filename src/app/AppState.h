@@ -1,0 +1,86 @@
+#pragma once
+#include "app/BitmapHeader.h"
+#include "app/ColorQuad.h"
+#include "app/PixelGrid.h"
+#include "filters/FilterProgram.h"
+#include "filters/FilterRunState.h"
+#include "tools/BrushCell.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Shell;
+
+// Every variable shared by the program's handlers: the document, the view, the colours,
+// the tool settings and the flags. Procedures take it as their first argument.
+struct AppState {
+    Shell* Ui = nullptr;
+    std::string ProgramFolder;  // holds Filters.ini, Brushes.ini and their folders
+
+    // The document
+    PixelGrid ImagePixels;
+    PixelGrid SourcePixels;  // with a 9-pixel zero border
+    PixelGrid DisplayPixels;
+    PixelGrid UndoPixels;
+    PixelGrid BlendPixels;
+    WeightGrid SelectionMask;  // one more column and row than the picture
+    BitmapHeader ImageHeader;
+    BitmapHeader BlendHeader;
+
+    bool ImageLoaded = false;
+    int32_t ImageWidth = 0;
+    int32_t ImageHeight = 0;
+    std::string ImageTitle;
+    std::string ImagePath;
+    bool ImageSaved = false;
+    bool UndoAvailable = false;
+
+    // The view
+    float Zoom = 1;
+    IntPoint ViewOffset;
+
+    // Colours and tools
+    ColorQuad PrimaryColor;
+    ColorQuad SecondaryColor;
+    bool ColorTarget = false;
+    int16_t CurrentTool = -1;
+    bool StrokeActive = false;
+    bool CancelRequested = false;
+    int16_t LastFilterIndex = 0;
+    bool StampClears = true;
+    int32_t StampSize = 4;
+    int32_t EraserSize = 4;
+    float SprayScale = 1;
+    IntPoint MousePos;
+    IntPoint PrevMousePos;
+    IntPoint ZoomAnchor;
+
+    // Brushes
+    std::vector<BrushShape> BrushLibrary = std::vector<BrushShape>(BrushSlots);  // brush n at [n - 1]
+    BrushShape CurrentBrush{};
+    int16_t BrushIndex = 0;
+
+    // Blending
+    int32_t BlendMode = 0;  // 0 idle, 1 whole picture blended, 2 waiting for a region drag
+    float BlendFactor = 0;
+    int32_t BlendWidth = 0;
+    int32_t BlendHeight = 0;
+    bool BlendImageLoaded = false;
+
+    // Filters
+    std::vector<FilterRecord> FilterTable;  // filter index i at [i - 1]
+    int32_t FilterCount = 0;
+    FilterRunState FilterRun;
+    std::optional<uint32_t> FixedRandomSeed;  // set by the command-line tool's --seed
+
+    // True while a long loop (Open, a filter run, a mask load) yields to the event loop:
+    // commands that would replace the document or start another run are refused then.
+    bool Busy = false;
+};
+
+// The program-state part of start-up: resets the state, loads the brush and filter
+// libraries; status receives each step's text before the step begins.
+void InitializeProgram(AppState& state, const std::function<void(const std::string&)>& status);

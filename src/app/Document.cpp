@@ -1,0 +1,93 @@
+#include "app/Document.h"
+
+#include "app/Shell.h"
+#include "app/View.h"
+#include "tools/Selection.h"
+
+#include <cstring>
+
+ColorQuad ColorToQuad(int32_t color)
+{
+    const auto bits = static_cast<uint32_t>(color);
+    return ColorQuad{static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8),
+                     static_cast<uint8_t>(bits), 125};
+}
+
+BitmapHeader MakeBitmapHeader(int32_t w, int32_t h)
+{
+    BitmapHeader header;
+    header.biSize = 40;
+    header.biWidth = w + 1;
+    header.biHeight = h + 1;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = 0;
+    header.biSizeImage = static_cast<uint32_t>(int64_t{w + 1} * (h + 1));
+    return header;
+}
+
+bool ReplaceDocumentGrids(AppState& state, int32_t width, int32_t height)
+{
+    if (width < 0 || height < 0 || width > INT32_MAX - 10 || height > INT32_MAX - 10) return false;
+    PixelGrid image, source, display, undo;
+    WeightGrid mask;
+    if (!image.Allocate(0, width, 0, height) || !source.Allocate(-9, width + 9, -9, height + 9) ||
+        !display.Allocate(0, width, 0, height) || !undo.Allocate(0, width, 0, height) ||
+        !mask.Allocate(0, width + 1, 0, height + 1))
+        return false;
+    state.ImagePixels = std::move(image);
+    state.SourcePixels = std::move(source);
+    state.DisplayPixels = std::move(display);
+    state.UndoPixels = std::move(undo);
+    state.SelectionMask = std::move(mask);
+    state.ImageWidth = width;
+    state.ImageHeight = height;
+    return true;
+}
+
+bool CreateDocument(AppState& state, int32_t width, int32_t height)
+{
+    if (!ReplaceDocumentGrids(state, width, height)) return false;
+    state.ImagePixels.Fill(TransparentWhite);
+    AllocateSelection(state, width + 1, height + 1);
+    PrepareImageHeader(state);
+    DrawImageView(state);
+    return true;
+}
+
+void PrepareImageHeader(AppState& state)
+{
+    state.ImageHeader = MakeBitmapHeader(state.ImageWidth, state.ImageHeight);
+}
+
+void PrepareBlendHeader(AppState& state)
+{
+    state.BlendHeader = MakeBitmapHeader(state.BlendWidth, state.BlendHeight);
+}
+
+void ClearImage(AppState& state)
+{
+    if (!state.ImageLoaded) return;
+    state.ImagePixels.Fill(TransparentWhite);
+    Redraw(state);
+}
+
+void EnableDocumentCommands(AppState& state)
+{
+    state.Ui->EnableCommand(Command::Save, true);
+    state.Ui->EnableCommand(Command::SaveAs, true);
+    state.Ui->EnableCommand(Command::SelectMenu, true);
+}
+
+void DisableSaveCommands(AppState& state)
+{
+    state.Ui->EnableCommand(Command::Save, false);
+    state.Ui->EnableCommand(Command::SaveAs, false);
+}
+
+void CopyImageIntoSource(AppState& state)
+{
+    const size_t rowBytes = static_cast<size_t>(state.ImageWidth + 1) * sizeof(ColorQuad);
+    for (int32_t y = 0; y <= state.ImageHeight; ++y)
+        std::memcpy(&state.SourcePixels(0, y), &state.ImagePixels(0, y), rowBytes);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "app/BitmapHeader.h"
+#include "app/ColorQuad.h"
+#include "app/Picture.h"
+#include "app/PixelGrid.h"
+
+#include <optional>
+#include <string>
+
+enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageIcon { None, Error };
+
+// Commands whose enabled state the core decides.
+enum class Command { Save, SaveAs, SelectMenu, Undo };
+
+// The panels that share the strip along the top of the main window.
+enum class Panel { Progress, Spray, Erase, Marking };
+
+// A file chosen in an open or save dialog; an empty Path means the user cancelled.
+struct FileChoice {
+    std::string Path;
+    std::string Title;  // the name without its folder, extension included
+};
+
+// Where a grid lands on the canvas, in canvas pixels; the grid is described by Header.
+struct FramePlacement {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// Everything the core asks of the world outside: windows, dialogs, picture files, the
+// event loop. The Qt windows, the command-line tool and the tests each implement it.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Lets pending window events (paints, clicks on Cancel) run once.
+    virtual void DoEvents() = 0;
+
+    // Canvas: the frame is composed from the grid's own memory with one drawing call.
+    virtual void ClearCanvas() = 0;
+    virtual void PresentFrame(const PixelGrid& grid, const BitmapHeader& header,
+                              const FramePlacement& where) = 0;
+    virtual IntPoint CanvasSize() const = 0;
+
+    virtual void ShowPanel(Panel panel, bool visible) = 0;
+    virtual int32_t ProgressBarWidth() const = 0;
+    virtual void SetProgressWidth(int32_t width) = 0;
+
+    virtual void EnableCommand(Command command, bool enabled) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& title,
+                                      MessageButtons buttons = MessageButtons::Ok,
+                                      MessageIcon icon = MessageIcon::None) = 0;
+    virtual FileChoice AskOpenFile(const std::string& filter) = 0;
+    virtual FileChoice AskSaveFile(const std::string& filter) = 0;
+
+    // Decodes a picture file; nullopt (with a reason in error) when it cannot be read.
+    virtual std::optional<Picture> LoadPicture(const std::string& path, std::string& error) = 0;
+    // Writes the grid (bottom-up) as the file's extension asks; false with a reason on failure.
+    virtual bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) = 0;
+};

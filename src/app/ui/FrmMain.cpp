@@ -1,0 +1,5 @@
+#include "app/ui/FrmMain.h"
+
+FrmMain::FrmMain() = default;
+
+void FrmMain::Start(const QStringList&) { show(); }

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Each subcommand of pictavo-filter takes the arguments after its name and returns the
+// process exit code: 0 success, 1 failure (message on standard error), 2 wrong usage.
+int CompileCommand(const std::vector<std::string>& args);
+int RunCommand(const std::vector<std::string>& args);
+int DumpCommand(const std::vector<std::string>& args);
+
+// Prints the usage text to standard error and returns 2.
+int UsageError();

@@ -1,0 +1,3 @@
+#include "cli/Cli.h"
+
+int CompileCommand(const std::vector<std::string>&) { return UsageError(); }

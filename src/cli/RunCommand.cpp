@@ -1,0 +1,3 @@
+#include "cli/Cli.h"
+
+int RunCommand(const std::vector<std::string>&) { return UsageError(); }

@@ -1,0 +1,5 @@
+#pragma once
+#include "app/AppState.h"
+
+// Reads Filters.ini and decodes every listed program into FilterTable.
+void LoadFilterLibrary(AppState& state);

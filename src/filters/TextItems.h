@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The text form of items shared by .fil programs, Filters.ini and Brushes.ini: items are
+// separated by commas and line ends; a double-quoted item is taken verbatim, an unquoted
+// one trimmed of blanks.
+class ItemReader {
+public:
+    explicit ItemReader(std::string text) : Text(std::move(text)) {}
+    bool AtEnd() const { return Position >= Text.size(); }
+    std::string Next();
+
+private:
+    std::string Text;
+    size_t Position = 0;
+};
+
+std::vector<std::string> ReadAllItems(const std::string& text);
+
+// One line of items, each in double quotes, separated by commas, ended by CR LF.
+std::string FormatItemLine(const std::vector<std::string>& items);

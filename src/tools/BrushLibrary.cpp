@@ -1,0 +1,3 @@
+#include "tools/BrushLibrary.h"
+
+void LoadBrushLibrary(AppState&) {}

@@ -1,0 +1,182 @@
+#include "app/Document.h"
+#include "app/Rounding.h"
+#include "app/Undo.h"
+#include "app/View.h"
+#include "support/FakeShell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Rounding, HalvesGoToEven)
+{
+    EXPECT_EQ(RoundToInt(2.5), 2);
+    EXPECT_EQ(RoundToInt(3.5), 4);
+    EXPECT_EQ(RoundToInt(-2.5), -2);
+    EXPECT_EQ(RoundToInt(200.5), 200);
+    EXPECT_EQ(RoundToByte(127.5), 128);
+    EXPECT_EQ(RoundToByte(128.5), 128);
+    EXPECT_EQ(RoundToByte(300), 255);
+    EXPECT_EQ(RoundToByte(-4), 0);
+    EXPECT_EQ(RoundToByte(std::nan("")), 0);
+    EXPECT_EQ(RoundToInt(1e300), INT32_MAX);
+}
+
+TEST(ColorToQuad, SwapsChannelsAndSetsAlpha125)
+{
+    const ColorQuad q = ColorToQuad(30 << 16 | 20 << 8 | 10);
+    EXPECT_EQ(q, (ColorQuad{30, 20, 10, 125}));
+    EXPECT_EQ(ColorToQuad(-1), (ColorQuad{255, 255, 255, 125}));
+}
+
+struct Document : ShellFixture {};
+
+TEST_F(Document, CreateMakesWhiteTransparentFullySelectedGrids)
+{
+    ASSERT_TRUE(CreateDocument(State, 800, 600));
+    EXPECT_EQ(State.ImagePixels.Columns, 801);
+    EXPECT_EQ(State.ImagePixels.Rows, 601);
+    EXPECT_EQ(State.ImagePixels(800, 600), TransparentWhite);
+    EXPECT_EQ(State.SelectionMask.Columns, 802);
+    EXPECT_EQ(State.SelectionMask(801, 601), 1.0f);
+    EXPECT_EQ(State.ImageHeader.biWidth, 801);
+    EXPECT_EQ(State.ImageHeader.biHeight, 601);
+    EXPECT_EQ(State.ImageHeader.biSizeImage, 801u * 601u);
+    EXPECT_EQ(State.ImageHeader.biBitCount, 32);
+}
+
+TEST_F(Document, OnePixelPictureHasBorderedSourceAndTwoByTwoMask)
+{
+    ASSERT_TRUE(CreateDocument(State, 0, 0));
+    EXPECT_EQ(State.ImagePixels.Size(), 1u);
+    EXPECT_EQ(State.SourcePixels.Columns, 19);
+    EXPECT_EQ(State.SourcePixels.Rows, 19);
+    EXPECT_EQ(State.SourcePixels(-9, 9), ColorQuad{});
+    EXPECT_EQ(State.SelectionMask.Size(), 4u);
+}
+
+TEST_F(Document, StorageIsBottomUpWithXFastest)
+{
+    ASSERT_TRUE(CreateDocument(State, 2, 1));
+    EXPECT_EQ(&State.ImagePixels(1, 1) - State.ImagePixels.Data(), 1 * 3 + 1);
+    EXPECT_EQ(&State.SourcePixels(0, 0) - State.SourcePixels.Data(), 9 * 21 + 9);
+}
+
+TEST_F(Document, TooLargeLeavesTheOldDocument)
+{
+    ASSERT_TRUE(CreateDocument(State, 3, 3));
+    State.ImagePixels(1, 1) = ColorQuad{1, 2, 3, 4};
+    EXPECT_FALSE(CreateDocument(State, 100000, 100000));
+    EXPECT_EQ(State.ImageWidth, 3);
+    EXPECT_EQ(State.ImagePixels(1, 1), (ColorQuad{1, 2, 3, 4}));
+}
+
+TEST_F(Document, ClearImageNeedsAPictureAndTakesNoSnapshot)
+{
+    ClearImage(State);  // no document: nothing happens
+    State.ImageLoaded = true;
+    ASSERT_TRUE(CreateDocument(State, 1, 1));
+    State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
+    TakeUndoSnapshot(State);
+    State.ImagePixels(1, 1) = ColorQuad{5, 6, 7, 8};
+    ClearImage(State);
+    EXPECT_EQ(State.ImagePixels(0, 0), TransparentWhite);
+    EXPECT_EQ(State.ImagePixels(1, 1), TransparentWhite);
+    RestoreUndoSnapshot(State);
+    EXPECT_EQ(State.ImagePixels(0, 0), (ColorQuad{1, 2, 3, 4}));
+    EXPECT_EQ(State.ImagePixels(1, 1), TransparentWhite);
+}
+
+struct Undo : ShellFixture {
+    Undo()
+    {
+        State.ImageLoaded = true;
+        CreateDocument(State, 4, 4);
+        ResetUndo(State);
+    }
+};
+
+TEST_F(Undo, SnapshotEnablesAndRestoreDisablesTheCommand)
+{
+    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
+    State.ImagePixels(2, 2) = ColorQuad{9, 9, 9, 9};
+    TakeUndoSnapshot(State);
+    EXPECT_TRUE(Ui.Enabled[Command::Undo]);
+    State.ImagePixels(2, 2) = ColorQuad{1, 1, 1, 1};
+    State.ImageSaved = true;
+    RestoreUndoSnapshot(State);
+    EXPECT_EQ(State.ImagePixels(2, 2), (ColorQuad{9, 9, 9, 9}));  // alpha restored too
+    EXPECT_FALSE(State.UndoAvailable);
+    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
+    EXPECT_TRUE(State.ImageSaved);
+}
+
+TEST_F(Undo, RestoreWithoutSnapshotKeepsThePicture)
+{
+    State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
+    RestoreUndoSnapshot(State);
+    EXPECT_EQ(State.ImagePixels(0, 0), (ColorQuad{1, 2, 3, 4}));
+}
+
+TEST_F(Undo, ResetDropsTheSnapshot)
+{
+    TakeUndoSnapshot(State);
+    ResetUndo(State);
+    EXPECT_FALSE(State.UndoAvailable);
+    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
+}
+
+struct View : ShellFixture {
+    View() { State.ImageLoaded = true; }
+};
+
+TEST_F(View, PlacementAndMappingRoundHalvesToEven)
+{
+    State.ImageWidth = 399;
+    State.ImageHeight = 299;
+    EXPECT_EQ(ImageScreenLeft(State), 200);
+    EXPECT_EQ(ImageScreenTop(State), 150);
+    EXPECT_EQ(CanvasToImageY(State, 150), 299);
+    EXPECT_EQ(CanvasToImageY(State, 449), 0);
+
+    State.Zoom = 2;
+    State.ImageWidth = 100;
+    State.ViewOffset.x = 10;
+    EXPECT_EQ(ImageScreenLeft(State), 280);
+    EXPECT_EQ(CanvasToImageX(State, 281), 0);
+    EXPECT_EQ(CanvasToImageX(State, 283), 2);
+}
+
+TEST_F(View, DrawnSizeFollowsZoom)
+{
+    ASSERT_TRUE(CreateDocument(State, 100, 10));
+    State.Zoom = 2;
+    Redraw(State);
+    ASSERT_FALSE(Ui.Frames.empty());
+    EXPECT_EQ(Ui.Frames.back().Where.Width, 202);
+    State.Zoom = 0.5f;
+    Redraw(State);
+    EXPECT_EQ(Ui.Frames.back().Where.Width, 50);
+    EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
+}
+
+TEST_F(View, MarkingToolShowsTheSelectionView)
+{
+    ASSERT_TRUE(CreateDocument(State, 3, 3));
+    State.CurrentTool = 5;
+    Redraw(State);
+    EXPECT_EQ(Ui.Frames.back().Grid, &State.DisplayPixels);
+    State.CurrentTool = 3;
+    Redraw(State);
+    EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
+}
+
+TEST_F(View, NothingIsDrawnWithoutAPicture)
+{
+    State.ImageLoaded = false;
+    Redraw(State);
+    EXPECT_TRUE(Ui.Frames.empty());
+    EXPECT_GE(Ui.ClearCount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+#include "app/AppState.h"
+#include "app/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A Shell for tests: records what the core showed and answers dialogs from scripts.
+class FakeShell : public Shell {
+public:
+    struct Message {
+        std::string Text, Title;
+        MessageButtons Buttons;
+        MessageIcon Icon;
+    };
+    struct Frame {
+        const PixelGrid* Grid;
+        BitmapHeader Header;
+        FramePlacement Where;
+    };
+
+    // Scripted answers, taken in order; an empty queue answers Ok / Cancel / cancelled.
+    std::deque<MessageAnswer> MessageAnswers;
+    std::deque<FileChoice> OpenAnswers;
+    std::deque<FileChoice> SaveAnswers;
+    std::map<std::string, Picture> Pictures;  // what LoadPicture finds, by path
+    std::map<std::string, PixelGrid> Saved;   // what SavePicture wrote, by path
+    bool FailSaves = false;
+
+    // Runs at every DoEvents, as a click during a long loop would.
+    std::function<void()> OnDoEvents;
+
+    std::vector<Message> Messages;
+    std::vector<Frame> Frames;
+    std::vector<std::pair<Panel, bool>> PanelChanges;
+    std::map<Command, bool> Enabled;
+    std::map<Panel, bool> PanelVisible;
+    std::string Caption;
+    std::vector<int32_t> ProgressWidths;
+    int DoEventsCount = 0;
+    int ClearCount = 0;
+    IntPoint Canvas{800, 600};
+    int32_t BarWidth = 561;
+
+    void DoEvents() override
+    {
+        ++DoEventsCount;
+        if (OnDoEvents) OnDoEvents();
+    }
+    void ClearCanvas() override { ++ClearCount; }
+    void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override
+    {
+        Frames.push_back({&grid, header, where});
+    }
+    IntPoint CanvasSize() const override { return Canvas; }
+    void ShowPanel(Panel panel, bool visible) override
+    {
+        PanelChanges.emplace_back(panel, visible);
+        PanelVisible[panel] = visible;
+    }
+    int32_t ProgressBarWidth() const override { return BarWidth; }
+    void SetProgressWidth(int32_t width) override { ProgressWidths.push_back(width); }
+    void EnableCommand(Command command, bool enabled) override { Enabled[command] = enabled; }
+    void SetCaption(const std::string& caption) override { Caption = caption; }
+    MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                              MessageIcon icon) override
+    {
+        Messages.push_back({text, title, buttons, icon});
+        if (MessageAnswers.empty()) return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+        const MessageAnswer answer = MessageAnswers.front();
+        MessageAnswers.pop_front();
+        return answer;
+    }
+    FileChoice AskOpenFile(const std::string&) override { return Take(OpenAnswers); }
+    FileChoice AskSaveFile(const std::string&) override { return Take(SaveAnswers); }
+    std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override
+    {
+        const auto found = Pictures.find(path);
+        if (found == Pictures.end()) {
+            error = "cannot read " + path;
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override
+    {
+        if (FailSaves) {
+            error = "cannot write " + path;
+            return false;
+        }
+        Saved[path] = grid;
+        return true;
+    }
+
+private:
+    static FileChoice Take(std::deque<FileChoice>& queue)
+    {
+        if (queue.empty()) return {};
+        FileChoice choice = queue.front();
+        queue.pop_front();
+        return choice;
+    }
+};
+
+// A fresh state wired to a fake shell, as the program has it after start-up.
+struct ShellFixture : ::testing::Test {
+    FakeShell Ui;
+    AppState State;
+    ShellFixture()
+    {
+        State.Ui = &Ui;
+        State.SecondaryColor = ColorQuad{255, 255, 255, 0};
+    }
+};
