@@ -40,7 +40,9 @@ public:
     // Lets pending window events (paints, clicks on Cancel) run once.
     virtual void DoEvents() = 0;
 
-    // Canvas: the frame is composed from the grid's own memory with one drawing call.
+    // Canvas. PresentFrame composes a whole frame (grey, then the grid drawn from its own
+    // memory with one call, no smoothing) that the canvas keeps and repaints by itself;
+    // ClearCanvas only erases what was drawn over that frame.
     virtual void ClearCanvas() = 0;
     virtual void PresentFrame(const PixelGrid& grid, const BitmapHeader& header,
                               const FramePlacement& where) = 0;

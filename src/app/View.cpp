@@ -10,7 +10,6 @@ constexpr int16_t MarkingTool = 5;
 void DrawGrid(AppState& state, const PixelGrid& grid)
 {
     if (!state.ImageLoaded || grid.Empty()) return;
-    state.Ui->ClearCanvas();
     FramePlacement where = ScaledPlacement(state.ImageHeader, state.Zoom);
     where.Left = ImageScreenLeft(state);
     where.Top = ImageScreenTop(state);

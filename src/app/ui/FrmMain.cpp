@@ -1,5 +1,239 @@
 #include "app/ui/FrmMain.h"
 
-FrmMain::FrmMain() = default;
+#include "app/Document.h"
+#include "app/PictureFiles.h"
+#include "app/View.h"
+#include "app/ui/CanvasWidget.h"
+#include "app/ui/FrmAbout.h"
+#include "app/ui/FrmSplash.h"
+#include "app/ui/ProgressStrip.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Toolbox.h"
 
-void FrmMain::Start(const QStringList&) { show(); }
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int OptionStripHeight = 32;
+
+}  // namespace
+
+// The artwork is compiled into the window library; a static library must announce it.
+static void InitArtwork() { Q_INIT_RESOURCE(pictavo); }
+
+FrmMain::FrmMain()
+{
+    InitArtwork();
+    setObjectName("FrmMain");
+    setWindowTitle("Pictavo");
+    setWindowIcon(QIcon(":/icons/pictavo.png"));
+    setFont(QFont("Verdana", 8));
+    State.Ui = &Ui;
+    State.ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
+
+    auto* client = new QWidget(this);
+    client->setObjectName("Client");
+    setCentralWidget(client);
+    Back = new CanvasWidget(client);
+    Back->move(0, OptionStripHeight);
+    MainTools = new Toolbox(Back);
+    FilterFrame = new ProgressStrip(client);
+    CreateToolPanels();
+    CreateMenus();
+
+    connect(FilterFrame->cmdCancelFilter, &QPushButton::clicked, this, [this] { State.CancelRequested = true; });
+    connect(Back, &CanvasWidget::MouseDown, this, &FrmMain::Back_MouseDown);
+    connect(Back, &CanvasWidget::MouseMove, this, &FrmMain::Back_MouseMove);
+    connect(Back, &CanvasWidget::MouseUp, this, &FrmMain::Back_MouseUp);
+    connect(MainTools, &Toolbox::PointerClicked, this, &FrmMain::TLSelNone_Click);
+    connect(MainTools, &Toolbox::ToolClicked, this, &FrmMain::Tool_Click);
+    connect(MainTools, &Toolbox::PrimaryColorDoubleClicked, this, &FrmMain::PrimaryColor_DblClick);
+    connect(MainTools, &Toolbox::SecondaryColorDoubleClicked, this, &FrmMain::SecondaryColor_DblClick);
+    connect(MainTools, &Toolbox::SwapClicked, this, &FrmMain::Switcha_Click);
+    connect(MainTools, &Toolbox::DragEnded, this, [this] { Redraw(State); });
+}
+
+FrmMain::~FrmMain() { delete Splash; }
+
+void FrmMain::CreateMenus()
+{
+    auto add = [this](QMenu* menu, const QString& caption, const char* name, void (FrmMain::*handler)(),
+                      const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu("File");
+    mnuNew = add(file, "New...", "mnuNew", &FrmMain::mnuNew_Click, QKeySequence::New);
+    mnuOpen = add(file, "Open", "mnuOpen", &FrmMain::mnuOpen_Click, QKeySequence::Open);
+    mnuSave = add(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
+    mnuSaveAs = add(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click, QKeySequence::SaveAs);
+    file->addSeparator();
+    mnuExit = add(file, "Exit", "mnuExit", &FrmMain::mnuExit_Click, QKeySequence::Quit);
+    mnuSave->setEnabled(false);
+    mnuSaveAs->setEnabled(false);
+
+    QMenu* edit = menuBar()->addMenu("Edit");
+    mnuUndo = add(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuUndo->setEnabled(false);
+    edit->addSeparator();
+    mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
+
+    mnuSelect = menuBar()->addMenu("Select");
+    mnuSelect->setObjectName("mnuSelect");
+    mnuSelInv = add(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
+    mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click);
+    mnuSelect->addSeparator();
+    mnuLoadMask = add(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
+    mnuSelect->setEnabled(false);
+
+    QMenu* filters = menuBar()->addMenu("Filters");
+    mnuReuseFilter = add(filters, "Reuse Filter", "mnuReuseFilter", &FrmMain::mnuReuseFilter_Click,
+                         QKeySequence(Qt::CTRL | Qt::Key_F));
+    filters->addSeparator();
+    mnuFilters = add(filters, "Filterlist", "mnuFilters", &FrmMain::mnuFilters_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
+    filters->addSeparator();
+    mnuFilterCreater = add(filters, "Filter Creater", "mnuFilterCreater", &FrmMain::mnuFilterCreater_Click);
+
+    QMenu* blending = menuBar()->addMenu("Blending Tools");
+    mnuImgBlend = add(blending, "Image Blender", "mnuImgBlend", &FrmMain::mnuImgBlend_Click,
+                      QKeySequence(Qt::CTRL | Qt::Key_I));
+
+    QMenu* window = menuBar()->addMenu("Window");
+    QMenu* toolbars = window->addMenu("Toolbars");
+    mnuToolBox = add(toolbars, "Toolbox", "mnuToolBox", &FrmMain::mnuToolBox_Click);
+    mnuToolBox->setCheckable(true);
+    mnuToolBox->setChecked(true);
+
+    QMenu* help = menuBar()->addMenu("Help");
+    mnuAbout = add(help, "About", "mnuAbout", &FrmMain::mnuAbout_Click);
+}
+
+void FrmMain::SetSplashStatus(const QString& text)
+{
+    Splash->SetStatus(text);
+    Ui.DoEvents();
+}
+
+void FrmMain::Start(const QStringList& files)
+{
+    Splash = new FrmSplash;
+    Splash->show();
+    Ui.DoEvents();
+
+    SetSplashStatus("Initializing Program...");
+    InitializeProgram(State, [this](const std::string& text) { SetSplashStatus(QString::fromStdString(text)); });
+    CreateFilterListWindow();
+
+    SetSplashStatus("Setting Up Colors...");
+    ApplyThemeColors();
+
+    SetSplashStatus("Preparing Tools...");
+    DisableSaveCommands(State);
+    Ui.EnableCommand(Command::Undo, false);
+    State.StampSize = 4;
+    State.StampClears = true;
+    MainTools->ToolboxDragState = 0;
+
+    Splash->hide();
+    // Without a window manager nothing maximises the window: size it to the screen first.
+    if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+    showMaximized();
+    Ui.DoEvents();
+
+    if (!files.isEmpty()) {
+        const QFileInfo file(files.first());
+        OpenPictureFile(State, file.absoluteFilePath().toStdString(), file.fileName().toStdString());
+    }
+}
+
+void FrmMain::ApplyThemeColors()
+{
+    SetThemeBackground(this);
+    SetThemeBackground(MainTools->ToolsTitle);
+    for (QWidget* panel : {SprayFrame, FrameErase, FrameSel, static_cast<QWidget*>(FilterFrame)})
+        if (panel) SetThemeBackground(panel);
+    SetThemeBackground(FilterFrame->ProgressStatus);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayoutCanvas();
+}
+
+void FrmMain::LayoutCanvas()
+{
+    const QWidget* client = centralWidget();
+    const int width = client->width();
+    const int height = client->height() - OptionStripHeight;
+    // A minimised window may offer no room: keep the old size and still redraw.
+    if (width > 0 && height > 0) Back->resize(width, height);
+    Ui.DoEvents();
+    ClearCanvas(State);
+    Redraw(State);
+}
+
+bool FrmMain::RefuseWhileBusy()
+{
+    if (State.Busy) QApplication::beep();
+    return State.Busy;
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (State.Busy) {
+        // A running loop must end before its grids go away: cancel it, then close again.
+        State.CancelRequested = true;
+        event->ignore();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
+    if (!AskToSaveChanges(State)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The dialogs are the main window's own and go with it; the splash is not.
+    delete Splash;
+    Splash = nullptr;
+    QApplication::quit();
+}
+
+void FrmMain::mnuExit_Click() { close(); }
+
+void FrmMain::mnuToolBox_Click()
+{
+    // The item was toggled by the click: checked now means it was unchecked before.
+    if (!mnuToolBox->isChecked()) {
+        MainTools->hide();
+    } else {
+        MainTools->show();
+        MainTools->move(20, 20);
+    }
+    Ui.DoEvents();
+    Redraw(State);
+}
+
+void FrmMain::mnuAbout_Click()
+{
+    auto* about = new FrmAbout(this);
+    connect(about, &FrmAbout::Closed, this, [this] {
+        Ui.DoEvents();
+        ClearCanvas(State);
+        Redraw(State);
+    });
+    about->show();
+    about->activateWindow();
+}

@@ -1,10 +1,107 @@
 #pragma once
+#include "app/AppState.h"
+#include "app/ui/QtShell.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
+class CanvasWidget;
+class FrmAbout;
+class FrmColorSelector;
+class FrmFilter;
+class FrmFilterCreater;
+class FrmImageBlend;
+class FrmNewImageDialog;
+class FrmSplash;
+class ProgressStrip;
+class QAction;
+class QMenu;
+class Toolbox;
+
+// The main window: menus, the option strip, the canvas and the floating toolbox. Its
+// handlers call core procedures; each concern's handlers live in a FrmMain_*.cpp of its own.
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
     FrmMain();
-    void Start(const QStringList& files);
+    ~FrmMain() override;
+
+    // Start-up with the splash; files given on the command line are then opened.
+    void Start(const QStringList& files = {});
+
+    AppState State;
+    QtShell Ui{*this};
+
+    // Canvas, toolbox and the panels that share the strip along the top.
+    CanvasWidget* Back = nullptr;
+    Toolbox* MainTools = nullptr;
+    ProgressStrip* FilterFrame = nullptr;
+    QWidget* SprayFrame = nullptr;
+    QWidget* FrameErase = nullptr;
+    QWidget* FrameSel = nullptr;
+
+    // Menus and commands.
+    QMenu* mnuSelect = nullptr;
+    QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
+    QAction *mnuUndo = nullptr, *mnuClear = nullptr;
+    QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
+    QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
+    QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuAbout = nullptr;
+
+    // Windows created on first use (the filter list at start-up) and kept hidden after.
+    FrmSplash* Splash = nullptr;
+    FrmFilter* FilterList = nullptr;
+    FrmFilterCreater* FilterCreater = nullptr;
+    FrmImageBlend* ImageBlend = nullptr;
+    FrmNewImageDialog* NewImageDialog = nullptr;
+    FrmColorSelector* ColorSelector = nullptr;
+
+    // File
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuExit_Click();
+    // Edit
+    void mnuUndo_Click();
+    void mnuClear_Click();
+    // Select
+    void mnuSelInv_Click();
+    void mnuSelAll_Click();
+    void mnuLoadMask_Click();
+    // Filters
+    void mnuReuseFilter_Click();
+    void mnuFilters_Click();
+    void mnuFilterCreater_Click();
+    void CreateFilterListWindow();  // at start-up: fill the list, keep the window hidden
+    // Blending
+    void mnuImgBlend_Click();
+    // Window and Help
+    void mnuToolBox_Click();
+    void mnuAbout_Click();
+    // Toolbox and canvas
+    void CreateToolPanels();
+    void TLSelNone_Click();
+    void Tool_Click(int index);
+    void Back_MouseDown(int button, float x, float y);
+    void Back_MouseMove(int buttons, float x, float y);
+    void Back_MouseUp(int button, float x, float y);
+    // Colours
+    void PrimaryColor_DblClick();
+    void SecondaryColor_DblClick();
+    void Switcha_Click();
+    void PaintColorSwatches();
+
+    void ApplyThemeColors();
+    // True (and nothing else happens) while a long loop runs: such commands must wait.
+    bool RefuseWhileBusy();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenus();
+    void LayoutCanvas();
+    void SetSplashStatus(const QString& text);
 };

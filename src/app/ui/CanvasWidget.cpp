@@ -1,0 +1,79 @@
+#include "app/ui/CanvasWidget.h"
+
+#include "app/ui/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Back");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
+{
+    if (FrameImage.size() != size()) FrameImage = QImage(size(), QImage::Format_RGB32);
+    FrameImage.fill(CanvasGrey);
+    if (!grid.Empty() && header.biWidth > 0 && header.biHeight > 0 && where.Width > 0 && where.Height > 0) {
+        // Wraps the grid's memory for the length of this call only; no copy is made.
+        const QImage view(reinterpret_cast<const uchar*>(grid.Data()), header.biWidth, header.biHeight,
+                          header.biWidth * 4, QImage::Format_RGB32);
+        QPainter painter(&FrameImage);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // The grid is bottom-up: draw it through a vertical flip.
+        painter.translate(where.Left, double(where.Top) + where.Height);
+        painter.scale(double(where.Width) / header.biWidth, -double(where.Height) / header.biHeight);
+        painter.drawImage(QPointF(0, 0), view);
+    }
+    update();
+}
+
+void CanvasWidget::ClearOverlay() { update(); }
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (FrameImage.isNull())
+        painter.fillRect(event->rect(), CanvasGrey);
+    else {
+        painter.fillRect(rect(), CanvasGrey);
+        painter.drawImage(event->rect(), FrameImage, event->rect());
+    }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!FrameImage.isNull() && FrameImage.size() != size()) {
+        QImage resized(size(), QImage::Format_RGB32);
+        resized.fill(CanvasGrey);
+        QPainter(&resized).drawImage(0, 0, FrameImage);
+        FrameImage = resized;
+    }
+}
+
+int ButtonValue(Qt::MouseButtons buttons)
+{
+    int value = 0;
+    if (buttons & Qt::LeftButton) value |= 1;
+    if (buttons & Qt::RightButton) value |= 2;
+    if (buttons & Qt::MiddleButton) value |= 4;
+    return value;
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    emit MouseDown(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()));
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    emit MouseMove(ButtonValue(event->buttons()), float(event->position().x()), float(event->position().y()));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit MouseUp(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()));
+}

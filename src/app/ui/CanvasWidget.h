@@ -1,0 +1,39 @@
+#pragma once
+#include "app/BitmapHeader.h"
+#include "app/PixelGrid.h"
+#include "app/Shell.h"
+
+#include <QImage>
+#include <QWidget>
+
+// The canvas `Back`. It keeps the last composed frame (the off-screen surface) and repaints
+// from it whenever it is uncovered, so the program never redraws for a repaint.
+class CanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasWidget(QWidget* parent = nullptr);
+
+    // Grey, then the grid drawn from its own memory, flipped upright, scaled with no smoothing.
+    void ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where);
+    // Erases anything drawn over the frame (the frame itself stays).
+    void ClearOverlay();
+    const QImage& Frame() const { return FrameImage; }
+
+signals:
+    // Buttons as the window toolkit reports them: left 1, right 2, middle 4.
+    void MouseDown(int button, float x, float y);
+    void MouseMove(int buttons, float x, float y);
+    void MouseUp(int button, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage FrameImage;
+};
+
+int ButtonValue(Qt::MouseButtons buttons);

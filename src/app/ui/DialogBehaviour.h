@@ -1,0 +1,10 @@
+#pragma once
+class QWidget;
+
+// What the small dialogs share: the theme background, a window without border or task-bar
+// entry, optionally kept above other windows, and optionally hidden when the user turns to
+// the main window (a message box or file dialog of the dialog's own does not hide it).
+void ApplyDialogBehaviour(QWidget* dialog, bool topmost, bool hideOnFocusLoss);
+
+// Centres a window on the screen.
+void CentreOnScreen(QWidget* window);

@@ -1,0 +1,4 @@
+#include "app/ui/FrmMain.h"
+
+// Filters > Filter Creater.
+void FrmMain::mnuFilterCreater_Click() {}

@@ -1,0 +1,110 @@
+#include "app/ui/QtShell.h"
+
+#include "app/ui/CanvasWidget.h"
+#include "app/ui/FrmMain.h"
+#include "app/ui/ProgressStrip.h"
+#include "imageio/PictureCodec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+void QtShell::DoEvents() { QApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtShell::ClearCanvas() { Window.Back->ClearOverlay(); }
+
+void QtShell::PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
+{
+    Window.Back->ComposeFrame(grid, header, where);
+}
+
+IntPoint QtShell::CanvasSize() const { return IntPoint{Window.Back->width(), Window.Back->height()}; }
+
+void QtShell::ShowPanel(Panel panel, bool visible)
+{
+    QWidget* widget = nullptr;
+    switch (panel) {
+    case Panel::Progress: widget = Window.FilterFrame; break;
+    case Panel::Spray: widget = Window.SprayFrame; break;
+    case Panel::Erase: widget = Window.FrameErase; break;
+    case Panel::Marking: widget = Window.FrameSel; break;
+    }
+    if (!widget) return;
+    widget->setVisible(visible);
+    if (visible) widget->raise();
+}
+
+int32_t QtShell::ProgressBarWidth() const { return Window.FilterFrame->ProgressBar->width(); }
+
+void QtShell::SetProgressWidth(int32_t width)
+{
+    Window.FilterFrame->ProgressStatus->resize(width, Window.FilterFrame->ProgressBar->height());
+}
+
+void QtShell::EnableCommand(Command command, bool enabled)
+{
+    switch (command) {
+    case Command::Save: Window.mnuSave->setEnabled(enabled); break;
+    case Command::SaveAs: Window.mnuSaveAs->setEnabled(enabled); break;
+    case Command::SelectMenu: Window.mnuSelect->setEnabled(enabled); break;
+    case Command::Undo: Window.mnuUndo->setEnabled(enabled); break;
+    }
+}
+
+void QtShell::SetCaption(const std::string& caption) { Window.setWindowTitle(QString::fromStdString(caption)); }
+
+MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                                   MessageIcon icon)
+{
+    if (MessageHook) return MessageHook(text, title, buttons);
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(title), QString::fromStdString(text),
+                    buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow() ? QApplication::activeWindow() : &Window);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+namespace {
+
+FileChoice ToChoice(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+}
+
+}  // namespace
+
+// The core names the bitmap and JPEG entries; the dialogs offer those first and then
+// every other format the installed readers know.
+FileChoice QtShell::AskOpenFile(const std::string&)
+{
+    if (FileDialogHook) return FileDialogHook(false);
+    return ToChoice(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                 QString::fromStdString(OpenDialogFilter())));
+}
+
+FileChoice QtShell::AskSaveFile(const std::string&)
+{
+    if (FileDialogHook) return FileDialogHook(true);
+    return ToChoice(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
+                                                 QString::fromStdString(SaveDialogFilter())));
+}
+
+std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string& error)
+{
+    return DecodePictureFile(path, error);
+}
+
+bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::string& error)
+{
+    return EncodePictureFile(grid, path, error);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "app/Shell.h"
+
+#include <functional>
+
+class FrmMain;
+
+// The Shell of the windows. Tests may set the hooks to answer dialogs instead of a person.
+class QtShell : public Shell {
+public:
+    explicit QtShell(FrmMain& window) : Window(window) {}
+
+    std::function<MessageAnswer(const std::string& text, const std::string& title, MessageButtons)> MessageHook;
+    std::function<FileChoice(bool forSaving)> FileDialogHook;
+
+    void DoEvents() override;
+    void ClearCanvas() override;
+    void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override;
+    IntPoint CanvasSize() const override;
+    void ShowPanel(Panel panel, bool visible) override;
+    int32_t ProgressBarWidth() const override;
+    void SetProgressWidth(int32_t width) override;
+    void EnableCommand(Command command, bool enabled) override;
+    void SetCaption(const std::string& caption) override;
+    MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
+                              MessageIcon icon) override;
+    FileChoice AskOpenFile(const std::string& filter) override;
+    FileChoice AskSaveFile(const std::string& filter) override;
+    std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override;
+    bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
+
+private:
+    FrmMain& Window;
+};

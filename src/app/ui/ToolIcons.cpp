@@ -1,0 +1,122 @@
+#include "app/ui/ToolIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+void DrawMagnifier(QPainter& p, bool plus)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 3));
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(QPointF(13, 13), 8, 8);
+    p.setPen(QPen(QColor(90, 60, 30), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(27, 27));
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawLine(QPointF(9, 13), QPointF(17, 13));
+    if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
+}
+
+void DrawMove(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawLine(QPointF(16, 4), QPointF(16, 28));
+    p.drawLine(QPointF(4, 16), QPointF(28, 16));
+    p.setBrush(QColor(40, 40, 40));
+    const QPointF heads[4][3] = {{{16, 2}, {12, 8}, {20, 8}},
+                                 {{16, 30}, {12, 24}, {20, 24}},
+                                 {{2, 16}, {8, 12}, {8, 20}},
+                                 {{30, 16}, {24, 12}, {24, 20}}};
+    for (const auto& head : heads) p.drawPolygon(head, 3);
+}
+
+void DrawSpray(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(220, 60, 60));
+    p.drawRoundedRect(QRectF(14, 12, 10, 17), 2, 2);
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRect(QRectF(16, 8, 6, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 60, 60));
+    const QPointF dots[] = {{10, 8}, {7, 5}, {6, 10}, {3, 7}, {9, 3}, {4, 13}, {11, 12}};
+    for (const QPointF& d : dots) p.drawEllipse(d, 1.2, 1.2);
+}
+
+void DrawEraser(QPainter& p)
+{
+    QPainterPath body;
+    body.moveTo(6, 20);
+    body.lineTo(18, 8);
+    body.lineTo(27, 17);
+    body.lineTo(15, 29);
+    body.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(250, 170, 190));
+    p.drawPath(body);
+    p.setBrush(QColor(80, 120, 220));
+    QPainterPath band;
+    band.moveTo(6, 20);
+    band.lineTo(11, 15);
+    band.lineTo(20, 24);
+    band.lineTo(15, 29);
+    band.closeSubpath();
+    p.drawPath(band);
+}
+
+void DrawMarking(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(5, 6, 22, 20));
+}
+
+void DrawPointer(QPainter& p)
+{
+    QPainterPath arrow;
+    arrow.moveTo(9, 4);
+    arrow.lineTo(9, 25);
+    arrow.lineTo(14, 20);
+    arrow.lineTo(18, 28);
+    arrow.lineTo(21, 27);
+    arrow.lineTo(17, 19);
+    arrow.lineTo(24, 19);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(20, 20, 20), 1.5));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+}
+
+void DrawSwap(QPainter& p)
+{
+    p.setPen(QPen(QColor(30, 30, 30), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 6, 20, 20), 0, 90 * 16);
+    p.setBrush(QColor(30, 30, 30));
+    const QPointF a[3] = {{16, 2}, {16, 10}, {11, 6}};
+    const QPointF b[3] = {{30, 16}, {22, 16}, {26, 21}};
+    p.drawPolygon(a, 3);
+    p.drawPolygon(b, 3);
+}
+
+}  // namespace
+
+QIcon ToolIcon(int tool)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (tool) {
+    case 0: DrawMagnifier(p, true); break;
+    case 1: DrawMagnifier(p, false); break;
+    case 2: DrawMove(p); break;
+    case 3: DrawSpray(p); break;
+    case 4: DrawEraser(p); break;
+    case 5: DrawMarking(p); break;
+    case 6: DrawSwap(p); break;
+    default: DrawPointer(p); break;
+    }
+    return QIcon(pixmap);
+}

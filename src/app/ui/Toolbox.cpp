@@ -1,0 +1,118 @@
+#include "app/ui/Toolbox.h"
+
+#include "app/ui/Theme.h"
+#include "app/ui/ToolIcons.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* MakeToolButton(QWidget* parent, const QString& name, const QString& tip, int tool, QRect twips)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(ToolIcon(tool));
+    button->setIconSize(QSize(28, 28));
+    button->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));
+    return button;
+}
+
+QLabel* MakeColorBox(QWidget* parent, const QString& name, const QString& tip, QRect twips)
+{
+    auto* box = new QLabel(parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    box->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));
+    return box;
+}
+
+}  // namespace
+
+Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
+{
+    setObjectName("MainTools");
+    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToolboxGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    ToolsTitle = new QLabel("Toolbox", this);
+    ToolsTitle->setObjectName("ToolsTitle");
+    ToolsTitle->setAlignment(Qt::AlignCenter);
+    ToolsTitle->setFrameShape(QFrame::Box);
+    ToolsTitle->setGeometry(0, 0, Twips(2055), Twips(255));
+    ToolsTitle->setCursor(Qt::SizeAllCursor);
+    SetThemeBackground(ToolsTitle);
+    ToolsTitle->installEventFilter(this);
+
+    TLSelNone = MakeToolButton(this, "TLSelNone", "Pointer", -1, {120, 360, 615, 615});
+    Tool[0] = MakeToolButton(this, "Tool0", "Zoom In", 0, {720, 360, 615, 615});
+    Tool[1] = MakeToolButton(this, "Tool1", "Zoom Out", 1, {1320, 360, 615, 615});
+    Tool[2] = MakeToolButton(this, "Tool2", "Move", 2, {120, 960, 615, 615});
+    Tool[3] = MakeToolButton(this, "Tool3", "Brush Tool", 3, {720, 960, 615, 615});
+    Tool[4] = MakeToolButton(this, "Tool4", "Brush Tool", 4, {1320, 960, 615, 615});
+    Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1815, 615});
+    connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
+    for (int i = 0; i < 6; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
+
+    auto* colorArea = new QWidget(this);
+    colorArea->setGeometry(Twips(240), Twips(2400), Twips(1575), Twips(1575));
+    SecondaryColor = MakeColorBox(colorArea, "SecondaryColor", "Secondary Color", {600, 600, 855, 855});
+    PrimaryColor = MakeColorBox(colorArea, "PrimaryColor", "Primary Color", {120, 120, 855, 855});
+    Switcha = new QLabel(colorArea);
+    Switcha->setObjectName("Switcha");
+    Switcha->setToolTip("Switch Primary with Secondary Color");
+    Switcha->setPixmap(ToolIcon(6).pixmap(Twips(375), Twips(375)));
+    Switcha->setGeometry(Twips(1080), Twips(120), Twips(375), Twips(375));
+    Switcha->installEventFilter(this);
+    PrimaryColor->installEventFilter(this);
+    SecondaryColor->installEventFilter(this);
+    PrimaryColor->setStyleSheet("background-color: black;");
+    SecondaryColor->setStyleSheet("background-color: white;");
+}
+
+bool Toolbox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ToolsTitle) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            ToolboxDragState = 2;
+            return true;
+        case QEvent::MouseMove: {
+            const QPoint at = mouse->position().toPoint();
+            if (ToolboxDragState == 2) {
+                ToolboxGrabX = at.x();
+                ToolboxGrabY = at.y();
+                ToolboxDragState = 1;
+            } else if (ToolboxDragState == 1) {
+                // Keeps the grab point under the pointer.
+                move(x() - (ToolboxGrabX - at.x()), y() - (ToolboxGrabY - at.y()));
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            ToolboxDragState = 0;
+            emit DragEnded();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == PrimaryColor) emit PrimaryColorDoubleClicked();
+        if (watched == SecondaryColor) emit SecondaryColorDoubleClicked();
+        return watched == PrimaryColor || watched == SecondaryColor;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == Switcha) {
+        emit SwapClicked();
+        return true;
+    }
+    return false;
+}

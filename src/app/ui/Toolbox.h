@@ -1,0 +1,36 @@
+#pragma once
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+// The floating toolbox `MainTools`: the title strip `ToolsTitle` that drags it, the tool
+// buttons and the two colour boxes with the swap image.
+class Toolbox : public QFrame {
+    Q_OBJECT
+public:
+    explicit Toolbox(QWidget* canvas);
+
+    QLabel* ToolsTitle;
+    QToolButton* TLSelNone;
+    QToolButton* Tool[6];
+    QLabel* PrimaryColor;
+    QLabel* SecondaryColor;
+    QLabel* Switcha;
+
+    // 0 idle, 2 pressed on the title strip, 1 dragging.
+    int16_t ToolboxDragState = 0;
+    int32_t ToolboxGrabX = 0;
+    int32_t ToolboxGrabY = 0;
+
+signals:
+    void PointerClicked();
+    void ToolClicked(int index);
+    void PrimaryColorDoubleClicked();
+    void SecondaryColorDoubleClicked();
+    void SwapClicked();
+    void DragEnded();  // the canvas under the old place needs repainting
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
