@@ -1,5 +1,13 @@
 #pragma once
 #include "app/AppState.h"
 
-// Reads Filters.ini and decodes every listed program into FilterTable.
+#include <string>
+
+// Reads Filters.ini beside the program and decodes every listed program from the Filters
+// folder into FilterTable, one entry per item, blank items included. A missing list is an
+// empty library; a missing or unreadable program, or an item that is not a plain file
+// name, is an entry with its name and no program.
 void LoadFilterLibrary(AppState& state);
+
+// What the filter list shows for an entry: "Name (Description)".
+std::string FilterListText(const FilterRecord& record);

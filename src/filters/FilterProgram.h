@@ -11,6 +11,8 @@ struct FilterOperand {
     float OffsetX = 0;
     float OffsetY = 0;
     int32_t Channel = 0;  // 1 alpha, 2 red, 3 green, 4 blue
+
+    friend bool operator==(const FilterOperand&, const FilterOperand&) = default;
 };
 
 // One decoded instruction slot; all zero is the empty slot that does nothing.
@@ -19,6 +21,8 @@ struct FilterInstruction {
     int32_t DestRegister = 0;
     FilterOperand Operand1;
     FilterOperand Operand2;
+
+    friend bool operator==(const FilterInstruction&, const FilterInstruction&) = default;
 };
 
 // One installed filter: its decoded program and what the list shows of it.

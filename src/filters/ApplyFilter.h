@@ -1,0 +1,23 @@
+#pragma once
+#include "app/AppState.h"
+
+#include <cstdint>
+
+// Runs filter filterIndex (1..FilterCount) over every selected pixel of the picture, mixed
+// into the old pixel by its selection weight, with an undo snapshot, the progress strip and
+// Cancel. Does nothing without a picture, for index 0 or an index beyond the table, and
+// while another long loop is running.
+void ApplyFilter(AppState& state, int16_t filterIndex);
+
+// Sets every register for the pixel at FilterRun.CurrentX, CurrentY (registers 1 to 4 are
+// left 0: the caller puts the pixel's channels there).
+void PrepareRegisters(AppState& state);
+
+// The pixel with those channels, in memory order Blue, Green, Red, Alpha.
+ColorQuad PackColorQuad(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
+
+// Seeds the filter's random numbers from FixedRandomSeed when set, else the time of day.
+void SeedFilterRandom(AppState& state);
+
+// The next random number of the filter's generator, 0 <= value < 1.
+float NextFilterRandom(FilterRunState& run);

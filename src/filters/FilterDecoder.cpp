@@ -1,0 +1,212 @@
+#include "filters/FilterDecoder.h"
+
+#include "app/TextFiles.h"
+#include "filters/Opcodes.h"
+#include "filters/TextItems.h"
+
+#include <charconv>
+#include <new>
+#include <string_view>
+
+namespace {
+
+constexpr int32_t FirstRegister = 1;
+constexpr int32_t LastRegister = 99;
+
+std::string Normalized(std::string item)
+{
+    size_t first = 0, last = item.size();
+    while (first < last && (item[first] == ' ' || item[first] == '\t')) ++first;
+    while (last > first && (item[last - 1] == ' ' || item[last - 1] == '\t')) --last;
+    item = item.substr(first, last - first);
+    for (char& c : item)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return item;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal integer: an optional sign and at least one digit, nothing else.
+bool ParseInteger(std::string_view text, int32_t& value)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return false;
+        v = v * 10 + (c - '0');
+        if (v > INT32_MAX) return false;
+    }
+    value = static_cast<int32_t>(negative ? -v : v);
+    return true;
+}
+
+// An optional sign, digits with an optional decimal point (at least one digit in all) and an
+// optional exponent, rounded once to single precision. Values beyond its range are refused.
+bool ParseNumber(std::string_view text, float& value)
+{
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    size_t p = (!text.empty() && text.front() == '-') ? 1 : 0;
+    size_t digits = 0;
+    while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
+    if (p < text.size() && text[p] == '.') {
+        ++p;
+        while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
+        ++p;
+        if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+        size_t exponentDigits = 0;
+        while (p < text.size() && IsDigit(text[p])) ++p, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (p != text.size()) return false;
+    // from_chars takes no leading '+', but does take this form otherwise, in every locale.
+    float parsed = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return false;
+    value = parsed;
+    return true;
+}
+
+bool IsRegister(int32_t number) { return number >= FirstRegister && number <= LastRegister; }
+
+// The register number after the first character, whatever that character is.
+bool DecodeDestination(const std::string& item, int32_t& dest)
+{
+    int32_t number = 0;
+    if (item.empty() || !ParseInteger(std::string_view(item).substr(1), number) || !IsRegister(number))
+        return false;
+    dest = number;
+    return true;
+}
+
+// False on a conversion failure; an unrecognised form leaves the operand of kind 0.
+bool DecodeSource(const std::string& item, FilterOperand& operand)
+{
+    operand = FilterOperand{};
+    if (item.empty()) return true;
+    if (item[0] == 'r') {
+        // One digit when the item is two characters long, else the next two: r123 is r12.
+        const std::string_view digits = std::string_view(item).substr(1, item.size() == 2 ? 1 : 2);
+        int32_t number = 0;
+        if (digits.empty() || !IsDigit(digits.front()) || !IsDigit(digits.back()) ||
+            !ParseInteger(digits, number) || !IsRegister(number))
+            return false;
+        operand.Kind = 1;
+        operand.Register = number;
+        return true;
+    }
+    if (item[0] == 'c') {
+        // c, channel letter, sign and digit of x, sign and digit of y.
+        if (item.size() < 6 || !IsDigit(item[3]) || !IsDigit(item[5])) return false;
+        operand.Kind = 3;
+        operand.OffsetX = static_cast<float>(item[2] == '-' ? -(item[3] - '0') : item[3] - '0');
+        operand.OffsetY = static_cast<float>(item[4] == '-' ? -(item[5] - '0') : item[5] - '0');
+        switch (item[1]) {
+        case 'a': operand.Channel = 1; break;
+        case 'r': operand.Channel = 2; break;
+        case 'g': operand.Channel = 3; break;
+        case 'b': operand.Channel = 4; break;
+        default: operand.Channel = 0; break;
+        }
+        return true;
+    }
+    float value = 0;
+    if (ParseNumber(item, value)) {
+        operand.Kind = 2;
+        operand.Value = value;
+    }
+    return true;
+}
+
+bool DecodeTarget(const std::string& item, FilterOperand& operand)
+{
+    operand = FilterOperand{};
+    float value = 0;
+    if (!ParseNumber(item, value)) return false;
+    operand.Kind = 2;
+    operand.Value = value;
+    return true;
+}
+
+// Reads count items into items; false when the file ends first.
+bool ReadItems(ItemReader& reader, std::string* items, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (reader.AtEnd()) return false;
+        items[i] = reader.Next();
+    }
+    return true;
+}
+
+// Decodes the items after one mnemonic into slot; false on a conversion failure.
+bool DecodeOperands(ItemReader& reader, const OpcodeInfo& info, FilterInstruction& slot)
+{
+    std::string items[3];
+    slot.Opcode = info.Code;
+    switch (info.Shape) {
+    case OperandShape::NoOperand:
+        return true;
+    case OperandShape::ThreeOperand:
+        if (!ReadItems(reader, items, 3)) return false;
+        return DecodeSource(Normalized(items[2]), slot.Operand2) &&
+               DecodeDestination(Normalized(items[0]), slot.DestRegister) &&
+               DecodeSource(Normalized(items[1]), slot.Operand1);
+    case OperandShape::TwoOperand:
+        if (!ReadItems(reader, items, 2)) return false;
+        return DecodeDestination(Normalized(items[0]), slot.DestRegister) &&
+               DecodeSource(Normalized(items[1]), slot.Operand1);
+    case OperandShape::Compare:
+        if (!ReadItems(reader, items, 2)) return false;
+        return DecodeSource(Normalized(items[0]), slot.Operand1) &&
+               DecodeSource(Normalized(items[1]), slot.Operand2);
+    case OperandShape::Jump:
+        if (!ReadItems(reader, items, 1)) return false;
+        return DecodeTarget(Normalized(items[0]), slot.Operand1);
+    }
+    return false;
+}
+
+}  // namespace
+
+void DecodeFilterProgram(const std::string& text, FilterRecord& record)
+{
+    record.Instructions.clear();
+    record.InstructionCount = 0;
+    record.Description.clear();
+    ItemReader reader(text);
+    while (!reader.AtEnd()) {
+        FilterInstruction& slot = record.Instructions.emplace_back();
+        const std::string mnemonic = Normalized(reader.Next());
+        if (mnemonic == "des") {
+            std::string description;
+            if (ReadItems(reader, &description, 1)) record.Description = description;
+        } else if (const OpcodeInfo* info = FindMnemonic(mnemonic)) {
+            if (!DecodeOperands(reader, *info, slot)) slot = FilterInstruction{};
+        }
+    }
+    record.InstructionCount = static_cast<int32_t>(record.Instructions.size());
+}
+
+bool DecodeFilterFile(const std::string& path, FilterRecord& record)
+{
+    try {
+        std::string text;
+        if (ReadTextFile(path, text)) {
+            DecodeFilterProgram(text, record);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        // A file of millions of separators is as unusable as a missing one.
+    }
+    record.Instructions = {};
+    record.InstructionCount = 0;
+    record.Description.clear();
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "app/PixelGrid.h"
+#include "filters/FilterProgram.h"
+#include "filters/FilterRunState.h"
+
+#include <cstdint>
+
+// CompareFlags bits set by cmp and tested by the conditional jumps.
+enum CompareBits : int32_t {
+    CompareDiffer = 1,
+    CompareEqual = 2,
+    CompareGreaterOrEqual = 4,
+    CompareSmallerOrEqual = 8,
+};
+
+// A hand-written program that loops backwards gives up its pixel after this many steps.
+inline constexpr int32_t MaxStepsPerPixel = 1000000;
+
+// The flags of a against b: 14 when equal, 5 when greater, 9 when smaller, 0 when unordered.
+int32_t CompareValues(float a, float b);
+
+// Executes one decoded slot for the pixel at run.CurrentX, run.CurrentY: changes the
+// registers, CompareFlags or ProgramCounter. Pixel operands read source, which must be
+// SourcePixels with its 9-pixel border; "end" sets the counter to instructionCount.
+void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instruction, const PixelGrid& source,
+                        int32_t instructionCount);
+
+// Runs slots 1..InstructionCount of program from the prepared registers, at most
+// MaxStepsPerPixel of them; registers 1 to 4 then hold the pixel's new channels.
+void RunFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source);

@@ -1,0 +1,106 @@
+#include "filters/FilterDecoder.h"
+#include "filters/Opcodes.h"
+#include "filters/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DecodeCase {
+    const char* Name;
+    std::string Text;
+    std::vector<FilterInstruction> Slots;
+    std::string Description = "";
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.Name; }
+
+class Decoder : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoder, DecodesSlots)
+{
+    const FilterRecord record = Program(GetParam().Text);
+    EXPECT_EQ(record.Instructions, GetParam().Slots);
+    EXPECT_EQ(record.InstructionCount, static_cast<int32_t>(GetParam().Slots.size()));
+    EXPECT_EQ(record.Description, GetParam().Description);
+}
+
+const FilterInstruction Empty{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Decoder,
+    ::testing::Values(
+        DecodeCase{"EveryShape",
+                   "\"add\",\"r2\",\"r03\",\"5\"\r\n\"mov\",\"r40\",\"-1.5\"\r\n\"cmp\",\"r2\",\"0\"\r\n"
+                   "\"jse\",\"4\"\r\n\"end\"\r\n",
+                   {Slot(OpAdd, 2, Reg(3), Const(5)), Slot(OpMov, 40, Const(-1.5f)),
+                    Slot(OpCmp, 0, Reg(2), Const(0)), Slot(OpJse, 0, Const(4)), Slot(OpEnd)}},
+        DecodeCase{"EveryMnemonicAndOpcode",
+                   "sub,r1,r1,1,mul,r1,r1,1,div,r1,r1,1,exp,r1,r1,1,sin,r1,r1,cos,r1,r1,abs,r1,r1,"
+                   "jmp,1,jeq,1,jne,1,jge,1",
+                   {Slot(2, 1, Reg(1), Const(1)), Slot(3, 1, Reg(1), Const(1)), Slot(4, 1, Reg(1), Const(1)),
+                    Slot(6, 1, Reg(1), Const(1)), Slot(7, 1, Reg(1)), Slot(8, 1, Reg(1)), Slot(9, 1, Reg(1)),
+                    Slot(11, 0, Const(1)), Slot(12, 0, Const(1)), Slot(13, 0, Const(1)), Slot(14, 0, Const(1))}},
+        DecodeCase{"MnemonicsAndLettersInAnyCase", "\" ADD \",\"R2\",\"Cr+1-1\",\"R07\"\r\n\"Mul\",\"R3\",\"R2\",\"CB-0+0\"",
+                   {Slot(OpAdd, 2, Pix(2, 1, -1), Reg(7)), Slot(OpMul, 3, Reg(2), Pix(4, 0, 0))}},
+        DecodeCase{"RegisterSpellings", "mov,r5,r5,mov,r05,r05,mov,r51,r51,mov,r7,r123",
+                   {Slot(OpMov, 5, Reg(5)), Slot(OpMov, 5, Reg(5)), Slot(OpMov, 51, Reg(51)),
+                    Slot(OpMov, 7, Reg(12))}},
+        DecodeCase{"DestinationOutsideRegistersEmptiesSlot", "mov,r123,r1,mov,r0,r1,mov,r100,r1,mov,r99,r1",
+                   {Empty, Empty, Empty, Slot(OpMov, 99, Reg(1))}},
+        DecodeCase{"SourceOutsideRegistersEmptiesSlot", "add,r2,r00,1,add,r2,1,r0",
+                   {Empty, Empty}},
+        DecodeCase{"DestinationLetterIsNotLookedAt", "mov,x7,1", {Slot(OpMov, 7, Const(1))}},
+        DecodeCase{"PixelOperands", "mov,r2,cr+9-9,mov,r2,ca-1+0,mov,r2,cg-1+2,mov,r2,cb*3x4,mov,r2,cq+1+1",
+                   {Slot(OpMov, 2, Pix(2, 9, -9)), Slot(OpMov, 2, Pix(1, -1, 0)), Slot(OpMov, 2, Pix(3, -1, 2)),
+                    Slot(OpMov, 2, Pix(4, 3, 4)), Slot(OpMov, 2, Pix(0, 1, 1))}},
+        DecodeCase{"PixelOperandWithoutDigitsEmptiesSlot", "mov,r2,cr+1,mov,r2,cr+x+1,mov,r2,cr+10+1",
+                   {Empty, Empty, Empty}},
+        DecodeCase{"Constants", "mov,r2,1e3,mov,r2,-.5,mov,r2,+2,mov,r2,7.,mov,r2,2.5E-1",
+                   {Slot(OpMov, 2, Const(1000)), Slot(OpMov, 2, Const(-0.5f)), Slot(OpMov, 2, Const(2)),
+                    Slot(OpMov, 2, Const(7)), Slot(OpMov, 2, Const(0.25f))}},
+        DecodeCase{"ConstantIsRoundedToSinglePrecision", "mov,r2,0.1", {Slot(OpMov, 2, Const(0.1f))}},
+        DecodeCase{"UnrecognisedSourcesHaveKindZero", "mov,r2,.,mov,r2,1e,mov,r2,0x10,mov,r2,1e99,add,r2,abc,\r\n",
+                   {Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpAdd, 2)}},
+        DecodeCase{"JumpTargetIsANumber", "jmp,3.5,jeq,x,jne,-2",
+                   {Slot(OpJmp, 0, Const(3.5f)), Empty, Slot(OpJne, 0, Const(-2))}},
+        DecodeCase{"DesAndNopTakeSlots", "\"des\",\"Soft, Focus \"\r\n\"nop\"\r\n\"jmp\",\"2\"\r\n",
+                   {Empty, Empty, Slot(OpJmp, 0, Const(2))}, "Soft, Focus "},
+        DecodeCase{"LaterDesReplacesEarlier", "des,first,des,second", {Empty, Empty}, "second"},
+        DecodeCase{"UnquotedDescriptionEndsAtComma", "des,Soft, warm,end",
+                   {Empty, Empty, Slot(OpEnd)}, "Soft"},
+        DecodeCase{"ConversionFailureInTheMiddle",
+                   "\"mov\",\"r2\",\"1\"\r\n\"add\",\"rX\",\"r1\",\"r2\"\r\n\"mov\",\"r3\",\"2\"\r\n",
+                   {Slot(OpMov, 2, Const(1)), Empty, Slot(OpMov, 3, Const(2))}},
+        DecodeCase{"InstructionRunningPastTheEnd", "mov,r2,1,add,r2,r2", {Slot(OpMov, 2, Const(1)), Empty}},
+        DecodeCase{"DesRunningPastTheEnd", "des", {Empty}},
+        DecodeCase{"EmptyFile", "", {}}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(Opcodes, MnemonicsRoundTripThroughTheTable)
+{
+    for (const OpcodeInfo& info : OpcodeTable) {
+        ASSERT_NE(FindMnemonic(info.Mnemonic), nullptr);
+        EXPECT_EQ(FindMnemonic(info.Mnemonic)->Code, info.Code);
+        EXPECT_EQ(MnemonicOf(info.Code), info.Mnemonic);
+    }
+    EXPECT_EQ(FindMnemonic("des"), nullptr);
+    EXPECT_EQ(FindMnemonic("nop"), nullptr);
+    EXPECT_EQ(MnemonicOf(0), "nop");
+}
+
+TEST(DecodeFilterFile, MissingFileLeavesNoProgram)
+{
+    FilterRecord record = Program("des,old,mov,r2,1");
+    EXPECT_FALSE(DecodeFilterFile("/nonexistent/pictavo/none.fil", record));
+    EXPECT_EQ(record.InstructionCount, 0);
+    EXPECT_TRUE(record.Instructions.empty());
+    EXPECT_EQ(record.Description, "");
+    EXPECT_EQ(record.Name, "Test");
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "filters/FilterLibrary.h"
+#include "filters/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FilterLibrary : ShellFixture {
+    TempFolder Folder;
+    FilterLibrary()
+    {
+        State.ProgramFolder = Folder.Path;
+        Folder.Write("Filters/Blur.fil", "\"des\",\"Soft focus\"\r\n\"mov\",\"r2\",\"cr-1+0\"\r\n");
+        Folder.Write("Filters/Invert.fil", "\"sub\",\"r2\",\"255\",\"r02\"\r\n");
+        Folder.Write("Filters/Sharpen", "\"des\",\"Crisp\"\r\n");
+    }
+    std::vector<std::string> ListTexts()
+    {
+        std::vector<std::string> texts;
+        for (const FilterRecord& entry : State.FilterTable) texts.push_back(FilterListText(entry));
+        return texts;
+    }
+};
+
+TEST_F(FilterLibrary, OneItemGivesOneNamedEntry)
+{
+    Folder.Write("Filters.ini", "\"Blur.fil\"\r\n");
+    LoadFilterLibrary(State);
+    ASSERT_EQ(State.FilterCount, 1);
+    ASSERT_EQ(State.FilterTable.size(), 1u);
+    EXPECT_EQ(State.FilterTable[0].Name, "Blur");
+    EXPECT_EQ(State.FilterTable[0].Description, "Soft focus");
+    EXPECT_EQ(State.FilterTable[0].InstructionCount, 2);
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"Blur (Soft focus)"});
+}
+
+TEST_F(FilterLibrary, BlankLinesAreEmptyEntriesInPlace)
+{
+    Folder.Write("Filters.ini", "\"Blur.fil\"\r\n\r\n\"Invert.fil\"\r\n\r\n\r\n");
+    LoadFilterLibrary(State);
+    EXPECT_EQ(State.FilterCount, 5);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Blur (Soft focus)", " ()", "Invert ()", " ()", " ()"}));
+    EXPECT_EQ(State.FilterTable[1].InstructionCount, 0);
+    EXPECT_EQ(State.FilterTable[2].InstructionCount, 1);
+}
+
+TEST_F(FilterLibrary, NamesAreCutByLengthAlone)
+{
+    Folder.Write("Filters.ini", "Sharpen\r\nabc\r\n\"BLUR.fil\"\r\n");
+    LoadFilterLibrary(State);
+    ASSERT_EQ(State.FilterCount, 3);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Sha (Crisp)", " ()", "BLUR ()"}));
+    EXPECT_EQ(State.FilterTable[2].InstructionCount, 0);  // the file is opened as written
+}
+
+TEST_F(FilterLibrary, MissingFilesAndListAreHarmless)
+{
+    LoadFilterLibrary(State);
+    EXPECT_EQ(State.FilterCount, 0);
+    EXPECT_TRUE(State.FilterTable.empty());
+
+    Folder.Write("Filters.ini", "Gone.fil\r\nBlur.fil\r\n");
+    LoadFilterLibrary(State);
+    ASSERT_EQ(State.FilterCount, 2);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Gone ()", "Blur (Soft focus)"}));
+    EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
+}
+
+TEST_F(FilterLibrary, ItemsOutsideTheFiltersFolderAreNotRead)
+{
+    Folder.Write("Secret.fil", "\"des\",\"outside\"\r\n\"mov\",\"r2\",\"0\"\r\n");
+    Folder.Write("Filters.ini", "\"../Secret.fil\"\r\n\"..\"\r\n");
+    LoadFilterLibrary(State);
+    ASSERT_EQ(State.FilterCount, 2);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"../Secret ()", " ()"}));
+    EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
+}
+
+TEST_F(FilterLibrary, ReloadReplacesTheWholeTable)
+{
+    Folder.Write("Filters.ini", "Blur.fil\r\nInvert.fil\r\n");
+    LoadFilterLibrary(State);
+    const std::vector<std::string> first = ListTexts();
+    const std::vector<FilterInstruction> blur = State.FilterTable[0].Instructions;
+    LoadFilterLibrary(State);
+    EXPECT_EQ(ListTexts(), first);
+    EXPECT_EQ(State.FilterTable[0].Instructions, blur);
+
+    Folder.Write("Filters.ini", "Invert.fil\r\n");
+    LoadFilterLibrary(State);
+    EXPECT_EQ(State.FilterCount, 1);
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"Invert ()"});
+}
+
+}  // namespace
