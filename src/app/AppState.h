@@ -69,6 +69,8 @@ struct AppState {
     int32_t BlendWidth = 0;
     int32_t BlendHeight = 0;
     bool BlendImageLoaded = false;
+    IntPoint RegionStart;             // canvas point where the region drag began
+    bool RegionOutlineShown = false;  // the green outline of the region drag
 
     // Filters
     std::vector<FilterRecord> FilterTable;  // filter index i at [i - 1]

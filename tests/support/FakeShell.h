@@ -37,6 +37,11 @@ public:
 
     std::vector<Message> Messages;
     std::vector<Frame> Frames;
+    struct Outline {
+        bool Visible;
+        IntPoint A, B;
+    };
+    std::vector<Outline> Outlines;  // the region drag's outline, each placement in order
     std::vector<std::pair<Panel, bool>> PanelChanges;
     std::map<Command, bool> Enabled;
     std::map<Panel, bool> PanelVisible;
@@ -58,6 +63,7 @@ public:
         Frames.push_back({&grid, header, where});
     }
     IntPoint CanvasSize() const override { return Canvas; }
+    void ShowRegionOutline(bool visible, IntPoint a, IntPoint b) override { Outlines.push_back({visible, a, b}); }
     void ShowPanel(Panel panel, bool visible) override
     {
         PanelChanges.emplace_back(panel, visible);

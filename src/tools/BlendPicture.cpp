@@ -1,0 +1,65 @@
+#include "app/Document.h"
+#include "app/Rounding.h"
+#include "app/Shell.h"
+#include "tools/Blending.h"
+
+#include <optional>
+
+bool LoadBlendImage(AppState& state)
+{
+    const FileChoice choice = state.Ui->AskOpenFile(BlendPictureFilter);
+    if (choice.Path.empty()) return false;
+    return LoadBlendPicture(state, choice.Path);
+}
+
+bool LoadBlendPicture(AppState& state, const std::string& path)
+{
+    std::string error;
+    const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
+    if (!picture || picture->Width < 1 || picture->Height < 1) {
+        state.Ui->ShowMessage(error.empty() ? "The picture could not be loaded." : error, "Load Image");
+        return false;
+    }
+    const int32_t bw = picture->Width - 1, bh = picture->Height - 1;
+    // Read into a grid of its own: the loop yields, and meanwhile an Apply or a region
+    // drag must still find the earlier blend picture whole.
+    PixelGrid pixels;
+    if (!pixels.Allocate(0, bw, 0, bh)) {
+        state.Ui->ShowMessage("There is not enough memory to load the picture.", "Load Image");
+        return false;
+    }
+    for (int32_t x = 0; x <= bw; ++x) {
+        for (int32_t y = 0; y <= bh; ++y) pixels(x, bh - y) = ColorToQuad(picture->PixelAt(x, y));
+        state.Ui->DoEvents();
+    }
+    state.BlendPixels = std::move(pixels);
+    state.BlendWidth = bw;
+    state.BlendHeight = bh;
+    state.BlendImageLoaded = true;
+    PrepareBlendHeader(state);
+    return true;
+}
+
+void SetBlendStrength(AppState& state, int32_t percent)
+{
+    state.BlendFactor = static_cast<float>(percent / 100.0);
+}
+
+Picture MixStrengthSample(const Picture& documentSample, const Picture& blendSample, float factor)
+{
+    Picture mixed;
+    mixed.Width = StrengthSampleSize;
+    mixed.Height = StrengthSampleSize;
+    mixed.Colors.resize(static_cast<size_t>(StrengthSampleSize) * StrengthSampleSize);
+    const auto channel = [factor](uint8_t a, uint8_t b) {
+        return uint32_t{RoundToByte(static_cast<float>(a) * factor + static_cast<float>(b) * (1.0f - factor))};
+    };
+    for (int32_t x = 0; x < StrengthSampleSize; ++x)
+        for (int32_t y = 0; y < StrengthSampleSize; ++y) {
+            const ColorQuad a = ColorToQuad(blendSample.PixelAt(x, y));
+            const ColorQuad b = ColorToQuad(documentSample.PixelAt(x, y));
+            mixed.Colors[static_cast<size_t>(y) * StrengthSampleSize + x] =
+                channel(a.Red, b.Red) | channel(a.Green, b.Green) << 8 | channel(a.Blue, b.Blue) << 16;
+        }
+    return mixed;
+}
