@@ -1,0 +1,91 @@
+#include "compiler/BindNames.h"
+
+#include "compiler/CompileError.h"
+#include "compiler/TextRules.h"
+
+namespace {
+
+// The 21 predefined names and their registers, in the order they are bound.
+struct PredefinedName {
+    int Register;
+    const char* Name;
+};
+constexpr PredefinedName PredefinedNames[] = {
+    {1, "alpha"},         {2, "red"},           {3, "green"},    {4, "blue"},    {6, "rand1"},
+    {7, "rand2"},         {8, "rand3"},         {9, "picturewidth"}, {10, "pictureheight"},
+    {11, "prialpha"},     {12, "prired"},       {13, "prigreen"}, {14, "priblue"}, {15, "secalpha"},
+    {16, "secred"},       {17, "secgreen"},     {18, "secblue"}, {19, "cx"},     {20, "cy"},
+    {21, "pi"},           {22, "degtorad"},
+};
+
+std::string Shorten(const std::string& text)
+{
+    return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+}
+
+// The declarations part: the names between the leading "var" and "main(){", separated by ";".
+std::string DeclarationsPart(const std::string& text)
+{
+    if (!text.empty() && text[0] == 'm') return {};
+    const size_t mainAt = text.find("main(){");
+    if (mainAt == std::string::npos)
+        throw CompileError("no \"main(){\" after the declarations", Shorten(text));
+    if (mainAt < 3) throw CompileError("a declaration must begin with \"var\"", text.substr(0, mainAt));
+    return ReplaceAll(text.substr(3, mainAt - 3), ";var", ";");
+}
+
+void FillNameTable(CompilerState& state, std::string declarations)
+{
+    state.NameTable = {};
+    for (const PredefinedName& predefined : PredefinedNames) state.NameTable[predefined.Register] = predefined.Name;
+    state.LastNameEntry = 22;
+    while (declarations.size() > 1) {
+        const size_t end = declarations.find(';');
+        if (end == std::string::npos) throw CompileError("a declaration without \";\"", "var" + declarations);
+        std::string name = declarations.substr(0, end);
+        declarations.erase(0, end + 1);
+        if (state.LastNameEntry < FirstVariableRegister - 1) state.LastNameEntry = FirstVariableRegister - 1;
+        if (state.LastNameEntry >= LastVariableRegister)
+            throw CompileError("more than 50 variables are declared", "var" + name);
+        state.NameTable[++state.LastNameEntry] = std::move(name);
+    }
+}
+
+}  // namespace
+
+size_t FindWholeWord(const std::string& text, const std::string& name)
+{
+    if (name.empty()) return 0;
+    size_t from = 0;
+    for (size_t at; (at = text.find(name, from)) != std::string::npos; from = at + 1) {
+        const bool startsWord = at == 0 || IsDelimiter(text[at - 1]) ||
+                                (at >= 6 && text.compare(at - 6, 6, "return") == 0);
+        const size_t end = at + name.size();
+        const bool endsWord = end == text.size() || IsDelimiter(text[end]);
+        if (startsWord && endsWord) return at + 1;
+    }
+    return 0;
+}
+
+std::string BindNames(CompilerState& state, const std::string& normalized)
+{
+    const std::string declarations = DeclarationsPart(normalized);
+    const size_t mainAt = normalized.find("main()");
+    if (mainAt == std::string::npos) throw CompileError("the program has no \"main()\" block", Shorten(normalized));
+    std::string program = normalized.substr(mainAt);
+    FillNameTable(state, declarations);
+
+    // Lower entries first: a predefined name is bound before any declaration could claim it.
+    for (int entry = 1; entry <= state.LastNameEntry; ++entry) {
+        const std::string& name = state.NameTable[entry];
+        const std::string reference = RegisterReference(entry);
+        if (name.empty() || name == reference) continue;
+        // Each replacement uses up one occurrence; the bound keeps odd names from looping.
+        size_t replacementsLeft = program.size() + 1;
+        for (size_t at; (at = FindWholeWord(program, name)) != 0;) {
+            if (replacementsLeft-- == 0) throw CompileError("the name \"" + name + "\" cannot be bound", "var" + name);
+            program.replace(at - 1, name.size(), reference);
+        }
+    }
+    return program;
+}

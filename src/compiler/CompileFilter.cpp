@@ -1,0 +1,83 @@
+#include "compiler/CompileFilter.h"
+
+#include "app/TextFiles.h"
+#include "compiler/BindNames.h"
+#include "compiler/CompileError.h"
+#include "compiler/ExpandIfsAndFunctions.h"
+#include "compiler/NormalizeSource.h"
+#include "compiler/SplitExpressions.h"
+#include "compiler/TranslateStatements.h"
+#include "filters/TextItems.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
+
+std::vector<std::string> SplitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t end; (end = line.find(',', start)) != std::string::npos; start = end + 1)
+        fields.push_back(line.substr(start, end - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+}  // namespace
+
+void CompileSource(CompilerState& state, const std::string& source, const StageObserver& observe)
+{
+    state = CompilerState{};
+    const auto show = [&](const char* pass, const std::string& text) {
+        if (observe) observe(pass, text);
+    };
+    std::string text = NormalizeSource(source);
+    show("normalised", text);
+    text = BindNames(state, text);
+    show("bound", text);
+    text = ExpandIfsAndFunctions(text);
+    show("ifs and functions expanded", text);
+    text = SplitExpressions(state, text);
+    show("expressions split", text);
+    TranslateStatements(state, text);
+    show("instruction lines", JoinLines(state.InstructionLines));
+}
+
+std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines)
+{
+    // A double quote would end the item early when the file is read back.
+    std::string safeDescription = description;
+    std::replace(safeDescription.begin(), safeDescription.end(), '"', '\'');
+    std::string file = FormatItemLine({"des", safeDescription});
+    for (const std::string& line : instructionLines) {
+        const std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() > 4) throw CompileError("an instruction of more than four fields", line);
+        file += FormatItemLine(fields);
+    }
+    return file;
+}
+
+CompileResult CompileFilter(const std::string& source, const std::string& description, const std::string& path)
+{
+    std::string content;
+    try {
+        CompilerState state;
+        CompileSource(state, source, nullptr);
+        content = FormatFilterFile(description, state.InstructionLines);
+    } catch (const CompileError& error) {
+        return {false, error.Reason()};
+    } catch (const std::exception& error) {
+        // A slip of the compiler itself must still end as a failed compilation.
+        return {false, std::string("internal compiler error: ") + error.what()};
+    }
+    std::string error;
+    if (!WriteFileReplacing(path, content, error)) return {false, error};
+    return {true, {}};
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "compiler/CompilerState.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Receives the text after each pass: its name and the text it returned.
+using StageObserver = std::function<void(const std::string& pass, const std::string& text)>;
+
+// The whole compiler, pass after pass; the instruction lines end up in
+// state.InstructionLines. Throws CompileError.
+void CompileSource(CompilerState& state, const std::string& source, const StageObserver& observe = nullptr);
+
+// The .fil text: the des line, then one line of quoted fields per instruction line.
+std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines);
+
+struct CompileResult {
+    bool Ok = false;
+    std::string Reason;  // what went wrong and where, when not Ok
+};
+
+// Compiles the source and writes the filter file at path (through a temporary file, so
+// a failure leaves an older file of that name as it was). Shows nothing.
+CompileResult CompileFilter(const std::string& source, const std::string& description, const std::string& path);

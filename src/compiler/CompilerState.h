@@ -1,0 +1,17 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The working state of one compilation, handed from pass to pass. A fresh one is made
+// for every compilation, so nothing of an earlier one can leak into the next.
+struct CompilerState {
+    // Entry n holds the name bound to register n; entry 0 is unused.
+    std::array<std::string, 100> NameTable;
+    int32_t LastNameEntry = 0;
+    // The next temporary register: 40 to 49 in rotation.
+    int32_t TempCounter = 40;
+    // Statement n at [n - 1]; after translation, one instruction line each.
+    std::vector<std::string> InstructionLines;
+};

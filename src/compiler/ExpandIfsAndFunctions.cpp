@@ -1,0 +1,205 @@
+#include "compiler/ExpandIfsAndFunctions.h"
+
+#include "compiler/CompileError.h"
+#include "compiler/TextRules.h"
+
+#include <vector>
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+std::string Excerpt(const std::string& text, size_t from, size_t length = 40)
+{
+    if (from >= text.size()) return {};
+    std::string part = text.substr(from, length);
+    return from + length < text.size() ? part + "..." : part;
+}
+
+// The if at index at becomes "cmp,LEFT,RIGHT;xjXXlabel;" in place of "if(condition){".
+void LowerOneIf(std::string& text, size_t at, int label)
+{
+    if (at + 2 >= text.size() || text[at + 2] != '(')
+        throw CompileError("\"if\" must be followed by \"(\" (names must not hold the letters \"if\")",
+                           Excerpt(text, at));
+    const size_t brace = text.find('{', at + 3);
+    if (brace == npos) throw CompileError("an if condition without \"{\"", Excerpt(text, at));
+    if (brace < at + 4 || text[brace - 1] != ')')
+        throw CompileError("an if condition must end with \")\" right before \"{\"", text.substr(at, brace + 1 - at));
+    const std::string condition = text.substr(at + 3, brace - 1 - (at + 3));
+
+    size_t op = npos;
+    size_t opLength = 1;
+    for (size_t i = 0; i < condition.size() && op == npos; ++i) {
+        const char c = condition[i];
+        if (c == '>' || c == '<' || c == '=') op = i;
+        else if (c == '!' && i + 1 < condition.size() && condition[i + 1] == '=') op = i, opLength = 2;
+    }
+    if (op == npos) throw CompileError("an if condition without a comparison operator", "if(" + condition + ")");
+
+    // The jump skips the block when the condition does not hold.
+    const char* jump = opLength == 2          ? "xjeq"
+                       : condition[op] == '>' ? "xjse"
+                       : condition[op] == '<' ? "xjge"
+                                              : "xjne";
+    const std::string lowered = "cmp," + condition.substr(0, op) + "," + condition.substr(op + opLength) + ";" +
+                                jump + std::to_string(label) + ";";
+    text.replace(at, brace + 1 - at, lowered);
+}
+
+// A call: the name after a delimiter, directly followed by "(".
+size_t FindCall(const std::string& text, const std::string& name, size_t from = 0)
+{
+    for (size_t at; (at = text.find(name, from)) != npos; from = at + 1) {
+        const size_t end = at + name.size();
+        if ((at == 0 || IsDelimiter(text[at - 1])) && end < text.size() && text[end] == '(') return at;
+    }
+    return npos;
+}
+
+size_t FindWholeWordFrom(const std::string& text, const std::string& word, size_t from)
+{
+    if (word.empty()) return npos;
+    for (size_t at; (at = text.find(word, from)) != npos; from = at + 1) {
+        if (IsDelimiterAt(text, static_cast<std::ptrdiff_t>(at) - 1) &&
+            IsDelimiterAt(text, static_cast<std::ptrdiff_t>(at + word.size())))
+            return at;
+    }
+    return npos;
+}
+
+// Every whole-word occurrence of the parameter, left to right, found in the body as
+// written: the inserted argument is never searched again.
+std::string SubstituteParameter(const std::string& body, const std::string& parameter, const std::string& argument)
+{
+    if (parameter.empty()) return body;
+    std::string result;
+    size_t copied = 0;
+    for (size_t at; (at = FindWholeWordFrom(body, parameter, copied)) != npos; copied = at + parameter.size()) {
+        result.append(body, copied, at - copied);
+        result += argument;
+    }
+    result.append(body, copied, npos);
+    return result;
+}
+
+// Takes the definition that begins at index start out of the text and expands every call of it.
+void ExpandFunction(std::string& text, size_t start)
+{
+    const size_t open = text.find('{', start);
+    if (open == npos) throw CompileError("text after the main block that is not a function definition",
+                                         Excerpt(text, start));
+    const std::string header = text.substr(start, open - start);
+    const size_t paren = header.find('(');
+    if (paren == npos || header.back() != ')')
+        throw CompileError("a function header must be a name, \"(\", a parameter or nothing, and \")\"", header);
+    const std::string name = header.substr(0, paren);
+    const std::string parameter = header.substr(paren + 1, header.size() - paren - 2);
+    if (!IsWord(name)) throw CompileError("a function name must be one word", header);
+    if (!parameter.empty() && !IsWord(parameter))
+        throw CompileError("a function takes one parameter name or nothing", header);
+
+    int depth = 0;
+    size_t close = npos;
+    for (size_t i = open + 1; i < text.size() && close == npos; ++i) {
+        if (text[i] == '{') ++depth;
+        else if (text[i] == '}' && --depth < 0) close = i;
+    }
+    if (close == npos) throw CompileError("the body of function \"" + name + "\" is never closed", header);
+    const std::string body = ReplaceAll(text.substr(open + 1, close - open - 1), "return", "r99=");
+    // If blocks are lowered by now: a brace left in a body belongs to no statement.
+    if (body.find_first_of("{}") != npos)
+        throw CompileError("a brace that closes no if block in function \"" + name + "\"", header);
+    if (close + 1 >= text.size() || text[close + 1] != ';')
+        throw CompileError("function \"" + name + "\" must end with \"};\"", header);
+    if (FindCall(body, name) != npos) throw CompileError("function \"" + name + "\" calls itself", header);
+    text.erase(start, close + 2 - start);
+
+    size_t callsLeft = 0;
+    for (size_t at = FindCall(text, name); at != npos; at = FindCall(text, name, at + 1)) ++callsLeft;
+    for (size_t call; (call = FindCall(text, name)) != npos;) {
+        const size_t argumentStart = call + name.size() + 1;
+        const size_t argumentEnd = text.find(')', argumentStart);
+        if (argumentEnd == npos) throw CompileError("a call of \"" + name + "\" without \")\"", Excerpt(text, call));
+        const std::string argument = text.substr(argumentStart, argumentEnd - argumentStart);
+        if (argument.find('(') != npos)
+            throw CompileError("the argument of a call must not hold parentheses", Excerpt(text, call));
+        const std::string expansion = SubstituteParameter(body, parameter, argument);
+        if (callsLeft-- == 0 || FindCall(expansion, name) != npos)
+            throw CompileError("function \"" + name + "\" calls itself", header);
+        const size_t statementStart = call == 0 ? npos : text.find_last_of(";{}", call - 1);
+        const size_t insertAt = statementStart == npos ? 0 : statementStart + 1;
+        text.replace(call, argumentEnd + 1 - call, "r99");
+        text.insert(insertAt, expansion);
+    }
+}
+
+}  // namespace
+
+std::string LowerIf(const std::string& input, size_t at, int label)
+{
+    std::string text = input;
+    // The blocks being lowered, innermost last: each claims the first "};" it meets that no
+    // block lowered after it has claimed, so nested blocks get their own "};".
+    struct OpenBlock {
+        size_t Position;
+        int Label;
+        bool Closed;
+    };
+    std::vector<OpenBlock> open;
+    LowerOneIf(text, at, label);
+    open.push_back({at, label, false});
+    size_t i = at;
+    while (!open.empty()) {
+        if (i >= text.size()) {
+            const OpenBlock finished = open.back();
+            open.pop_back();
+            if (!finished.Closed)
+                throw CompileError("an if block without its closing \"};\"",
+                                   Excerpt(text, finished.Position));
+            // Every "if" after it is lowered now; a block already closed has nothing left to do.
+            while (!open.empty() && open.back().Closed) open.pop_back();
+            i = finished.Position;
+            continue;
+        }
+        if (text.compare(i, 2, "if") == 0) {
+            const int inner = open.back().Label + 1;
+            LowerOneIf(text, i, inner);
+            open.push_back({i, inner, false});
+            continue;
+        }
+        if (!open.back().Closed && text.compare(i, 2, "};") == 0) {
+            text.replace(i, 1, "tar" + std::to_string(open.back().Label));
+            open.back().Closed = true;
+        }
+        ++i;
+    }
+    return text;
+}
+
+std::string ReplaceWholeWord(const std::string& text, const std::string& word, const std::string& replacement)
+{
+    const size_t at = FindWholeWordFrom(text, word, 0);
+    if (at == npos) return text;
+    std::string result = text;
+    result.replace(at, word.size(), replacement);
+    return result;
+}
+
+std::string ExpandIfsAndFunctions(const std::string& bound)
+{
+    std::string text = bound;
+    const size_t firstIf = text.find("if");
+    if (firstIf != npos) text = LowerIf(text, firstIf, 1);
+
+    // The first "};" ends the main block; each definition after it is taken out in turn.
+    for (size_t end; (end = text.find("};")) != npos && text.size() - (end + 2) >= 2;)
+        ExpandFunction(text, end + 2);
+
+    if (text.compare(0, 7, "main(){") != 0)
+        throw CompileError("the main block must begin with \"main(){\"", Excerpt(text, 0));
+    if (text.size() < 9 || text.compare(text.size() - 2, 2, "};") != 0)
+        throw CompileError("the main block must end with \"};\" (or an if block misses its \"};\")",
+                           Excerpt(text, text.size() > 40 ? text.size() - 40 : 0));
+    return text.substr(7, text.size() - 9);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// Pass 3: lowers every if block into a compare, a pseudo-jump (xjse1) and a target label
+// (tar1), takes each function definition out and copies its body in front of every
+// statement that calls it, and removes the frame of the main block. Takes the bound
+// program, which begins with "main(){".
+std::string ExpandIfsAndFunctions(const std::string& bound);
+
+// Lowers the if block whose "if" stands at index at, with label number label, and every
+// if block after it; later blocks are numbered on in the order of the text.
+std::string LowerIf(const std::string& text, size_t at, int label);
+
+// Replaces the first whole-word occurrence of word (the ends of the text count as
+// delimiters); an empty word changes nothing.
+std::string ReplaceWholeWord(const std::string& text, const std::string& word, const std::string& replacement);

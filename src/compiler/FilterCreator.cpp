@@ -1,0 +1,46 @@
+#include "compiler/FilterCreator.h"
+
+#include "app/Shell.h"
+#include "app/TextFiles.h"
+#include "compiler/CompileFilter.h"
+#include "filters/TextItems.h"
+
+#include <algorithm>
+#include <filesystem>
+
+bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error)
+{
+    std::string text;
+    std::vector<std::string> items;
+    if (ReadTextFile(listPath, text)) {
+        items = ReadAllItems(text);
+    } else if (std::filesystem::exists(listPath)) {
+        error = "Cannot read " + listPath;
+        return false;
+    }
+    if (std::find(items.begin(), items.end(), entry) != items.end()) return true;
+    items.push_back(entry);
+    std::string content;
+    for (const std::string& item : items) content += FormatItemLine({item});
+    return WriteFileReplacing(listPath, content, error);
+}
+
+bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
+                  const std::string& source)
+{
+    // The name chooses where the file is written: only a plain file name is taken.
+    const CompileResult result =
+        IsPlainFileName(name)
+            ? CompileFilter(source, description, state.ProgramFolder + "/Filters/" + name + ".fil")
+            : CompileResult{false, "not a plain file name: " + name};
+    if (!result.Ok) {
+        state.Ui->ShowMessage(CompileErrorText, CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
+    std::string error;
+    if (!RegisterFilterFile(state.ProgramFolder + "/Filters.ini", name + ".fil", error))
+        state.Ui->ShowMessage("The filter was compiled, but it could not be added to the filter list.\n" + error,
+                              "Filter List", MessageButtons::Ok, MessageIcon::Error);
+    state.Ui->ShowMessage("Finished Compiling", "Done");
+    return true;
+}

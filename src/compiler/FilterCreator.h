@@ -1,0 +1,19 @@
+#pragma once
+#include "app/AppState.h"
+
+#include <string>
+
+// The texts of the Create button's two message boxes.
+inline constexpr const char* CompileErrorText =
+    "There seems to be an Error while trying to Compile the Code. Check if the Syntax is correct.";
+inline constexpr const char* CompileErrorTitle = "Error while Compiling";
+
+// Adds entry to the filter list file unless it is listed already. A missing list is
+// created. Every item read is written back in double quotes, one per line.
+bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error);
+
+// The Filter Creator's Create: compiles the source into Filters/<name>.fil beside the
+// program and lists it in Filters.ini. A failure shows the compile error message and
+// registers nothing; success ends with "Finished Compiling". True when the file was written.
+bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
+                  const std::string& source);

@@ -1,0 +1,28 @@
+#include "compiler/NormalizeSource.h"
+
+std::string NormalizeSource(const std::string& source)
+{
+    std::string text;
+    text.reserve(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\r' && i + 1 < source.size() && source[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == ' ') continue;
+        text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return text;
+}
+
+std::string UnifyLineBreaks(const std::string& text)
+{
+    std::string unified;
+    unified.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) unified += '\r';
+        unified += text[i];
+    }
+    return unified;
+}

@@ -1,0 +1,91 @@
+#include "compiler/TextRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+bool IsDelimiter(char c)
+{
+    return !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.');
+}
+
+bool IsDelimiterAt(std::string_view text, std::ptrdiff_t index)
+{
+    if (index < 0 || index >= static_cast<std::ptrdiff_t>(text.size())) return true;
+    return IsDelimiter(text[static_cast<size_t>(index)]);
+}
+
+bool IsWord(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (IsDelimiter(c)) return false;
+    return true;
+}
+
+std::string RegisterReference(int number)
+{
+    std::string ref = "r";
+    ref += static_cast<char>('0' + number / 10 % 10);
+    ref += static_cast<char>('0' + number % 10);
+    return ref;
+}
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+bool IsRegisterReference(std::string_view text)
+{
+    return text.size() == 3 && text[0] == 'r' && IsDigit(text[1]) && IsDigit(text[2]);
+}
+
+bool ReadNumber(std::string_view text, float& value)
+{
+    size_t i = 0;
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && text[i] == 'e') {
+        ++i;
+        const size_t exponentStart = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        if (i == exponentStart) return false;
+    }
+    if (i != text.size()) return false;
+    float parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+std::string FormatSingle(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
+int CountOperations(std::string_view statement)
+{
+    int count = 0;
+    for (char c : statement)
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') ++count;
+    return count;
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
+{
+    if (from.empty()) return text;
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The character and token rules every pass shares.
+
+// Letters a to z, digits and the point make up names and numbers; everything else
+// separates them.
+bool IsDelimiter(char c);
+// A position before the start or past the end of the text counts as a delimiter.
+bool IsDelimiterAt(std::string_view text, std::ptrdiff_t index);
+// True for a non-empty run of word characters.
+bool IsWord(std::string_view text);
+
+// "r" and exactly two digits: r05, r40.
+std::string RegisterReference(int number);
+bool IsRegisterReference(std::string_view text);
+
+// Digits with an optional point and fraction, optionally "e" and exponent digits, that
+// fit a single-precision number. No sign: the language has no negative numbers.
+bool ReadNumber(std::string_view text, float& value);
+// At most seven significant digits, no trailing zeros, "." as the point.
+std::string FormatSingle(float value);
+
+// The number of operator characters + - * / ^ in a statement.
+int CountOperations(std::string_view statement);
+
+// Every non-overlapping occurrence of from, left to right, replaced by to.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);

@@ -1,0 +1,155 @@
+#include "compiler/TranslateStatements.h"
+
+#include "compiler/CompileError.h"
+#include "compiler/TextRules.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+bool IsDigits(const std::string& text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string LeadingWord(const std::string& text)
+{
+    size_t end = 0;
+    while (end < text.size() && !IsDelimiter(text[end])) ++end;
+    return text.substr(0, end);
+}
+
+// Why an operand is neither a register reference nor a number.
+[[noreturn]] void RejectOperand(const std::string& operand, const std::string& statement)
+{
+    if (operand.empty()) throw CompileError("an operand is missing (there are no negative numbers: write 0-x)", statement);
+    const size_t paren = operand.find('(');
+    if (paren != npos && paren > 0 && !IsDelimiter(operand[paren - 1])) {
+        size_t nameStart = paren;
+        while (nameStart > 0 && !IsDelimiter(operand[nameStart - 1])) --nameStart;
+        throw CompileError("\"" + operand.substr(nameStart, paren - nameStart) + "\" is not a defined function (functions must not call " +
+                               "themselves, directly or through others)",
+                           statement);
+    }
+    if (operand.find_first_of("()") != npos)
+        throw CompileError("parentheses around fewer than two operations", statement);
+    if (operand[0] == '=')
+        throw CompileError("\"==\", \">=\" and \"<=\" are not comparisons: use \">\", \"<\", \"=\" or \"!=\"", statement);
+    if (IsWord(operand) && operand[0] >= 'a' && operand[0] <= 'z')
+        throw CompileError("unknown name \"" + operand + "\"", statement);
+    if (IsWord(operand)) throw CompileError("\"" + operand + "\" is not a number", statement);
+    throw CompileError("\"" + operand + "\" is not a single name or number", statement);
+}
+
+// A source written as the file wants it: a register as written (r06), a number as
+// written in the source.
+std::string SourceOperand(const std::string& operand, const std::string& statement)
+{
+    float value = 0;
+    if (IsRegisterReference(operand) || ReadNumber(operand, value)) return operand;
+    RejectOperand(operand, statement);
+}
+
+[[noreturn]] void RejectStatement(const std::string& statement)
+{
+    if (statement.compare(0, 6, "return") == 0) throw CompileError("\"return\" outside a function body", statement);
+    if (statement.compare(0, 3, "tar") == 0) throw CompileError("an if block without its jump", statement);
+    for (char c : statement)
+        if (c > 0 && c < ' ')
+            throw CompileError("a tab or a line break that is not CR LF stands in a statement", statement);
+    const std::string word = LeadingWord(statement);
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') throw CompileError("unknown name \"" + word + "\"", statement);
+    throw CompileError("not a statement of the language", statement);
+}
+
+// The pseudo-jump at index jump becomes "jse,T" where statement T (1-based) is the first
+// target label with its number after it; that label becomes "nop".
+void ResolveJump(std::vector<std::string>& lines, size_t jump)
+{
+    const std::string& statement = lines[jump];
+    const std::string mnemonic = statement.substr(0, 4);
+    const std::string label = statement.size() > 4 ? statement.substr(4) : std::string();
+    if ((mnemonic != "xjse" && mnemonic != "xjge" && mnemonic != "xjne" && mnemonic != "xjeq") || !IsDigits(label))
+        RejectStatement(statement);
+    unsigned long long number = 0;
+    if (std::from_chars(label.data(), label.data() + label.size(), number).ec != std::errc())
+        RejectStatement(statement);
+    for (size_t target = jump + 1; target < lines.size(); ++target) {
+        const std::string& candidate = lines[target];
+        if (candidate.compare(0, 3, "tar") != 0 || !IsDigits(candidate.substr(3))) continue;
+        unsigned long long targetNumber = 0;
+        const auto parsed = std::from_chars(candidate.data() + 3, candidate.data() + candidate.size(), targetNumber);
+        if (parsed.ec != std::errc() || targetNumber != number) continue;
+        lines[jump] = mnemonic.substr(1) + "," + std::to_string(target + 1);
+        lines[target] = "nop";
+        return;
+    }
+    throw CompileError("an if block without its closing \"};\"", statement);
+}
+
+}  // namespace
+
+std::string TranslateAssignment(const std::string& statement)
+{
+    if (statement.size() < 3 || !IsRegisterReference(statement.substr(0, 3)) ||
+        (statement.size() > 3 && !IsDelimiter(statement[3])))
+        RejectStatement(statement);
+    if (statement.size() < 4 || statement[3] != '=') throw CompileError("an assignment without \"=\"", statement);
+    const std::string destination = "r" + std::to_string((statement[1] - '0') * 10 + (statement[2] - '0'));
+    const std::string right = statement.substr(4);
+    if (right.empty()) throw CompileError("an assignment without a value", statement);
+
+    const char* operation = "mov";
+    char split = '=';
+    for (const auto& [mnemonic, op] : {std::pair{"add", '+'}, {"sub", '-'}, {"mul", '*'}, {"exp", '^'}, {"div", '/'}}) {
+        if (right.find(op) != npos) {
+            operation = mnemonic;
+            split = op;
+            break;
+        }
+    }
+    if (split == '=') return std::string("mov,") + destination + "," + SourceOperand(right, statement);
+
+    const size_t at = right.find(split);
+    const std::string first = right.substr(0, at);
+    const std::string second = right.substr(at + 1);
+    float value = 0;
+    std::string firstField;
+    if (IsRegisterReference(first)) firstField = first;
+    else if (ReadNumber(first, value)) firstField = FormatSingle(value);
+    else RejectOperand(first, statement);
+    return std::string(operation) + "," + destination + "," + firstField + "," + SourceOperand(second, statement);
+}
+
+std::string TranslateCompare(const std::string& statement)
+{
+    if (statement.size() < 4 || statement[3] != ',') RejectStatement(statement);
+    const size_t comma = statement.find(',', 4);
+    if (comma == npos) throw CompileError("a comparison without its right operand", statement);
+    SourceOperand(statement.substr(4, comma - 4), statement);
+    SourceOperand(statement.substr(comma + 1), statement);
+    return statement;
+}
+
+void TranslateStatements(CompilerState& state, const std::string& text)
+{
+    std::vector<std::string>& lines = state.InstructionLines;
+    lines.clear();
+    size_t start = 0;
+    for (size_t end; (end = text.find(';', start)) != npos; start = end + 1)
+        if (end > start) lines.push_back(text.substr(start, end - start));
+
+    // Labels become "nop" when their jump is resolved, before the loop reaches them.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& statement = lines[i];
+        if (statement[0] == 'r' && statement.compare(0, 6, "return") != 0) statement = TranslateAssignment(statement);
+        else if (statement.compare(0, 3, "cmp") == 0) statement = TranslateCompare(statement);
+        else if (statement[0] == 'x') ResolveJump(lines, i);
+        else if (statement != "nop") RejectStatement(statement);
+    }
+}

@@ -1,0 +1,255 @@
+#include "CompilerTestSupport.h"
+#include "app/TextFiles.h"
+#include "compiler/FilterCreator.h"
+#include "support/FakeShell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const InitialText =
+    "Main ()\r\n{\r\n   red   =rand1*255;\r\n   green =rand2*255;\r\n   blue  =rand3*255;\r\n};\r\n";
+const char* const NoiseFile =
+    "\"des\",\"Random colours\"\r\n"
+    "\"mul\",\"r2\",\"r06\",\"255\"\r\n"
+    "\"mul\",\"r3\",\"r07\",\"255\"\r\n"
+    "\"mul\",\"r4\",\"r08\",\"255\"\r\n";
+
+std::string Read(const fs::path& path)
+{
+    std::string text;
+    ReadTextFile(path.string(), text);
+    return text;
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(path.string(), text, error)) << error;
+}
+
+// A program folder of its own with an empty Filters folder and no list.
+struct TempFolder {
+    fs::path Path;
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "pictavo-compiler-XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+        fs::create_directory(Path / "Filters");
+    }
+    ~TempFolder() { fs::remove_all(Path); }
+};
+
+TEST(CompileSource, InitialTextStageByStage)
+{
+    const auto stages = StagesOf(InitialText);
+    EXPECT_EQ(stages.at("normalised"), "main(){red=rand1*255;green=rand2*255;blue=rand3*255;};");
+    EXPECT_EQ(stages.at("bound"), "main(){r02=r06*255;r03=r07*255;r04=r08*255;};");
+    EXPECT_EQ(stages.at("ifs and functions expanded"), "r02=r06*255;r03=r07*255;r04=r08*255;");
+    EXPECT_EQ(stages.at("expressions split"), "r02=r06*255;r03=r07*255;r04=r08*255;");
+    EXPECT_EQ(stages.at("instruction lines"), "mul,r2,r06,255\nmul,r3,r07,255\nmul,r4,r08,255\n");
+    // Case and line breaks do not matter.
+    EXPECT_EQ(LinesOf("MAIN(){\r\nRED = Rand1\r\n * 255 ;\r\n};"), std::vector<std::string>{"mul,r2,r06,255"});
+    EXPECT_EQ(LinesOf("main(){red=100-50+25;};"), (std::vector<std::string>{"add,r40,50,25", "sub,r2,100,r40"}));
+}
+
+TEST(CompileSource, EveryFailureEndsWithItsReason)
+{
+    std::string tooMany;
+    for (int i = 0; i < 51; ++i) tooMany += "var v" + std::to_string(i) + ";";
+    std::string elevenGroups = "main(){red=(rand1*1)";
+    for (int i = 2; i <= 11; ++i) elevenGroups += "+(rand1*" + std::to_string(i) + ")";
+    elevenGroups += ";};";
+
+    const struct Case {
+        std::string Source;
+        const char* Reason;
+    } cases[] = {
+        {"red = 1;", "no \"main(){\""},
+        {"var x; var yy main () { };", "a declaration without \";\""},
+        {tooMany + "main(){};", "more than 50 variables"},
+        {"main(){red=(1+2*3;};", "a missing \")\""},
+        {"main(){red=1+2)*3;};", "a \")\" without its \"(\""},
+        {"main(){red=rate;};", "unknown name \"rate\""},
+        {"main(){red=foo*2;};", "unknown name \"foo\""},
+        {"main(){foo=1;};", "unknown name \"foo\""},
+        {"main(){x=1;};", "unknown name \"x\""},
+        {"main(){red=1.2.3;};", "\"1.2.3\" is not a number"},
+        {"main(){red=-5;};", "an operand is missing"},
+        {"main(){red=(rand1*255);};", "parentheses around fewer than two operations"},
+        {"main(){red;};", "an assignment without \"=\""},
+        {"main(){red=;};", "an assignment without a value"},
+        {"main(){if(red){red=1;};};", "an if condition without a comparison operator"},
+        {"main(){if(red+1>2){red=1;};};", "\"r02+1\" is not a single name or number"},
+        {"main(){if((red)>2){red=1;};};", "parentheses"},
+        {"main(){if(red==1){};};", "\"==\", \">=\" and \"<=\" are not comparisons"},
+        {"main(){if(red>=1){};};", "\"==\", \">=\" and \"<=\" are not comparisons"},
+        {"main(){if(red<=1){};};", "\"==\", \">=\" and \"<=\" are not comparisons"},
+        {"main(){if(red>1){red=1;}", "an if block without its closing \"};\""},
+        {"main(){if(red>1){red=1;};", "the main block must end with \"};\""},
+        {"main(){red=half(red);};half(x){returnx/2;", "the body of function \"half\" is never closed"},
+        {"main(){return red;};", "\"return\" outside a function body"},
+        {"main(){red=f(red);};f(x){returnf(x);};", "function \"f\" calls itself"},
+        {"main(){red=f(red);};f(x){returng(x);};g(y){returnf(y);};", "\"f\" is not a defined function"},
+        {"main(){red=g(1);};", "\"g\" is not a defined function"},
+        {"main(){red=g(1)+2+3;};", "\"g\" is not a defined function"},
+        {"main(){red=f((red));};f(x){returnx;};", "the argument of a call must not hold parentheses"},
+        {"main(){red=diff(red);};diff(x){returnx;};", "names must not hold the letters \"if\""},
+        {elevenGroups, "more than ten intermediate results"},
+        {"main(){\tred=1;};", "a tab or a line break"},
+        {"main(){red=1;};junk", "text after the main block"},
+    };
+    for (const Case& c : cases) {
+        const std::string reason = FailureOf(c.Source);
+        EXPECT_NE(reason.find(c.Reason), std::string::npos) << c.Source << "\n  gave: " << reason;
+    }
+}
+
+TEST(CompileSource, EndsOnHostileInput)
+{
+    // Odd fragments of the language, each of which must end (compiled or rejected) and never crash.
+    const char* fragments[] = {"main", "(", ")", "{", "}", ";", "if", "(red>1)", "return", "var", "x", "r99",
+                               "=", "+", "-", "*", "/", "^", "!=", "f(", "};", "0.5", "e", "tar1", "xjse1", ","};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string source = round % 2 ? "main(){" : "";
+        const int pieces = 1 + round % 17;
+        for (int i = 0; i < pieces; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            source += fragments[(seed >> 16) % std::size(fragments)];
+        }
+        if (round % 3 == 0) source += "};f(x){" + source + "};";
+        std::string reason = FailureOf(source);
+        (void)reason;
+    }
+}
+
+TEST(FormatFilterFile, WritesQuotedItemsWithCrLf)
+{
+    CompilerState state;
+    CompileSource(state, InitialText);
+    EXPECT_EQ(FormatFilterFile("Random colours", state.InstructionLines), NoiseFile);
+    EXPECT_EQ(FormatFilterFile("", {}), "\"des\",\"\"\r\n");
+    // A double quote would split the item on reading: it becomes an apostrophe.
+    EXPECT_EQ(FormatFilterFile("say \"hi\", twice", {"nop"}), "\"des\",\"say 'hi', twice\"\r\n\"nop\"\r\n");
+}
+
+TEST(CompileFilter, WritesOnlyOnSuccess)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path / "Filters" / "Noise.fil";
+    CompileResult result = CompileFilter(InitialText, "Random colours", file.string());
+    EXPECT_TRUE(result.Ok) << result.Reason;
+    EXPECT_EQ(Read(file), NoiseFile);
+
+    // A failed compilation leaves the older file as it was.
+    result = CompileFilter("main(){red=foo;};", "broken", file.string());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Reason.find("unknown name \"foo\""), std::string::npos);
+    EXPECT_EQ(Read(file), NoiseFile);
+
+    // A folder that does not exist is a failure too, with nothing written.
+    result = CompileFilter(InitialText, "", (folder.Path / "Missing" / "Noise.fil").string());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(fs::exists(folder.Path / "Missing"));
+
+    ASSERT_TRUE(CompileFilter("Main () { };", "", file.string()).Ok);
+    EXPECT_EQ(Read(file), "\"des\",\"\"\r\n");
+}
+
+TEST(RegisterFilterFile, AppendsQuotedEntriesOnce)
+{
+    TempFolder folder;
+    const fs::path list = folder.Path / "Filters.ini";
+    std::string error;
+
+    // A missing list is created.
+    ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error)) << error;
+    EXPECT_EQ(Read(list), "\"Noise.fil\"\r\n");
+
+    // Items written without quotes come back in quotes; blank lines stay entries.
+    Write(list, "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n");
+    ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error));
+    EXPECT_EQ(Read(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
+
+    // An entry already listed is not listed again.
+    ASSERT_TRUE(RegisterFilterFile(list.string(), "Blur.fil", error));
+    EXPECT_EQ(Read(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
+
+    EXPECT_FALSE(RegisterFilterFile((folder.Path / "Missing" / "Filters.ini").string(), "Noise.fil", error));
+    EXPECT_FALSE(error.empty());
+}
+
+struct CreateFilterFlow : ShellFixture {
+    TempFolder Folder;
+    CreateFilterFlow() { State.ProgramFolder = Folder.Path.string(); }
+    fs::path FilterFile(const std::string& name) const { return Folder.Path / "Filters" / (name + ".fil"); }
+    std::string List() const { return Read(Folder.Path / "Filters.ini"); }
+};
+
+TEST_F(CreateFilterFlow, SuccessWritesListsAndSaysDone)
+{
+    EXPECT_TRUE(CreateFilter(State, "Noise", "Random colours", InitialText));
+    EXPECT_EQ(Read(FilterFile("Noise")), NoiseFile);
+    EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_EQ(Ui.Messages[0].Text, "Finished Compiling");
+    EXPECT_EQ(Ui.Messages[0].Title, "Done");
+    EXPECT_EQ(Ui.Messages[0].Buttons, MessageButtons::Ok);
+    EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::None);
+}
+
+TEST_F(CreateFilterFlow, FailureShowsOnlyTheCompileErrorAndListsNothing)
+{
+    ASSERT_TRUE(CreateFilter(State, "Noise", "Random colours", InitialText));
+    Ui.Messages.clear();
+    EXPECT_FALSE(CreateFilter(State, "Noise", "broken", "main(){red=(rand1*255);};"));
+    EXPECT_FALSE(CreateFilter(State, "Other", "broken", "main(){red=(rand1*255);};"));
+    ASSERT_EQ(Ui.Messages.size(), 2u);
+    for (const auto& message : Ui.Messages) {
+        EXPECT_EQ(message.Text, CompileErrorText);
+        EXPECT_EQ(message.Title, "Error while Compiling");
+        EXPECT_EQ(message.Icon, MessageIcon::Error);
+    }
+    EXPECT_EQ(Read(FilterFile("Noise")), NoiseFile);
+    EXPECT_FALSE(fs::exists(FilterFile("Other")));
+    EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
+}
+
+TEST_F(CreateFilterFlow, SameNameTwiceReplacesTheFileAndListsItOnce)
+{
+    ASSERT_TRUE(CreateFilter(State, "Noise", "first", InitialText));
+    ASSERT_TRUE(CreateFilter(State, "Noise", "second", "main(){red=0;};"));
+    EXPECT_EQ(Read(FilterFile("Noise")), "\"des\",\"second\"\r\n\"mov\",\"r2\",\"0\"\r\n");
+    EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
+}
+
+TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
+{
+    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("../Evil"),
+                                   std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
+        Ui.Messages.clear();
+        EXPECT_FALSE(CreateFilter(State, name, "", InitialText));
+        ASSERT_EQ(Ui.Messages.size(), 1u);
+        EXPECT_EQ(Ui.Messages[0].Title, "Error while Compiling");
+    }
+    EXPECT_TRUE(fs::is_empty(Folder.Path / "Filters"));
+    EXPECT_FALSE(fs::exists(Folder.Path / "Filters.ini"));
+    EXPECT_FALSE(fs::exists(Folder.Path / "Evil.fil"));
+}
+
+TEST_F(CreateFilterFlow, AListThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
+{
+    fs::create_directory(Folder.Path / "Filters.ini");  // a folder where the list should be
+    EXPECT_TRUE(CreateFilter(State, "Noise", "", InitialText));
+    ASSERT_EQ(Ui.Messages.size(), 2u);
+    EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);
+    EXPECT_EQ(Ui.Messages[1].Text, "Finished Compiling");
+    EXPECT_TRUE(fs::exists(FilterFile("Noise")));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+#include "compiler/CompileError.h"
+#include "compiler/CompileFilter.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The text after every pass, by pass name, as compile --stages prints it.
+inline std::map<std::string, std::string> StagesOf(const std::string& source)
+{
+    std::map<std::string, std::string> stages;
+    CompilerState state;
+    CompileSource(state, source, [&](const std::string& pass, const std::string& text) { stages[pass] = text; });
+    return stages;
+}
+
+inline std::vector<std::string> LinesOf(const std::string& source)
+{
+    CompilerState state;
+    CompileSource(state, source);
+    return state.InstructionLines;
+}
+
+// The reason of the compile error the source gives, or "" when it compiles.
+inline std::string FailureOf(const std::string& source)
+{
+    try {
+        LinesOf(source);
+    } catch (const CompileError& error) {
+        return error.Reason();
+    }
+    return "";
+}
+
+struct Program {
+    const char* Source;
+    std::vector<std::string> Lines;
+};
