@@ -32,6 +32,14 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
 
 void CanvasWidget::ClearOverlay() { update(); }
 
+void CanvasWidget::SetRegionOutline(bool visible, QPoint a, QPoint b)
+{
+    OutlineVisible = visible;
+    OutlineA = a;
+    OutlineB = b;
+    update();
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -40,6 +48,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     else {
         painter.fillRect(rect(), CanvasGrey);
         painter.drawImage(event->rect(), FrameImage, event->rect());
+    }
+    if (OutlineVisible) {
+        const QPoint a = OutlineA, b = OutlineB;
+        painter.setPen(QPen(QColor(0, 255, 0), 1));
+        painter.drawLine(a.x(), a.y(), b.x(), a.y());  // SelTop
+        painter.drawLine(a.x(), b.y(), b.x(), b.y());  // SelBot
+        painter.drawLine(b.x(), a.y(), b.x(), b.y());  // SelRig
+        painter.drawLine(a.x(), a.y(), a.x(), b.y());  // SelLef
     }
 }
 

@@ -18,6 +18,9 @@ public:
     // Erases anything drawn over the frame (the frame itself stays).
     void ClearOverlay();
     const QImage& Frame() const { return FrameImage; }
+    // The image blender's four green region lines, kept over the frame until hidden.
+    void SetRegionOutline(bool visible, QPoint a, QPoint b);
+    bool RegionOutlineVisible() const { return OutlineVisible; }
 
 signals:
     // Buttons as the window toolkit reports them: left 1, right 2, middle 4.
@@ -34,6 +37,8 @@ protected:
 
 private:
     QImage FrameImage;
+    bool OutlineVisible = false;
+    QPoint OutlineA, OutlineB;
 };
 
 int ButtonValue(Qt::MouseButtons buttons);

@@ -1,4 +1,14 @@
 #include "app/ui/FrmMain.h"
+#include "tools/Blending.h"
+#include "tools/ui/FrmImageBlend.h"
 
 // Blending Tools > Image Blender.
-void FrmMain::mnuImgBlend_Click() {}
+void FrmMain::mnuImgBlend_Click()
+{
+    if (RefuseWhileBusy()) return;
+    if (!OpenImageBlender(State)) return;
+    if (!ImageBlend) ImageBlend = new FrmImageBlend(State, this);
+    ImageBlend->show();
+    ImageBlend->raise();
+    ImageBlend->activateWindow();
+}

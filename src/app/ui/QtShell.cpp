@@ -23,6 +23,11 @@ void QtShell::PresentFrame(const PixelGrid& grid, const BitmapHeader& header, co
 
 IntPoint QtShell::CanvasSize() const { return IntPoint{Window.Back->width(), Window.Back->height()}; }
 
+void QtShell::ShowRegionOutline(bool visible, IntPoint a, IntPoint b)
+{
+    Window.Back->SetRegionOutline(visible, QPoint(a.x, a.y), QPoint(b.x, b.y));
+}
+
 void QtShell::ShowPanel(Panel panel, bool visible)
 {
     QWidget* widget = nullptr;

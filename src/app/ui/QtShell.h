@@ -17,6 +17,7 @@ public:
     void ClearCanvas() override;
     void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override;
     IntPoint CanvasSize() const override;
+    void ShowRegionOutline(bool visible, IntPoint a, IntPoint b) override;
     void ShowPanel(Panel panel, bool visible) override;
     int32_t ProgressBarWidth() const override;
     void SetProgressWidth(int32_t width) override;
