@@ -1,0 +1,32 @@
+// Any .fil text decodes, and the decoded program runs over a small picture without
+// reading or writing outside its registers and grids.
+#include "NullShell.h"
+
+#include "app/Document.h"
+#include "filters/ApplyFilter.h"
+#include "filters/FilterDecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static NullShell shell;
+    AppState state;
+    state.Ui = &shell;
+    state.FixedRandomSeed = 1;
+    state.ImageLoaded = true;
+    // One pixel, half selected: a backward loop costs the whole step budget per pixel.
+    if (!CreateDocument(state, 0, 0)) return 0;
+    state.ImagePixels(0, 0) = ColorQuad{10, 20, 30, 40};
+    state.SelectionMask(0, 0) = 0.5f;
+
+    FilterRecord record;
+    DecodeFilterProgram(std::string(reinterpret_cast<const char*>(data), size), record);
+    if (record.InstructionCount != static_cast<int32_t>(record.Instructions.size())) __builtin_trap();
+    state.FilterTable.push_back(record);
+    state.FilterCount = 1;
+    ApplyFilter(state, 1);
+    return 0;
+}
