@@ -1,13 +1,206 @@
 #include "app/PictureFiles.h"
 
+#include "app/Document.h"
+#include "app/Rounding.h"
 #include "app/Shell.h"
+#include "app/Undo.h"
+#include "app/View.h"
+#include "tools/Selection.h"
 
-void NewPicture(AppState&, int32_t, int32_t) {}
+namespace {
+
+// The event loop runs once at pixel 0 of Open's reading loop and every this many after.
+constexpr int64_t PixelsPerPause = 100;
+
+std::string SizeText(int64_t width, int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+void ReportOpenFailure(AppState& state, const std::string& path, const std::string& reason)
+{
+    state.Ui->ShowMessage("The picture could not be opened:\n" + path + "\n\n" + reason, "Open",
+                          MessageButtons::Ok, MessageIcon::Error);
+}
+
+// The caption as it was before a title was set: the bare program name without a document.
+void ShowCaptionFor(AppState& state)
+{
+    if (state.ImageTitle.empty())
+        state.Ui->SetCaption("Pictavo");
+    else
+        UpdateCaption(state);
+}
+
+// A decoded picture whose colours do not cover its size cannot be read safely.
+bool IsWhole(const Picture& picture)
+{
+    return picture.Width > 0 && picture.Height > 0 &&
+           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
+}
+
+// Open's reading loop, column by column with the rows flipped. False when Cancel stopped it.
+bool ReadPicturePixels(AppState& state, const Picture& picture)
+{
+    const int32_t width = state.ImageWidth;
+    const int32_t height = state.ImageHeight;
+    const int32_t barWidth = state.Ui->ProgressBarWidth();
+    int64_t count = 0;
+    for (int32_t x = 0; x <= width; ++x) {
+        for (int32_t y = 0; y <= height; ++y, ++count) {
+            if (count % PixelsPerPause == 0) {
+                state.Ui->DoEvents();
+                if (state.CancelRequested) return false;
+                state.Ui->SetProgressWidth(width == 0 ? 0 : RoundToInt(double(barWidth) * x / width));
+            }
+            state.ImagePixels(x, height - y) = ColorToQuad(picture.PixelAt(x, y));
+        }
+    }
+    return true;
+}
+
+// Writes the document to path in the format its extension names. On failure the file
+// on disk is left as it was and the user is told which one could not be written.
+bool WriteDocument(AppState& state, const std::string& path)
+{
+    // Lets the window repaint where the file dialog was; nothing may replace the
+    // document meanwhile.
+    state.Busy = true;
+    state.Ui->DoEvents();
+    std::string error;
+    const bool written = state.Ui->SavePicture(state.ImagePixels, path, error);
+    state.Busy = false;
+    if (!written) {
+        state.ImageSaved = false;
+        state.Ui->ShowMessage("The picture could not be saved to:\n" + path + "\n\n" + error, "Save",
+                              MessageButtons::Ok, MessageIcon::Error);
+    }
+    return written;
+}
+
+}  // namespace
+
+bool NewPicture(AppState& state, int32_t width, int32_t height)
+{
+    if (state.Busy) return false;
+    const IntPoint oldOffset = state.ViewOffset;
+    const float oldZoom = state.Zoom;
+    const std::string oldPath = state.ImagePath;
+    const bool oldLoaded = state.ImageLoaded;
+    state.ViewOffset = IntPoint{0, 0};
+    state.Zoom = 1;
+    state.ImagePath.clear();
+    state.ImageLoaded = true;
+    if (!CreateDocument(state, width, height)) {
+        state.ViewOffset = oldOffset;
+        state.Zoom = oldZoom;
+        state.ImagePath = oldPath;
+        state.ImageLoaded = oldLoaded;
+        state.Ui->ShowMessage("The picture could not be created.\n\nThere is not enough memory for " +
+                                  SizeText(int64_t{width} + 1, int64_t{height} + 1) + ".",
+                              "New", MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
+    ResetUndo(state);
+    EnableDocumentCommands(state);
+    return true;
+}
+
+bool CreateTitledPicture(AppState& state, const std::string& title, int32_t width, int32_t height)
+{
+    if (state.Busy) return false;
+    const std::string oldTitle = state.ImageTitle;
+    state.ImageTitle = title;
+    UpdateCaption(state);
+    if (NewPicture(state, width, height)) return true;
+    state.ImageTitle = oldTitle;
+    ShowCaptionFor(state);
+    return false;
+}
+
 void UpdateCaption(AppState& state) { state.Ui->SetCaption("Pictavo - " + state.ImageTitle); }
-void OpenCommand(AppState&) {}
-void OpenPictureFile(AppState&, const std::string&, const std::string&) {}
-bool SaveCommand(AppState&) { return false; }
-bool SaveAsCommand(AppState&) { return false; }
+
+void OpenCommand(AppState& state)
+{
+    if (state.Busy || !AskToSaveChanges(state)) return;
+    const FileChoice choice = state.Ui->AskOpenFile(PictureFileFilter);
+    if (choice.Path.empty()) return;
+    OpenPictureFile(state, choice.Path, choice.Title);
+}
+
+bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title)
+{
+    if (state.Busy) return false;
+
+    // Everything that can fail happens before the document is touched.
+    std::string error;
+    const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
+    if (!picture) {
+        ReportOpenFailure(state, path, error);
+        return false;
+    }
+    if (int64_t{picture->Width} * picture->Height > PixelGrid::MaxCells) {
+        ReportOpenFailure(state, path, "The picture is too large to open (" +
+                                           SizeText(picture->Width, picture->Height) + ").");
+        return false;
+    }
+    if (!IsWhole(*picture)) {
+        ReportOpenFailure(state, path, "The picture's data is incomplete.");
+        return false;
+    }
+    if (!ReplaceDocumentGrids(state, picture->Width - 1, picture->Height - 1)) {
+        ReportOpenFailure(state, path, "There is not enough memory to open it (" +
+                                           SizeText(picture->Width, picture->Height) + ").");
+        return false;
+    }
+    // The canvas may repaint while the pixels are read: keep its description in step.
+    PrepareImageHeader(state);
+
+    state.Ui->ShowPanel(Panel::Progress, true);
+    state.Ui->ShowPanel(Panel::Marking, false);
+    state.CancelRequested = false;
+    state.Ui->SetProgressWidth(0);
+    state.Zoom = 1;
+    state.ImageLoaded = true;
+    state.ImageTitle = title;
+    state.ImagePath = path;
+    UpdateCaption(state);
+
+    state.Busy = true;
+    const bool complete = ReadPicturePixels(state, *picture);
+    state.Busy = false;
+
+    AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
+    PrepareImageHeader(state);
+    if (complete) EnableDocumentCommands(state);
+    DrawImageView(state);
+    state.Ui->ShowPanel(Panel::Progress, false);
+    ResetUndo(state);
+    return true;
+}
+
+bool SaveCommand(AppState& state)
+{
+    if (!state.ImageLoaded || state.Busy) return false;
+    if (state.ImagePath.empty()) return SaveAsCommand(state);
+    if (!WriteDocument(state, state.ImagePath)) return false;
+    state.ImageSaved = true;
+    return true;
+}
+
+bool SaveAsCommand(AppState& state)
+{
+    if (!state.ImageLoaded || state.Busy) return false;
+    const FileChoice choice = state.Ui->AskSaveFile(PictureFileFilter);
+    if (choice.Path.empty()) return false;
+    // The title and path follow the file only once it has really been written.
+    if (!WriteDocument(state, choice.Path)) return false;
+    state.ImageTitle = choice.Title;
+    state.ImagePath = choice.Path;
+    UpdateCaption(state);
+    state.ImageSaved = true;
+    return true;
+}
 
 bool AskToSaveChanges(AppState& state)
 {

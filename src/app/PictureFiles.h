@@ -5,16 +5,31 @@
 
 // File > New..., Open, Save and Save As, and the save question.
 
+// The filter the core asks the file dialogs for; the windows offer these two entries first
+// and add the other formats their picture readers know.
+inline constexpr const char* PictureFileFilter = "Bitmap Files *.bmp |*.bmp|JPEG Images *.jpg |*.jpg";
+
 // Starts a new document of largest indexes width, height (the title is set before).
-void NewPicture(AppState& state, int32_t width, int32_t height);
+// False, with a message and the old document kept, when there is no memory for it.
+bool NewPicture(AppState& state, int32_t width, int32_t height);
+
+// The New Image dialog's Create: sets the title and caption, then NewPicture. When the
+// picture cannot be made, the title and caption are put back.
+bool CreateTitledPicture(AppState& state, const std::string& title, int32_t width, int32_t height);
+
+// "Pictavo - " and the title.
 void UpdateCaption(AppState& state);
 
-// File > Open: asks for a file and reads it. OpenPictureFile reads a given file, as if it
-// had been chosen in the dialog.
+// File > Open: the save question, then a file from the dialog, then OpenPictureFile.
 void OpenCommand(AppState& state);
-void OpenPictureFile(AppState& state, const std::string& path, const std::string& title);
 
-// File > Save and Save As; true when the document was written.
+// Reads a picture file into a new document, as if it had been chosen in the Open dialog.
+// A file that cannot be read, or a picture too large for memory, is reported and leaves
+// the document, its title and the caption as they were; then it returns false.
+bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title);
+
+// File > Save and Save As; true when the document was written. A cancelled dialog writes
+// nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.
 bool SaveCommand(AppState& state);
 bool SaveAsCommand(AppState& state);
 

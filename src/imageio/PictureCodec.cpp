@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <new>
+
 namespace {
 
 QString FormatForPath(const std::string& path)
@@ -17,38 +19,65 @@ QString FormatForPath(const std::string& path)
     return "bmp";
 }
 
+bool TooLarge(int64_t width, int64_t height) { return width * height > PixelGrid::MaxCells; }
+
+std::string SizeText(int64_t width, int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 }  // namespace
 
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error)
 {
-    QImageReader reader(QString::fromStdString(path));
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        error = "The file does not exist.";
+        return std::nullopt;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        error = "The file cannot be read.";
+        return std::nullopt;
+    }
+    QImageReader reader(name);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.isValid() && int64_t{size.width()} * size.height() > PixelGrid::MaxCells) {
-        error = "The picture is too large to open.";
+    if (size.isValid() && TooLarge(size.width(), size.height())) {
+        error = "The picture is too large to open (" + SizeText(size.width(), size.height()) + ").";
         return std::nullopt;
     }
     // Qt refuses allocations beyond its own limit (256 MB by default); ours is the grid limit.
     QImageReader::setAllocationLimit(int(PixelGrid::MaxCells * 4 / (1024 * 1024)) + 1);
-    QImage image = reader.read();
+    QImage image;
+    try {
+        image = reader.read();
+    } catch (const std::bad_alloc&) {
+        image = QImage();
+    }
     if (image.isNull()) {
-        error = "The file could not be read as a picture: " + reader.errorString().toStdString();
+        error = "It is not a picture in a format this program reads, or it is damaged (" +
+                reader.errorString().toStdString() + ").";
         return std::nullopt;
     }
-    if (int64_t{image.width()} * image.height() > PixelGrid::MaxCells) {
-        error = "The picture is too large to open.";
+    if (TooLarge(image.width(), image.height())) {
+        error = "The picture is too large to open (" + SizeText(image.width(), image.height()) + ").";
         return std::nullopt;
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     Picture picture;
-    picture.Width = image.width();
-    picture.Height = image.height();
+    bool allocated = !image.isNull();
     try {
-        picture.Colors.resize(static_cast<size_t>(picture.Width) * picture.Height);
+        if (allocated) picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
     } catch (const std::bad_alloc&) {
-        error = "There is not enough memory to open the picture.";
+        allocated = false;
+    }
+    if (!allocated) {
+        error = "There is not enough memory to open it.";
         return std::nullopt;
     }
+    picture.Width = image.width();
+    picture.Height = image.height();
     for (int y = 0; y < picture.Height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uint32_t* out = picture.Colors.data() + static_cast<size_t>(y) * picture.Width;
@@ -71,18 +100,27 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
                       grid.Columns * 4, QImage::Format_RGB32);
     const QImage upright = view.mirrored(false, true).convertToFormat(QImage::Format_RGB888);
+    if (upright.isNull()) {
+        error = "There is not enough memory to save it.";
+        return false;
+    }
     const QString format = FormatForPath(path);
 
+    // Written beside the target and renamed over it, so an old file survives a failure.
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        error = "The file " + path + " could not be written: " + file.errorString().toStdString();
+        error = "The file could not be created (" + file.errorString().toStdString() + ").";
         return false;
     }
     QImageWriter writer(&file, format.toLatin1());
     if (format == "jpg") writer.setQuality(92);
-    if (!writer.write(upright) || !file.commit()) {
+    if (!writer.write(upright)) {
         file.cancelWriting();
-        error = "The file " + path + " could not be written: " + writer.errorString().toStdString();
+        error = "The picture could not be written (" + writer.errorString().toStdString() + ").";
+        return false;
+    }
+    if (!file.commit()) {
+        error = "The file could not be written (" + file.errorString().toStdString() + ").";
         return false;
     }
     return true;

@@ -1,0 +1,19 @@
+#include "app/Colors.h"
+
+#include "app/NumberText.h"
+#include "app/Rounding.h"
+
+#include <utility>
+
+ComponentText ReadComponentText(std::string_view text)
+{
+    const std::optional<double> value = ParseNumber(text);
+    if (!value) return {ComponentText::Verdict::NotANumber, 0};
+    // 0 is accepted although the message speaks of 1.
+    if (*value < 0 || *value > 255) return {ComponentText::Verdict::OutOfRange, 0};
+    return {ComponentText::Verdict::Accepted, RoundToByte(*value)};
+}
+
+ColorQuad& TargetColor(AppState& state) { return state.ColorTarget ? state.PrimaryColor : state.SecondaryColor; }
+
+void SwapDrawingColors(AppState& state) { std::swap(state.PrimaryColor, state.SecondaryColor); }

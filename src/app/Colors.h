@@ -1,0 +1,26 @@
+#pragma once
+#include "app/AppState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The drawing colours and the colour selector's rule for its text boxes.
+
+inline constexpr const char* NotANumberMessage = "Please Enter a Number";
+inline constexpr const char* OutOfRangeMessage = "Please Enter a Number between 1 to 255";
+inline constexpr const char* ColorWarningTitle = "Warning!";
+
+// What a colour component typed into a text box means.
+struct ComponentText {
+    enum class Verdict { Accepted, NotANumber, OutOfRange };
+    Verdict Result = Verdict::NotANumber;
+    uint8_t Value = 0;  // the slider value when accepted: nearest, halves to even
+};
+ComponentText ReadComponentText(std::string_view text);
+
+// The colour the selector edits: PrimaryColor when ColorTarget is set, else SecondaryColor.
+ColorQuad& TargetColor(AppState& state);
+
+// Exchanges the two drawing colours whole, alpha included.
+void SwapDrawingColors(AppState& state);
