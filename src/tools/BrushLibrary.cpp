@@ -1,3 +1,58 @@
 #include "tools/BrushLibrary.h"
 
-void LoadBrushLibrary(AppState&) {}
+#include "app/Shell.h"
+#include "app/TextFiles.h"
+#include "filters/TextItems.h"
+
+namespace {
+
+// The top-left 64 x 64 pixels of a brush picture as grey levels; pixels beyond a smaller
+// picture read white.
+void ReadBrush(AppState& state, const Picture& picture, BrushShape& brush)
+{
+    for (int x = 1; x <= BrushSide; ++x) {
+        for (int y = 1; y <= BrushSide; ++y) {
+            const ColorQuad color = ColorToQuad(picture.PixelAt(x - 1, y - 1));
+            BrushCell& cell = brush[x - 1][y - 1];
+            cell.Blue = cell.Green = cell.Red = 1;
+            cell.Intensity = (color.Red / 255.0f + color.Green / 255.0f + color.Blue / 255.0f) / 3.0f;
+        }
+        state.Ui->DoEvents();
+    }
+}
+
+bool IsWhole(const Picture& picture)
+{
+    return picture.Width > 0 && picture.Height > 0 &&
+           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
+}
+
+}  // namespace
+
+std::vector<std::string> BrushEntries(const std::string& listText)
+{
+    std::vector<std::string> entries;
+    ItemReader reader(listText);
+    while (!reader.AtEnd()) {
+        const std::string entry = reader.Next();
+        if (entry.empty() || entry.front() != '/') continue;
+        if (entries.size() < BrushSlots) entries.push_back(entry.substr(1));
+    }
+    return entries;
+}
+
+void LoadBrushLibrary(AppState& state)
+{
+    state.BrushLibrary.assign(BrushSlots, BrushShape{});
+    std::string text;
+    if (!ReadTextFile(state.ProgramFolder + "/Brushes.ini", text)) return;
+    const std::vector<std::string> entries = BrushEntries(text);
+    for (size_t n = 0; n < entries.size(); ++n) {
+        // An entry names a file in the Brushes folder and nothing beyond it.
+        if (!IsPlainFileName(entries[n])) continue;
+        std::string error;
+        const std::optional<Picture> picture =
+            state.Ui->LoadPicture(state.ProgramFolder + "/Brushes/" + entries[n], error);
+        if (picture && IsWhole(*picture)) ReadBrush(state, *picture, state.BrushLibrary[n]);
+    }
+}

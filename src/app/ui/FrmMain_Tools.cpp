@@ -1,25 +1,58 @@
 #include "app/ui/FrmMain.h"
-#include "app/ui/Theme.h"
 
-#include <QFrame>
+#include "tools/Spray.h"
+#include "tools/ToolDispatch.h"
+#include "tools/ui/ToolPanels.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+// The panels are made here, so their kinds are known.
+SprayPanel* Spray(FrmMain& window) { return static_cast<SprayPanel*>(window.SprayFrame); }
+
+void ShowCurrentBrush(FrmMain& window)
+{
+    Spray(window)->ShowBrushPreview(BrushPreview(window.State.CurrentBrush));
+}
+
+}  // namespace
 
 // The tool buttons, their option panels and the canvas mouse handlers.
 void FrmMain::CreateToolPanels()
 {
-    auto panel = [this](const char* name, int widthTwips, int heightTwips) {
-        auto* frame = new QFrame(centralWidget());
-        frame->setObjectName(name);
-        frame->setGeometry(0, 0, Twips(widthTwips), Twips(heightTwips));
-        SetThemeBackground(frame);
-        frame->hide();
-        return frame;
-    };
-    FrameSel = panel("FrameSel", 11295, 495);
-    FrameErase = panel("FrameErase", 5295, 375);
-    SprayFrame = panel("SprayFrame", 9615, 375);
+    auto* spray = new SprayPanel(centralWidget());
+    auto* eraser = new EraserPanel(centralWidget());
+    auto* marking = new MarkingPanel(centralWidget());
+    SprayFrame = spray;
+    FrameErase = eraser;
+    FrameSel = marking;
+
+    connect(spray->PrevSpray, &QPushButton::clicked, this, [this] {
+        SelectBrush(State, PreviousBrushNumber(State.BrushIndex));
+        ShowCurrentBrush(*this);
+    });
+    connect(spray->NextSpray, &QPushButton::clicked, this, [this] {
+        SelectBrush(State, NextBrushNumber(State.BrushIndex));
+        ShowCurrentBrush(*this);
+    });
+    connect(spray->SSpraySize, &QScrollBar::valueChanged, this, [this](int value) { SetSpraySize(State, value); });
+    connect(eraser->SEraserSize, &QScrollBar::valueChanged, this, [this](int value) { State.EraserSize = value; });
+    connect(marking->SelCircleO, &QRadioButton::clicked, this, [this] { State.StampClears = true; });
+    connect(marking->SelBoxO, &QRadioButton::clicked, this, [this] { State.StampClears = false; });
+    connect(marking->SelSize, &QScrollBar::valueChanged, this, [this](int value) { State.StampSize = value; });
 }
-void FrmMain::TLSelNone_Click() {}
-void FrmMain::Tool_Click(int) {}
-void FrmMain::Back_MouseDown(int, float, float) {}
-void FrmMain::Back_MouseMove(int, float, float) {}
-void FrmMain::Back_MouseUp(int, float, float) {}
+
+void FrmMain::TLSelNone_Click() { ChoosePointer(State); }
+
+void FrmMain::Tool_Click(int index)
+{
+    ChooseTool(State, static_cast<int16_t>(index));
+    if (index == ToolNumber::Spray) ShowCurrentBrush(*this);
+}
+
+void FrmMain::Back_MouseDown(int button, float x, float y) { CanvasMouseDown(State, button, x, y); }
+void FrmMain::Back_MouseMove(int buttons, float x, float y) { CanvasMouseMove(State, buttons, x, y); }
+void FrmMain::Back_MouseUp(int button, float x, float y) { CanvasMouseUp(State, button, x, y); }

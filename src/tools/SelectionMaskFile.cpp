@@ -1,0 +1,103 @@
+#include "tools/SelectionMaskFile.h"
+
+#include "app/Rounding.h"
+#include "app/Shell.h"
+#include "app/View.h"
+#include "tools/Selection.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* MaskDialogFilter = "Bitmap Files *.bmp |*.bmp|JPEG Images *.jpg |*.jpg";
+// The event loop runs at the first pixel and after every this many.
+constexpr int64_t PixelsPerPause = 100;
+
+bool IsWhole(const Picture& picture)
+{
+    return picture.Width > 0 && picture.Height > 0 &&
+           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
+}
+
+// Nearest mask index for a picture index (pictureLast above 0).
+int32_t MaskIndex(int32_t maskLast, int32_t pictureLast, int32_t index)
+{
+    return RoundToInt(static_cast<double>(maskLast) / pictureLast * index);
+}
+
+bool DocumentStillIs(const AppState& state, int32_t width, int32_t height)
+{
+    return state.ImageLoaded && state.ImageWidth == width && state.ImageHeight == height &&
+           state.SelectionMask.Contains(width, height);
+}
+
+// Copies the mask picture's red channel into the weights, column by column. Cancel keeps
+// the weights written so far.
+void ReadMaskWeights(AppState& state, const Picture& mask)
+{
+    const int32_t width = state.ImageWidth;
+    const int32_t height = state.ImageHeight;
+    const int32_t maskWidth = mask.Width - 1;
+    const int32_t maskHeight = mask.Height - 1;
+    // Mask rows count from the top, the picture's from the bottom: the mask lies upright. A
+    // picture one pixel across or down takes the mask's first column or row.
+    std::vector<int32_t> maskRow(static_cast<size_t>(height) + 1, 0);
+    if (height > 0)
+        for (int32_t y = 0; y <= height; ++y)
+            maskRow[static_cast<size_t>(y)] = maskHeight - MaskIndex(maskHeight, height, y);
+
+    int64_t count = 0;
+    for (int32_t x = 0; x <= width; ++x) {
+        const int32_t mx = width > 0 ? MaskIndex(maskWidth, width, x) : 0;
+        for (int32_t y = 0; y <= height; ++y, ++count) {
+            const ColorQuad color = ColorToQuad(mask.PixelAt(mx, maskRow[static_cast<size_t>(y)]));
+            state.SelectionMask(x, y) = static_cast<float>(color.Red) / 255.0f;
+            if (count % PixelsPerPause == 0) {
+                state.Ui->DoEvents();
+                if (state.CancelRequested) return;
+                // Nothing may replace the document during the pause; should it happen all
+                // the same, stop rather than write into grids of another size.
+                if (!DocumentStillIs(state, width, height)) return;
+                state.Ui->SetProgressWidth(
+                    width == 0 ? 0 : RoundToInt(static_cast<double>(state.Ui->ProgressBarWidth()) * x / width));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void LoadSelectionMaskCommand(AppState& state)
+{
+    if (state.Busy || !state.ImageLoaded) return;
+    const FileChoice choice = state.Ui->AskOpenFile(MaskDialogFilter);
+    if (choice.Path.empty()) return;
+    LoadSelectionMaskFile(state, choice.Path);
+}
+
+void LoadSelectionMaskFile(AppState& state, const std::string& path)
+{
+    if (state.Busy || !state.ImageLoaded) return;
+    Shell& ui = *state.Ui;
+    ui.ShowPanel(Panel::Progress, true);
+    ui.ShowPanel(Panel::Marking, false);
+    state.CancelRequested = false;
+    ui.SetProgressWidth(0);
+
+    std::string error;
+    std::optional<Picture> mask = ui.LoadPicture(path, error);
+    if (!mask || !IsWhole(*mask)) {
+        ui.ShowPanel(Panel::Progress, false);
+        ui.ShowMessage("The selection mask could not be loaded:\n" + path + "\n\n" +
+                           (error.empty() ? "The picture holds no pixels." : error),
+                       "Load Selection Mask", MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+
+    state.Busy = true;
+    ReadMaskWeights(state, *mask);
+    state.Busy = false;
+    BuildSelectionView(state);
+    DrawSelectionView(state);
+    ui.ShowPanel(Panel::Progress, false);
+}

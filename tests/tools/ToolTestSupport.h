@@ -1,0 +1,85 @@
+#pragma once
+#include "app/Document.h"
+#include "support/FakeShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tooltests {
+
+// A document of 800 x 600 pixels on the fake 800 x 600 canvas at zoom 1: it fills the
+// canvas, so canvas (x, y) lies over image pixel (x, 599 - y).
+struct DocumentFixture : ShellFixture {
+    static constexpr int32_t Width = 799;
+    static constexpr int32_t Height = 599;
+
+    DocumentFixture()
+    {
+        State.ImageLoaded = true;
+        EXPECT_TRUE(CreateDocument(State, Width, Height));
+    }
+
+    // Puts the mouse over image pixel (c, g).
+    void MouseOver(int32_t c, int32_t g) { State.MousePos = IntPoint{c, Height - g}; }
+
+    // Pixels whose colour or alpha differs from a reference grid, with their bounds.
+    struct Changes {
+        int64_t Count = 0;
+        int32_t Left = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MAX, Top = INT32_MIN;
+    };
+    Changes ChangesSince(const PixelGrid& before) const
+    {
+        Changes changes;
+        for (int32_t y = 0; y <= Height; ++y)
+            for (int32_t x = 0; x <= Width; ++x)
+                if (!(State.ImagePixels(x, y) == before(x, y))) {
+                    ++changes.Count;
+                    changes.Left = std::min(changes.Left, x);
+                    changes.Right = std::max(changes.Right, x);
+                    changes.Bottom = std::min(changes.Bottom, y);
+                    changes.Top = std::max(changes.Top, y);
+                }
+        return changes;
+    }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-tools-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        Path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    void Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(Path + "/" + name, std::ios::binary) << text;
+    }
+
+    std::string Path;
+};
+
+// A picture of one colour (0x00BBGGRR), as the point reader gives it.
+inline Picture PlainPicture(int32_t width, int32_t height, uint32_t color)
+{
+    Picture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Colors.assign(static_cast<size_t>(width) * height, color);
+    return picture;
+}
+
+}  // namespace tooltests
