@@ -63,6 +63,7 @@ QImage DrawBlendPicture(const AppState& state, QSize box, float scale)
 FrmImageBlend::FrmImageBlend(AppState& state, QWidget* owner) : QWidget(owner), State(state)
 {
     setObjectName("FrmImageBlend");
+    setWindowTitle("Image Blender");  // not shown on a borderless window; names it to the desktop
     ApplyDialogBehaviour(this, false, true);
     setFixedSize(520, 300);
     setFont(QFont("Verdana", 8));
