@@ -1,3 +1,19 @@
 #include "cli/Cli.h"
 
-int DumpCommand(const std::vector<std::string>&) { return UsageError(); }
+#include "filters/FilterDecoder.h"
+#include "filters/FilterDump.h"
+
+#include <iostream>
+
+// pictavo-filter dump PROGRAM.fil: the decoded slots, one a line (format in FilterDump.h).
+int DumpCommand(const std::vector<std::string>& args)
+{
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) return UsageError();
+    FilterRecord program;
+    if (!DecodeFilterFile(args[0], program)) {
+        std::cerr << "pictavo-filter: cannot read the program " << args[0] << "\n";
+        return 1;
+    }
+    std::cout << DumpFilterProgram(program);
+    return std::cout ? 0 : 1;
+}

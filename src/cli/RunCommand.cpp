@@ -1,3 +1,160 @@
 #include "cli/Cli.h"
+#include "cli/CliShell.h"
 
-int RunCommand(const std::vector<std::string>&) { return UsageError(); }
+#include "app/AppState.h"
+#include "app/Document.h"
+#include "app/Rounding.h"
+#include "app/TextFiles.h"
+#include "filters/ApplyFilter.h"
+#include "filters/FilterDecoder.h"
+#include "tools/Selection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+// pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]
+//                    [--primary A,R,G,B] [--secondary A,R,G,B]
+// Opens INPUT as File > Open does, loads the mask as Load Selection Mask does, applies the
+// program as Apply Filter does to the whole picture and writes OUTPUT as Save does (the
+// format by the extension).
+
+namespace {
+
+struct RunOptions {
+    std::string Program, Input, Output, Mask;
+    std::optional<uint32_t> Seed;
+    std::optional<ColorQuad> Primary, Secondary;
+};
+
+template <typename T>
+bool ParseUnsigned(const std::string& text, T& value)
+{
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
+}
+
+// A,R,G,B with every channel 0..255.
+bool ParseColor(const std::string& text, ColorQuad& color)
+{
+    uint8_t channels[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseUnsigned(text.substr(start, comma - start), channels[i])) return false;
+        start = comma + 1;
+    }
+    color = ColorQuad{channels[3], channels[2], channels[1], channels[0]};
+    return true;
+}
+
+bool ParseArguments(const std::vector<std::string>& args, RunOptions& options)
+{
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) return false;
+        const std::string& value = args[++i];
+        ColorQuad color;
+        uint32_t seed = 0;
+        if (arg == "--mask") options.Mask = value;
+        else if (arg == "--seed" && ParseUnsigned(value, seed)) options.Seed = seed;
+        else if (arg == "--primary" && ParseColor(value, color)) options.Primary = color;
+        else if (arg == "--secondary" && ParseColor(value, color)) options.Secondary = color;
+        else return false;
+    }
+    if (positional.size() != 3) return false;
+    options.Program = positional[0];
+    options.Input = positional[1];
+    options.Output = positional[2];
+    return !options.Mask.empty() || std::find(args.begin(), args.end(), "--mask") == args.end();
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << "pictavo-filter: " << message << "\n";
+    return 1;
+}
+
+// The picture as Open reads it: alpha 125, the file's top row the grid's top row, every
+// pixel selected.
+bool OpenDocument(AppState& state, const Picture& picture, const std::string& path)
+{
+    if (picture.Width < 1 || picture.Height < 1 ||
+        !ReplaceDocumentGrids(state, picture.Width - 1, picture.Height - 1))
+        return false;
+    state.ImageLoaded = true;
+    state.ImagePath = path;
+    state.ImageTitle = std::filesystem::path(path).filename().string();
+    for (int32_t x = 0; x <= state.ImageWidth; ++x)
+        for (int32_t y = 0; y <= state.ImageHeight; ++y)
+            state.ImagePixels(x, state.ImageHeight - y) = ColorToQuad(picture.PixelAt(x, y));
+    AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
+    PrepareImageHeader(state);
+    return true;
+}
+
+// The mask as Load Selection Mask lays it: stretched by nearest lookup, upright, its red
+// channel as the weights. A picture one pixel wide or high takes the mask's first column
+// or row rather than dividing by zero.
+void LoadMask(AppState& state, const Picture& mask)
+{
+    const int32_t mw = mask.Width - 1, mh = mask.Height - 1;
+    const double sx = state.ImageWidth == 0 ? 0.0 : static_cast<double>(mw) / state.ImageWidth;
+    const double sy = state.ImageHeight == 0 ? 0.0 : static_cast<double>(mh) / state.ImageHeight;
+    for (int32_t x = 0; x <= state.ImageWidth; ++x)
+        for (int32_t y = 0; y <= state.ImageHeight; ++y) {
+            const int32_t mx = RoundToInt(sx * x), my = RoundToInt(sy * y);
+            state.SelectionMask(x, y) = ColorToQuad(mask.PixelAt(mx, mh - my)).Red / 255.0f;
+        }
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args)
+{
+    RunOptions options;
+    if (!ParseArguments(args, options)) return UsageError();
+
+    CliShell ui(std::cerr);
+    AppState state;
+    state.Ui = &ui;
+    // The colours the program starts with, unless given.
+    state.SecondaryColor.Red = state.SecondaryColor.Green = state.SecondaryColor.Blue = 255;
+    if (options.Primary) state.PrimaryColor = *options.Primary;
+    if (options.Secondary) state.SecondaryColor = *options.Secondary;
+    state.FixedRandomSeed = options.Seed;
+
+    FilterRecord program;
+    program.Name = std::filesystem::path(options.Program).stem().string();
+    if (!DecodeFilterFile(options.Program, program)) return Fail("cannot read the program " + options.Program);
+
+    std::string error;
+    const std::optional<Picture> picture = ui.LoadPicture(options.Input, error);
+    if (!picture) return Fail("cannot open " + options.Input + ": " + error);
+    if (!OpenDocument(state, *picture, options.Input))
+        return Fail("cannot open " + options.Input + ": the picture is too large");
+
+    if (!options.Mask.empty()) {
+        const std::optional<Picture> mask = ui.LoadPicture(options.Mask, error);
+        if (!mask || mask->Width < 1 || mask->Height < 1)
+            return Fail("cannot open the mask " + options.Mask + ": " + error);
+        LoadMask(state, *mask);
+    }
+
+    state.FilterTable = {program};
+    state.FilterCount = 1;
+    ApplyFilter(state, 1);
+
+    if (!ui.SavePicture(state.ImagePixels, options.Output, error))
+        return Fail("cannot write " + options.Output + ": " + error);
+    return 0;
+}

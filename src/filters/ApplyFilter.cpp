@@ -8,6 +8,7 @@
 #include "filters/Interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -76,8 +77,9 @@ void PrepareRegisters(AppState& state)
 {
     FilterRunState& run = state.FilterRun;
     float* const r = run.FilterRegisters.data();
+    static constexpr std::array<float, 77> Zeros{};
     std::fill(r + 1, r + 6, 0.0f);
-    std::fill(r + 23, r + 100, 0.0f);
+    std::copy(Zeros.begin(), Zeros.end(), r + 23);  // r23..r99; a fixed-size copy beats a fill here
     r[6] = NextFilterRandom(run);
     r[7] = NextFilterRandom(run);
     r[8] = NextFilterRandom(run);
@@ -115,7 +117,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex)
     CopyImageIntoSource(state);
 
     // The library may be reloaded while the run yields; the run keeps its own copy.
-    const FilterRecord program = state.FilterTable[filterIndex - 1];
+    PrepareFilterProgram(run, state.FilterTable[filterIndex - 1], state.SourcePixels);
     state.Busy = true;
     const GridIdentity grids = IdentityOf(state);
     const int32_t width = state.ImageWidth, height = state.ImageHeight;
@@ -137,7 +139,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex)
             r[2] = source.Red;
             r[3] = source.Green;
             r[4] = source.Blue;
-            RunFilterProgram(run, program, state.SourcePixels);
+            RunPreparedProgram(run, state.SourcePixels);
 
             ColorQuad& pixel = state.ImagePixels(x, y);
             const float keep = 1.0f - weight;

@@ -10,91 +10,120 @@
 namespace {
 
 // What one step needs, held in locals by the run loop: the registers, the counter, the
-// flags and the source pixel under the pixel being filtered.
+// flags and the first byte of the source pixel under the pixel being filtered.
 struct Machine {
     float* Registers;
     int32_t ProgramCounter;
     int32_t CompareFlags;
-    const ColorQuad* Center;
-    ptrdiff_t Stride;
+    const uint8_t* Center;
     int32_t InstructionCount;
 };
 
-// The value of a source; false when it has none (kind 0, or an unknown channel).
-inline bool SourceValue(const Machine& m, const FilterOperand& operand, double& value)
+ptrdiff_t ChannelByte(int32_t channel)
 {
+    switch (channel) {
+    case 1: return offsetof(ColorQuad, Alpha);
+    case 2: return offsetof(ColorQuad, Red);
+    case 3: return offsetof(ColorQuad, Green);
+    case 4: return offsetof(ColorQuad, Blue);
+    default: return -1;
+    }
+}
+
+PreparedOperand PrepareOperand(const FilterOperand& operand, ptrdiff_t rowLength)
+{
+    PreparedOperand prepared;
     switch (operand.Kind) {
     case 1:
-        value = m.Registers[operand.Register];
-        return true;
+        prepared.Kind = 1;
+        prepared.Register = operand.Register;
+        break;
     case 2:
-        value = operand.Value;
-        return true;
-    case 3: {
+        prepared.Kind = 2;
+        prepared.Value = operand.Value;
+        break;
+    case 3:
         // The decoder keeps offsets within -9..9, inside the border of SourcePixels.
-        const ColorQuad& pixel =
-            m.Center[RoundToInt(operand.OffsetY) * m.Stride + RoundToInt(operand.OffsetX)];
-        switch (operand.Channel) {
-        case 1: value = pixel.Alpha; return true;
-        case 2: value = pixel.Red; return true;
-        case 3: value = pixel.Green; return true;
-        case 4: value = pixel.Blue; return true;
-        default: return false;
+        if (const ptrdiff_t channel = ChannelByte(operand.Channel); channel >= 0) {
+            prepared.Kind = 3;
+            const ptrdiff_t cells = RoundToInt(operand.OffsetY) * rowLength + RoundToInt(operand.OffsetX);
+            prepared.ByteOffset = cells * static_cast<ptrdiff_t>(sizeof(ColorQuad)) + channel;
         }
-    }
+        break;
     default:
-        return false;
+        break;
+    }
+    return prepared;
+}
+
+bool IsJump(int32_t opcode) { return opcode >= OpJmp && opcode <= OpJse; }
+
+PreparedSlot PrepareSlot(const FilterInstruction& in, ptrdiff_t rowLength, int32_t instructionCount)
+{
+    PreparedSlot slot;
+    slot.Opcode = in.Opcode;
+    slot.DestRegister = in.DestRegister;
+    slot.A = PrepareOperand(in.Operand1, rowLength);
+    slot.B = PrepareOperand(in.Operand2, rowLength);
+    if (IsJump(in.Opcode) && in.Operand1.Kind == 2) {
+        // A negative target, like 0, continues with slot 1; one at or beyond the last slot
+        // ends the run, so it is held there rather than counted on past the integer range.
+        slot.Target = std::clamp(RoundToInt(in.Operand1.Value), 0, std::max(instructionCount, 0));
+    }
+    return slot;
+}
+
+// The value of a source; false when it has none.
+inline bool SourceValue(const Machine& m, const PreparedOperand& operand, double& value)
+{
+    switch (operand.Kind) {
+    case 1: value = m.Registers[operand.Register]; return true;
+    case 2: value = operand.Value; return true;
+    case 3: value = m.Center[operand.ByteOffset]; return true;
+    default: return false;
     }
 }
 
-inline void JumpIf(Machine& m, const FilterInstruction& in, bool taken)
+inline void JumpIf(Machine& m, const PreparedSlot& in, bool taken)
 {
-    if (!taken || in.Operand1.Kind != 2) return;
-    const int32_t target = RoundToInt(in.Operand1.Value);
-    // A negative target, like 0, continues with slot 1; one at or beyond the last slot ends
-    // the run, so it is held there rather than counted on past the integer range.
-    m.ProgramCounter = target < 0 ? 0 : std::min(target, m.InstructionCount);
+    if (taken && in.Target >= 0) m.ProgramCounter = in.Target;
 }
 
-inline void Step(Machine& m, const FilterInstruction& in)
+inline void Step(Machine& m, const PreparedSlot& in)
 {
     double a = 0, b = 0;
     float* const r = m.Registers;
     switch (in.Opcode) {
     case OpAdd:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
-            r[in.DestRegister] = static_cast<float>(a + b);
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(a + b);
         break;
     case OpSub:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
-            r[in.DestRegister] = static_cast<float>(a - b);
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(a - b);
         break;
     case OpMul:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
-            r[in.DestRegister] = static_cast<float>(a * b);
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(a * b);
         break;
     case OpDiv:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
-            r[in.DestRegister] = static_cast<float>(a / b);
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(a / b);
         break;
     case OpMov:
-        if (SourceValue(m, in.Operand1, a)) r[in.DestRegister] = static_cast<float>(a);
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(a);
         break;
     case OpExp:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b))
             r[in.DestRegister] = static_cast<float>(std::pow(a, b));
         break;
     case OpSin:
-        if (SourceValue(m, in.Operand1, a)) r[in.DestRegister] = static_cast<float>(std::sin(a));
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::sin(a));
         break;
     case OpCos:
-        if (SourceValue(m, in.Operand1, a)) r[in.DestRegister] = static_cast<float>(std::cos(a));
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::cos(a));
         break;
     case OpAbs:
-        if (SourceValue(m, in.Operand1, a)) r[in.DestRegister] = static_cast<float>(std::fabs(a));
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::fabs(a));
         break;
     case OpCmp:
-        if (SourceValue(m, in.Operand1, a) && SourceValue(m, in.Operand2, b))
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b))
             m.CompareFlags = CompareValues(static_cast<float>(a), static_cast<float>(b));
         break;
     case OpJmp: JumpIf(m, in, true); break;
@@ -110,7 +139,7 @@ inline void Step(Machine& m, const FilterInstruction& in)
 Machine MachineFor(FilterRunState& run, const PixelGrid& source, int32_t instructionCount)
 {
     return Machine{run.FilterRegisters.data(), run.ProgramCounter, run.CompareFlags,
-                   &source(run.CurrentX, run.CurrentY), source.Columns, instructionCount};
+                   reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), instructionCount};
 }
 
 }  // namespace
@@ -127,21 +156,35 @@ void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instructio
                         int32_t instructionCount)
 {
     Machine m = MachineFor(run, source, instructionCount);
-    Step(m, instruction);
+    Step(m, PrepareSlot(instruction, source.Columns, instructionCount));
     run.ProgramCounter = m.ProgramCounter;
     run.CompareFlags = m.CompareFlags;
 }
 
-void RunFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)
+void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)
 {
-    // The bound is fixed for the pixel; never trust it beyond the slots that exist.
-    const int32_t count = std::min<int32_t>(program.InstructionCount,
-                                            static_cast<int32_t>(program.Instructions.size()));
-    const FilterInstruction* const slots = program.Instructions.data();
+    // Never trust the count beyond the slots that exist.
+    const int32_t count = std::clamp<int32_t>(program.InstructionCount, 0,
+                                              static_cast<int32_t>(program.Instructions.size()));
+    run.Program.clear();
+    run.Program.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) run.Program.push_back(PrepareSlot(program.Instructions[i], source.Columns, count));
+}
+
+void RunPreparedProgram(FilterRunState& run, const PixelGrid& source)
+{
+    const int32_t count = static_cast<int32_t>(run.Program.size());
+    const PreparedSlot* const slots = run.Program.data();
     Machine m = MachineFor(run, source, count);
     int32_t steps = 0;
     for (m.ProgramCounter = 1; m.ProgramCounter <= count && steps < MaxStepsPerPixel; ++m.ProgramCounter, ++steps)
         Step(m, slots[m.ProgramCounter - 1]);
     run.ProgramCounter = m.ProgramCounter;
     run.CompareFlags = m.CompareFlags;
+}
+
+void RunFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)
+{
+    PrepareFilterProgram(run, program, source);
+    RunPreparedProgram(run, source);
 }

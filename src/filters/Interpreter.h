@@ -25,6 +25,14 @@ int32_t CompareValues(float a, float b);
 void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instruction, const PixelGrid& source,
                         int32_t instructionCount);
 
-// Runs slots 1..InstructionCount of program from the prepared registers, at most
-// MaxStepsPerPixel of them; registers 1 to 4 then hold the pixel's new channels.
+// Once per run: makes program ready, in run.Program, for pixels of source (SourcePixels
+// with its border; only its row length matters).
+void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source);
+
+// Runs slots 1..InstructionCount of run.Program for the pixel at run.CurrentX, CurrentY
+// from the prepared registers, at most MaxStepsPerPixel of them; registers 1 to 4 then hold
+// the pixel's new channels. Allocates nothing.
+void RunPreparedProgram(FilterRunState& run, const PixelGrid& source);
+
+// Both of the above for one pixel.
 void RunFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source);

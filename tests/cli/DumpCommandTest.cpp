@@ -1,0 +1,41 @@
+#include "cli/ToolRunner.h"
+#include "filters/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DumpCommand, PrintsTheDecodedSlots)
+{
+    TempFolder folder;
+    folder.Write("t.fil", "\"des\",\"Edge\"\r\n\"sub\",\"r2\",\"cr+1+0\",\"CR-1+0\"\r\n\"cmp\",\"r02\",\"0\"\r\n"
+                          "\"jse\",\"5\"\r\n\"mov\",\"r3\",\"2.5\"\r\n");
+    const ToolResult result = RunTool({"dump", folder.Path + "/t.fil"}, folder.Path);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "1 nop - - -\n2 sub r2 c2+1+0 c2-1+0\n3 cmp - r2 0\n4 jse - 5 -\n5 mov r3 2.5 -\n");
+}
+
+TEST(DumpCommand, EveryShippedFilterDumpsWithoutEmptySlots)
+{
+    TempFolder folder;
+    for (const char* name : {"Blur", "Threshold", "EdgeDetect"}) {
+        const ToolResult result =
+            RunTool({"dump", std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/" + name + ".fil"}, folder.Path);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Out.rfind("1 nop - - -\n", 0), 0u) << name;
+        EXPECT_EQ(result.Out.find(" nop ", 5), std::string::npos) << name;
+    }
+}
+
+TEST(DumpCommand, WrongUsageAndMissingFiles)
+{
+    TempFolder folder;
+    EXPECT_EQ(RunTool({"dump"}, folder.Path).ExitCode, 2);
+    EXPECT_EQ(RunTool({"dump", "a.fil", "b.fil"}, folder.Path).ExitCode, 2);
+    const ToolResult missing = RunTool({"dump", folder.Path + "/none.fil"}, folder.Path);
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_NE(missing.Err.find("none.fil"), std::string::npos);
+    EXPECT_EQ(missing.Out, "");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "cli/ToolRunner.h"
+#include "filters/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Filters = std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/";
+
+struct RunCommand : ::testing::Test {
+    TempFolder Folder;
+    std::string File(const std::string& name) const { return Folder.Path + "/" + name; }
+    std::string Picture(const std::string& name, const std::vector<std::vector<QRgb>>& rowsFromTop) const
+    {
+        QImage image(static_cast<int>(rowsFromTop[0].size()), static_cast<int>(rowsFromTop.size()),
+                     QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rowsFromTop[y][x]);
+        EXPECT_TRUE(image.save(QString::fromStdString(File(name))));
+        return File(name);
+    }
+    std::string Fil(const std::string& name, const std::string& text) const
+    {
+        Folder.Write(name, text);
+        return File(name);
+    }
+    ToolResult Run(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> all{"run"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunTool(all, Folder.Path);
+    }
+    static QImage Read(const std::string& path) { return QImage(QString::fromStdString(path)); }
+};
+
+TEST_F(RunCommand, InvertsAPictureReadAndWrittenAsTheWindowDoes)
+{
+    const std::string input = Picture("in.png", {{qRgb(10, 20, 30), qRgb(200, 100, 0)}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}});
+    const ToolResult result = Run({Filters + "Invert.fil", input, File("out.bmp")});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const QImage out = Read(File("out.bmp"));
+    ASSERT_EQ(out.size(), QSize(2, 2));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(245, 235, 225));
+    EXPECT_EQ(out.pixel(1, 0), qRgb(55, 155, 255));
+    EXPECT_EQ(out.pixel(0, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(out.pixel(1, 1), qRgb(0, 0, 0));
+}
+
+TEST_F(RunCommand, PixelsHaveAlpha125AndTheTopRowIsTheHighest)
+{
+    const std::string input = Picture("in.bmp", {{qRgb(1, 1, 1)}, {qRgb(1, 1, 1)}, {qRgb(1, 1, 1)}});
+    const std::string program = Fil("p.fil", "\"mov\",\"r2\",\"r01\"\r\n\"mov\",\"r3\",\"r20\"\r\n");
+    ASSERT_EQ(Run({program, input, File("out.png")}).ExitCode, 0);
+    const QImage out = Read(File("out.png"));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(125, 2, 1));
+    EXPECT_EQ(out.pixel(0, 2), qRgb(125, 0, 1));
+}
+
+TEST_F(RunCommand, MaskWeighsByItsRedChannelStretchedToThePicture)
+{
+    const std::string input = Picture("in.png", {{qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0),
+                                                  qRgb(200, 0, 0)}});
+    // Three mask columns over five picture columns: 0, 0, 1, 2, 2 by nearest lookup.
+    const std::string mask = Picture("mask.png", {{qRgb(255, 0, 0), qRgb(128, 255, 255), qRgb(0, 255, 255)},
+                                                  {qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)}});
+    const std::string program = Fil("p.fil", "\"mov\",\"r2\",\"0\"\r\n");
+    const ToolResult result = Run({program, input, File("out.png"), "--mask", mask});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    const QImage out = Read(File("out.png"));
+    std::vector<int> reds;
+    for (int x = 0; x < 5; ++x) reds.push_back(qRed(out.pixel(x, 0)));
+    // A picture one row high takes the mask's bottom row, as row 0 maps there.
+    EXPECT_EQ(reds, (std::vector<int>{200, 200, 200, 200, 200}));
+
+    const std::string tall = Picture("tall.png", {{qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0),
+                                                   qRgb(200, 0, 0)},
+                                                  {qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0),
+                                                   qRgb(200, 0, 0)}});
+    ASSERT_EQ(Run({program, tall, File("out2.png"), "--mask", mask}).ExitCode, 0);
+    const QImage out2 = Read(File("out2.png"));
+    reds.clear();
+    for (int x = 0; x < 5; ++x) reds.push_back(qRed(out2.pixel(x, 0)));
+    EXPECT_EQ(reds, (std::vector<int>{0, 0, 100, 200, 200}));  // 128 / 255 leaves 99.6 of 200
+    EXPECT_EQ(qRed(out2.pixel(0, 1)), 200);
+}
+
+TEST_F(RunCommand, SeedMakesTheRandomNumbersReproducible)
+{
+    std::vector<std::vector<QRgb>> rows(20, std::vector<QRgb>(30, qRgb(128, 128, 128)));
+    const std::string input = Picture("in.png", rows);
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_EQ(Run({Filters + "Noise.fil", input, File(name), "--seed", "5"}).ExitCode, 0);
+    ASSERT_EQ(Run({Filters + "Noise.fil", input, File("c.png"), "--seed", "6"}).ExitCode, 0);
+    EXPECT_EQ(Read(File("a.png")), Read(File("b.png")));
+    EXPECT_NE(Read(File("a.png")), Read(File("c.png")));
+    EXPECT_NE(Read(File("a.png")), Read(input));
+}
+
+TEST_F(RunCommand, ColoursFromTheCommandLineReachTheRegisters)
+{
+    const std::string input = Picture("in.png", {{qRgb(0, 0, 0)}});
+    ASSERT_EQ(Run({Filters + "Tint.fil", input, File("tint.png"), "--primary", "255,255,0,30"}).ExitCode, 0);
+    EXPECT_EQ(Read(File("tint.png")).pixel(0, 0), qRgb(85, 0, 10));
+
+    const std::string program = Fil("p.fil", "\"mov\",\"r2\",\"r16\"\r\n\"mov\",\"r3\",\"r12\"\r\n\"mov\",\"r4\",\"r15\"\r\n");
+    ASSERT_EQ(Run({program, input, File("default.png")}).ExitCode, 0);
+    EXPECT_EQ(Read(File("default.png")).pixel(0, 0), qRgb(255, 0, 0));  // white secondary, black primary
+    ASSERT_EQ(Run({program, input, File("given.png"), "--secondary", "7,10,20,30", "--primary", "0,40,0,0"}).ExitCode, 0);
+    EXPECT_EQ(Read(File("given.png")).pixel(0, 0), qRgb(10, 40, 7));
+}
+
+TEST_F(RunCommand, WrongUsageExitsWithTwo)
+{
+    const std::string p = Filters + "Invert.fil", in = File("in.png"), out = File("out.png");
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {p, in},
+        {p, in, out, "extra"},
+        {p, in, out, "--seed"},
+        {p, in, out, "--seed", "x"},
+        {p, in, out, "--seed", "-1"},
+        {p, in, out, "--seed", "4294967296"},
+        {p, in, out, "--primary", "1,2,3"},
+        {p, in, out, "--primary", "1,2,3,256"},
+        {p, in, out, "--secondary", "1,2,3,4,5"},
+        {p, in, out, "--mask", ""},
+        {p, in, out, "--bogus", "1"},
+    };
+    for (const auto& args : cases) {
+        const ToolResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(result.Err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(RunCommand, UnreadableFilesExitWithOneAndWriteNothing)
+{
+    const std::string input = Picture("in.png", {{qRgb(1, 2, 3)}});
+    Folder.Write("notapicture.png", "hello");
+    const std::string invert = Filters + "Invert.fil";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Named;
+    };
+    const std::vector<Case> cases{
+        {{invert, File("missing.png"), File("out.png")}, "missing.png"},
+        {{invert, File("notapicture.png"), File("out.png")}, "notapicture.png"},
+        {{File("missing.fil"), input, File("out.png")}, "missing.fil"},
+        {{invert, input, File("out.png"), "--mask", File("nomask.png")}, "nomask.png"},
+        {{invert, input, File("no/such/folder/out.png")}, "out.png"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 1) << c.Named;
+        EXPECT_NE(result.Err.find(c.Named), std::string::npos) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(File("out.png"))) << c.Named;
+    }
+}
+
+TEST_F(RunCommand, NoProgressWhenErrorsGoToAFile)
+{
+    std::vector<std::vector<QRgb>> rows(300, std::vector<QRgb>(300, qRgb(9, 9, 9)));
+    const std::string input = Picture("big.png", rows);
+    const ToolResult result = Run({Filters + "Blur.fil", input, File("out.jpg")});
+    ASSERT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadWhole(File("out.jpg")).substr(0, 3), "\xFF\xD8\xFF");  // JPEG by the extension
+}
+
+}  // namespace
