@@ -1,3 +1,81 @@
 #include "cli/Cli.h"
 
-int CompileCommand(const std::vector<std::string>&) { return UsageError(); }
+#include "app/TextFiles.h"
+#include "compiler/CompileError.h"
+#include "compiler/CompileFilter.h"
+#include "compiler/NormalizeSource.h"
+
+#include <iostream>
+#include <iterator>
+
+namespace {
+
+// SOURCE is a file, or "-" for standard input. Lines may end with LF or CR LF.
+bool ReadSource(const std::string& name, std::string& source)
+{
+    if (name == "-") {
+        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) return false;
+    } else if (!ReadTextFile(name, source)) {
+        return false;
+    }
+    source = UnifyLineBreaks(source);
+    return true;
+}
+
+// compile --stages SOURCE: the text after every pass, each under the pass's name.
+int PrintStages(const std::string& sourceName)
+{
+    std::string source;
+    if (!ReadSource(sourceName, source)) {
+        std::cerr << "error: cannot read " << sourceName << "\n";
+        return 1;
+    }
+    CompilerState state;
+    try {
+        CompileSource(state, source, [](const std::string& pass, const std::string& text) {
+            std::cout << "== " << pass << " ==\n" << text;
+            if (text.empty() || text.back() != '\n') std::cout << "\n";
+        });
+    } catch (const CompileError& error) {
+        std::cout.flush();
+        std::cerr << "error: " << error.Reason() << "\n";
+        return 1;
+    }
+    return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+// pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]: writes the file the
+// Filter Creator would write; on failure OUTPUT is left as it was.
+int CompileCommand(const std::vector<std::string>& args)
+{
+    if (!args.empty() && args[0] == "--stages") return args.size() == 2 ? PrintStages(args[1]) : UsageError();
+
+    std::vector<std::string> paths;
+    std::string description;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--description") {
+            if (i + 1 >= args.size()) return UsageError();
+            description = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            return UsageError();
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 2) return UsageError();
+
+    std::string source;
+    if (!ReadSource(paths[0], source)) {
+        std::cerr << "error: cannot read " << paths[0] << "\n";
+        return 1;
+    }
+    const CompileResult result = CompileFilter(source, description, paths[1]);
+    if (!result.Ok) {
+        std::cerr << "error: " << result.Reason << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -36,8 +36,15 @@ std::string LeadingWord(const std::string& text)
                                "themselves, directly or through others)",
                            statement);
     }
-    if (operand.find_first_of("()") != npos)
+    if (operand.find_first_of("()") != npos) {
+        int depth = 0;
+        for (char c : statement) {
+            if (c == '(') ++depth;
+            else if (c == ')' && --depth < 0) throw CompileError("a \")\" without its \"(\"", statement);
+        }
+        if (depth > 0) throw CompileError("a missing \")\"", statement);
         throw CompileError("parentheses around fewer than two operations", statement);
+    }
     if (operand[0] == '=')
         throw CompileError("\"==\", \">=\" and \"<=\" are not comparisons: use \">\", \"<\", \"=\" or \"!=\"", statement);
     if (IsWord(operand) && operand[0] >= 'a' && operand[0] <= 'z')

@@ -1,0 +1,131 @@
+#include "app/TextFiles.h"
+#include "compiler/CompileFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path)
+{
+    std::string text;
+    ReadTextFile(path.string(), text);
+    return text;
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(path.string(), text, error)) << error;
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs pictavo-filter in a folder of its own, capturing both output streams.
+struct CompileCommand : ::testing::Test {
+    fs::path Folder;
+    std::string Out, Err;
+
+    CompileCommand()
+    {
+        std::string pattern = (fs::temp_directory_path() / "pictavo-compile-cli-XXXXXX").string();
+        Folder = mkdtemp(pattern.data());
+    }
+    ~CompileCommand() override { fs::remove_all(Folder); }
+
+    int Run(const std::string& arguments, const std::string& input = "")
+    {
+        Write(Folder / "stdin", input);
+        std::string command = "cd " + Quote(Folder.string()) + " && " + Quote(PICTAVO_FILTER_TOOL) + " " +
+                              arguments + " <stdin >stdout 2>stderr";
+        const int status = std::system(command.c_str());
+        Out = Read(Folder / "stdout");
+        Err = Read(Folder / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+const char* const WorkedExample =
+    "var level;\nMain () {\n  level = 128;\n  if (red > level) { red = 255; };\n  green = half(green);\n};\n"
+    "half (x) { return x/2; };\n";
+
+TEST_F(CompileCommand, WritesTheFileTheFilterCreatorWrites)
+{
+    Write(Folder / "half.flt", WorkedExample);
+    ASSERT_EQ(Run("compile half.flt half.fil --description 'Half green'"), 0) << Err;
+    EXPECT_EQ(Read(Folder / "half.fil"),
+              "\"des\",\"Half green\"\r\n\"mov\",\"r50\",\"128\"\r\n\"cmp\",\"r02\",\"r50\"\r\n\"jse\",\"5\"\r\n"
+              "\"mov\",\"r2\",\"255\"\r\n\"nop\"\r\n\"div\",\"r99\",\"r03\",\"2\"\r\n\"mov\",\"r3\",\"r99\"\r\n");
+    EXPECT_EQ(Out, "");
+
+    // Standard input, CR LF line ends and no description.
+    ASSERT_EQ(Run("compile - noise.fil", "Main ()\r\n{\r\n red = rand1*255;\r\n};\r\n"), 0) << Err;
+    EXPECT_EQ(Read(Folder / "noise.fil"), "\"des\",\"\"\r\n\"mul\",\"r2\",\"r06\",\"255\"\r\n");
+}
+
+TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
+{
+    Write(Folder / "old.fil", "\"des\",\"old\"\r\n");
+    const struct Case {
+        const char* Source;
+        const char* Message;
+    } cases[] = {
+        {"main(){red=level*2;};", "error: unknown name \"level\" in \"r02=level*2\"\n"},
+        {"main(){red=(rand1+1*2;};", "error: a missing \")\" in \"r02=(r06+1*2\"\n"},
+        {"main(){if(red 5){red=0;};};", "error: an if condition without a comparison operator in \"if(red5)\"\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run("compile - old.fil", c.Source), 1) << c.Source;
+        EXPECT_EQ(Err, c.Message);
+        EXPECT_EQ(Read(Folder / "old.fil"), "\"des\",\"old\"\r\n");
+    }
+    EXPECT_EQ(Run("compile - new.fil", "main(){red=foo;};"), 1);
+    EXPECT_FALSE(fs::exists(Folder / "new.fil"));
+    EXPECT_EQ(Run("compile missing.flt new.fil"), 1);
+    EXPECT_EQ(Err, "error: cannot read missing.flt\n");
+}
+
+TEST_F(CompileCommand, StagesPrintTheTextAfterEveryPass)
+{
+    Write(Folder / "half.flt", WorkedExample);
+    ASSERT_EQ(Run("compile --stages half.flt"), 0) << Err;
+    EXPECT_EQ(Out,
+              "== normalised ==\n"
+              "varlevel;main(){level=128;if(red>level){red=255;};green=half(green);};half(x){returnx/2;};\n"
+              "== bound ==\n"
+              "main(){r50=128;if(r02>r50){r02=255;};r03=half(r03);};half(x){returnx/2;};\n"
+              "== ifs and functions expanded ==\n"
+              "r50=128;cmp,r02,r50;xjse1;r02=255;tar1;r99=r03/2;r03=r99;\n"
+              "== expressions split ==\n"
+              "r50=128;cmp,r02,r50;xjse1;r02=255;tar1;r99=r03/2;r03=r99;\n"
+              "== instruction lines ==\n"
+              "mov,r50,128\ncmp,r02,r50\njse,5\nmov,r2,255\nnop\ndiv,r99,r03,2\nmov,r3,r99\n");
+
+    // A failing pass ends the listing with the reason.
+    EXPECT_EQ(Run("compile --stages -", "main(){red=(1+2;};"), 1);
+    const std::string lastStage = "== expressions split ==\nr02=(1+2;\n";
+    ASSERT_GE(Out.size(), lastStage.size());
+    EXPECT_EQ(Out.substr(Out.size() - lastStage.size()), lastStage);
+    EXPECT_EQ(Err, "error: a missing \")\" in \"r02=(1+2\"\n");
+}
+
+TEST_F(CompileCommand, WrongUsageExitsWithTwo)
+{
+    for (const char* arguments : {"compile", "compile a.flt", "compile a.flt b.fil c.fil", "compile a.flt b.fil --x",
+                                  "compile a.flt b.fil --description", "compile --stages", "compile --stages a b"}) {
+        EXPECT_EQ(Run(arguments), 2) << arguments;
+        EXPECT_NE(Err.find("usage:"), std::string::npos);
+    }
+}
+
+}  // namespace
