@@ -1,0 +1,147 @@
+#include "MainWindowFixture.h"
+
+#include "app/PictureFiles.h"
+#include "app/ui/ProgressStrip.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Pictures on disk and the File menu of the real window, its dialogs answered by the test.
+struct FileMenu : MainWindowFixture {
+    std::string Photo;
+
+    FileMenu()
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) image.setPixel(x, y, qRgb(x * 6, y * 8, 100));
+        Photo = PathOf("photo.bmp");
+        image.save(QString::fromStdString(Photo));
+    }
+};
+
+TEST_F(FileMenu, OpenReadsThePictureThroughTheDialog)
+{
+    Start();
+    Files = {FileChoice{Photo, "photo.bmp"}};
+    Window.mnuOpen->trigger();
+    const AppState& s = Window.State;
+    EXPECT_EQ(s.ImageWidth, 39);
+    EXPECT_EQ(s.ImageHeight, 29);
+    EXPECT_EQ(s.ImagePixels(0, 29), (ColorQuad{100, 0, 0, 125}));       // the file's top-left
+    EXPECT_EQ(s.ImagePixels(39, 0), (ColorQuad{100, 232, 234, 125}));   // its bottom-right
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - photo.bmp");
+    EXPECT_TRUE(Window.mnuSave->isEnabled());
+    EXPECT_TRUE(Window.mnuSelect->isEnabled());
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+}
+
+TEST_F(FileMenu, StartUpOpensTheFileGivenOnTheCommandLine)
+{
+    Window.Start(QStringList{QString::fromStdString(Photo)});
+    EXPECT_EQ(Window.State.ImageWidth, 39);
+    EXPECT_EQ(Window.State.ImagePath, QFileInfo(QString::fromStdString(Photo)).absoluteFilePath().toStdString());
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - photo.bmp");
+}
+
+TEST_F(FileMenu, AFileThatIsNoPictureIsReportedAndChangesNothing)
+{
+    Start();
+    const std::string notes = PathOf("notes.bmp");
+    QFile file(QString::fromStdString(notes));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture here");
+    file.close();
+    Files = {FileChoice{notes, "notes.bmp"}};
+    Window.mnuOpen->trigger();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].second, "Open");
+    EXPECT_EQ(Messages[0].first.rfind("The picture could not be opened:\n" + notes + "\n\n", 0), 0u);
+    EXPECT_FALSE(Window.State.ImageLoaded);
+    EXPECT_EQ(Window.windowTitle(), "Pictavo");
+    EXPECT_FALSE(Window.mnuSave->isEnabled());
+}
+
+TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
+{
+    Start();
+    QImage big(300, 300, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    const std::string path = PathOf("big.png");
+    big.save(QString::fromStdString(path));
+    bool stripShown = false;
+    // Clicked while the reading loop lets the event loop run.
+    QTimer::singleShot(0, &Window, [&] {
+        stripShown = Window.FilterFrame->isVisible();
+        Window.FilterFrame->cmdCancelFilter->click();
+    });
+    Files = {FileChoice{path, "big.png"}};
+    Window.mnuOpen->trigger();
+    EXPECT_TRUE(stripShown);
+    EXPECT_TRUE(Window.State.CancelRequested);
+    EXPECT_EQ(Window.State.ImageWidth, 299);
+    EXPECT_EQ(Window.State.ImagePixels(299, 0), ColorQuad{});  // never read
+    EXPECT_FALSE(Window.mnuSave->isEnabled());
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+TEST_F(FileMenu, FileCommandsWaitWhileALongLoopRuns)
+{
+    Start();
+    Window.State.Busy = true;
+    Files = {FileChoice{Photo, "photo.bmp"}};
+    Window.mnuOpen->trigger();
+    EXPECT_EQ(Files.size(), 1u);
+    EXPECT_FALSE(Window.State.ImageLoaded);
+    Window.State.Busy = false;
+}
+
+TEST_F(FileMenu, SaveAsWritesTheFileTheNameAsks)
+{
+    Window.Start(QStringList{QString::fromStdString(Photo)});
+    const std::string copy = PathOf("copy.png");
+    Files = {FileChoice{copy, "copy.png"}};
+    Window.mnuSaveAs->trigger();
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - copy.png");
+    EXPECT_TRUE(Window.State.ImageSaved);
+    const QImage saved(QString::fromStdString(copy), "png");
+    ASSERT_EQ(saved.size(), QSize(40, 30));
+    EXPECT_EQ(saved.pixel(39, 29), qRgb(234, 232, 100));
+    EXPECT_FALSE(saved.hasAlphaChannel());
+}
+
+TEST_F(FileMenu, SaveWritesBackToTheOpenedFile)
+{
+    Window.Start(QStringList{QString::fromStdString(Photo)});
+    Window.State.ImagePixels(0, 29) = ColorQuad{0, 0, 255, 125};
+    Window.mnuSave->trigger();
+    EXPECT_TRUE(Files.empty());
+    EXPECT_EQ(QImage(QString::fromStdString(Photo)).pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(FileMenu, QuittingWithYesSavesThenCloses)
+{
+    Start();
+    Window.mnuNew->trigger();  // no document yet: no question
+    ASSERT_TRUE(Messages.empty());
+    Window.State.ImageTitle = "Sketch";
+    CreateTitledPicture(Window.State, "Sketch", 4, 4);
+    Window.State.ImageSaved = false;
+    const std::string target = PathOf("sketch.bmp");
+    Answers = {MessageAnswer::Yes};
+    Files = {FileChoice{target, "sketch.bmp"}};
+    QCloseEvent event;
+    QApplication::sendEvent(&Window, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_EQ(QImage(QString::fromStdString(target)).size(), QSize(5, 5));
+}
+
+}  // namespace
