@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -252,8 +253,11 @@ TEST_F(ImageBlender, RegionDragShowsTheGreenOutlineThenBlends)
     CanvasWidget* canvas = Window.Back;
     const QPoint from(canvas->width() / 2 - 60, canvas->height() / 2 - 40);
     const QPoint to(canvas->width() / 2 + 60, canvas->height() / 2 + 40);
-    BlendMouseDown(Window.State, 1, float(from.x()), float(from.y()));
-    BlendMouseMove(Window.State, 1, float(to.x()), float(to.y()));
+    // Through the canvas's own mouse events, as the tool dispatch hands them over.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(canvas, &move);
     EXPECT_TRUE(canvas->RegionOutlineVisible());
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(from.x() + 30, from.y()), qRgb(0, 255, 0));  // SelTop
@@ -262,7 +266,7 @@ TEST_F(ImageBlender, RegionDragShowsTheGreenOutlineThenBlends)
     EXPECT_EQ(shown.pixel(to.x(), from.y() + 20), qRgb(0, 255, 0));    // SelRig
     EXPECT_EQ(shown.pixel(from.x() + 30, from.y() + 20), qRgb(128, 128, 128));
 
-    BlendMouseUp(Window.State, 1, float(to.x()), float(to.y()));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
     EXPECT_FALSE(canvas->RegionOutlineVisible());
     EXPECT_EQ(Window.State.BlendMode, 0);
     // The region covers the whole 10 x 10 picture in the middle of the canvas.
