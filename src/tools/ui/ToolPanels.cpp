@@ -54,11 +54,11 @@ QLineEdit* MakeNumberBox(QWidget* parent, const char* name, int value, QRect whe
     box->setEnabled(false);
     box->setAlignment(Qt::AlignCenter);
     box->setGeometry(where);
-    if (lightGrey) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Disabled, QPalette::Base, LightGrey);
-        box->setPalette(palette);
-    }
+    // Disabled, but the number must stay readable.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    if (lightGrey) palette.setColor(QPalette::Disabled, QPalette::Base, LightGrey);
+    box->setPalette(palette);
     return box;
 }
 

@@ -1,0 +1,77 @@
+# Helpers of the painting-tool scripts, sourced after lib.sh: an X server on a display of
+# their own (140-149), the places of the toolbox and the picture found on a screenshot, and
+# mouse strokes.
+
+# Replaces lib.sh's start_x: the first free display from 140 to 149.
+start_x() {
+  local n
+  for n in $(seq 140 149); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  fail "no free display from 140 to 149"
+}
+
+# A white picture of width x height pixels at path, as a 24-bit BMP.
+white_picture() { convert -size "$2x$3" xc:white "BMP3:$1"; }
+
+# From a screenshot of the freshly opened white picture: TOOLBOX_X/Y (its top-left corner,
+# found from its light grey body under the 17-pixel title strip) and PICTURE_X/Y (the
+# picture's top-left corner on the screen).
+find_layout() {
+  local x y rest
+  read -r x y rest < <(convert "$ARTIFACTS/$1.png" -crop 400x700+0+0 +repage -fill black \
+    +opaque 'rgb(224,224,224)' -trim -format '%X %Y %w %h\n' info: | tr -d '+')
+  TOOLBOX_X=$x
+  TOOLBOX_Y=$((y - 17))
+  read -r x y rest < <(convert "$ARTIFACTS/$1.png" -crop 1000x1024+250+0 +repage -fill black \
+    +opaque white -trim -format '%X %Y %w %h\n' info: | tr -d '+')
+  PICTURE_X=$((x + 250))
+  PICTURE_Y=$y
+  echo "toolbox at $TOOLBOX_X,$TOOLBOX_Y; picture at $PICTURE_X,$PICTURE_Y ($rest)"
+}
+
+# Clicks a tool button: 0 zoom in, 1 zoom out, 2 move, 3 spray, 4 eraser, 5 marking.
+choose_tool() {
+  local at=("48 24" "88 24" "8 64" "48 64" "88 64" "8 104") dx dy
+  read -r dx dy <<<"${at[$1]}"
+  local width=41
+  [ "$1" -eq 5 ] && width=121
+  xdotool mousemove $((TOOLBOX_X + dx + width / 2)) $((TOOLBOX_Y + dy + 20)) click 1
+  sleep 0.5
+}
+
+# A left-button drag across the picture from picture pixel (x1, y) to (x2, y), rows
+# counted from the top, with a mouse event every 10 pixels.
+drag_across() {
+  local x1=$1 x2=$2 y=$3 x
+  xdotool mousemove $((PICTURE_X + x1)) $((PICTURE_Y + y)) mousedown 1
+  for x in $(seq $((x1 + 10)) 10 "$x2"); do
+    xdotool mousemove $((PICTURE_X + x)) $((PICTURE_Y + y))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# File > Save through its shortcut; waits until the file has been rewritten.
+save_and_wait() {
+  local file=$1 before
+  before=$(stat -c %Y.%s "$file")
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  xdotool key ctrl+s
+  for _ in $(seq 50); do
+    [ "$(stat -c %Y.%s "$file")" != "$before" ] && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "$file was not saved"
+}
+
+# The red channel of one pixel of a picture file (x, y from the top).
+file_red() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)]" info:; }
