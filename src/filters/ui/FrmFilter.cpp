@@ -1,0 +1,88 @@
+#include "filters/ui/FrmFilter.h"
+
+#include "app/Shell.h"
+#include "app/View.h"
+#include "app/ui/DialogBehaviour.h"
+#include "app/ui/Theme.h"
+#include "filters/ApplyFilter.h"
+#include "filters/FilterLibrary.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+FrmFilter::FrmFilter(QWidget* owner, AppState& state) : QWidget(owner), State(state)
+{
+    setObjectName("FrmFilter");
+    setWindowTitle("Filter list");
+    ApplyDialogBehaviour(this, true, true);
+    setFixedSize(Twips(6495), Twips(5295));
+    setFont(QFont("Verdana", 8));
+
+    FilterListFrame = new QGroupBox("Filter List:", this);
+    FilterListFrame->setObjectName("FilterListFrame");
+    FilterListFrame->setGeometry(Twips(120), Twips(120), Twips(6255), Twips(5055));
+
+    FList = new QListWidget(FilterListFrame);
+    FList->setObjectName("FList");
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setGeometry(Twips(240), Twips(360), Twips(5775), Twips(3960));
+
+    auto button = [this](const char* name, const QString& caption, int x, int width) {
+        auto* b = new QPushButton(caption, FilterListFrame);
+        b->setObjectName(name);
+        b->setGeometry(Twips(x), Twips(4440), Twips(width), Twips(375));
+        return b;
+    };
+    cmdApply = button("cmdApply", "Apply Filter", 240, 1935);
+    cmdRel = button("cmdRel", "Reload List", 2160, 1815);
+    cmdCancel = button("cmdCancel", "Cancel", 3960, 2055);
+    connect(cmdApply, &QPushButton::clicked, this, &FrmFilter::cmdApply_Click);
+    connect(cmdRel, &QPushButton::clicked, this, &FrmFilter::cmdRel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmFilter::cmdCancel_Click);
+    CentreOnScreen(this);
+}
+
+void FrmFilter::LoadFiltersToList()
+{
+    const int32_t count = std::min<int32_t>(State.FilterCount, static_cast<int32_t>(State.FilterTable.size()));
+    for (int32_t i = 0; i < count; ++i) FList->addItem(QString::fromStdString(FilterListText(State.FilterTable[i])));
+}
+
+void FrmFilter::cmdApply_Click()
+{
+    const QList<QListWidgetItem*> chosen = FList->selectedItems();
+    if (chosen.isEmpty()) {
+        State.Ui->ShowMessage("Please Select a Filter", "Select Filter");
+        return;
+    }
+    // A run that is yielding must finish (or be cancelled) before another may start.
+    if (State.Busy) {
+        QApplication::beep();
+        return;
+    }
+    const auto filterIndex = static_cast<int16_t>(FList->row(chosen.first()) + 1);
+    hide();
+    State.Ui->DoEvents();
+    ClearCanvas(State);
+    Redraw(State);
+    ApplyFilter(State, filterIndex);
+    State.LastFilterIndex = filterIndex;
+}
+
+void FrmFilter::cmdRel_Click()
+{
+    LoadFilterLibrary(State);
+    FList->clear();
+    LoadFiltersToList();
+}
+
+void FrmFilter::cmdCancel_Click()
+{
+    hide();
+    State.Ui->DoEvents();
+    ClearCanvas(State);
+    Redraw(State);
+}
