@@ -1,4 +1,10 @@
 #include "app/ui/FrmMain.h"
 
-// Filters > Filter Creater.
-void FrmMain::mnuFilterCreater_Click() {}
+#include "compiler/ui/FrmFilterCreater.h"
+
+// Filters > Filter Creater: the window is made once and keeps its texts between openings.
+void FrmMain::mnuFilterCreater_Click()
+{
+    if (!FilterCreater) FilterCreater = new FrmFilterCreater(State, this);
+    FilterCreater->Open();
+}

@@ -1,0 +1,152 @@
+#include "MainWindowFixture.h"
+
+#include "app/TextFiles.h"
+#include "app/ui/Theme.h"
+#include "compiler/ui/FrmFilterCreater.h"
+#include "filters/ui/FrmFilter.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const char* const CompileError =
+    "There seems to be an Error while trying to Compile the Code. Check if the Syntax is correct.";
+const std::string NoiseFile =
+    "\"des\",\"Random colours\"\r\n"
+    "\"mul\",\"r2\",\"r06\",\"255\"\r\n"
+    "\"mul\",\"r3\",\"r07\",\"255\"\r\n"
+    "\"mul\",\"r4\",\"r08\",\"255\"\r\n";
+
+struct FilterCreator : MainWindowFixture {
+    FilterCreator()
+    {
+        QDir(Folder.path()).mkdir("Filters");
+        Start();
+    }
+
+    FrmFilterCreater* Open()
+    {
+        Window.mnuFilterCreater->trigger();
+        QApplication::processEvents();
+        return Window.FilterCreater;
+    }
+    std::string Read(const QString& name) const
+    {
+        std::string text;
+        ReadTextFile(PathOf(name), text);
+        return text;
+    }
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    // Fills the window as a user would and presses Create.
+    void Create(FrmFilterCreater* window, const QString& name, const QString& description,
+                const QString& code = QString())
+    {
+        Type(window->FilterName, name);
+        Type(window->FilterDesc, description);
+        if (!code.isNull()) window->TCode->setPlainText(code);
+        QTest::mouseClick(window->cmdCreate, Qt::LeftButton);
+    }
+};
+
+TEST_F(FilterCreator, HasItsControlsAndInitialText)
+{
+    FrmFilterCreater* window = Open();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(Twips(6255), Twips(5895)));
+    EXPECT_EQ(window->palette().color(QPalette::Window), ThemeColor);
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->font().family(), "Arial");
+    EXPECT_EQ(window->MainFrame->title(), "Filter Creater");
+    EXPECT_EQ(window->MainFrame->geometry(), QRect(Twips(120), Twips(120), Twips(6015), Twips(5655)));
+    EXPECT_EQ(window->Label1->text(), "Filter Name:");
+    EXPECT_EQ(window->Label2->text(), "Filter Description:");
+    EXPECT_EQ(window->FilterName->text(), "");
+    EXPECT_EQ(window->FilterName->toolTip(), "The Filter Name");
+    EXPECT_EQ(window->FilterName->geometry(), QRect(Twips(2160), Twips(480), Twips(3255), Twips(315)));
+    EXPECT_EQ(window->FilterDesc->text(), "");
+    EXPECT_EQ(window->FilterDesc->toolTip(), "Description of the Filter");
+    EXPECT_EQ(window->TCode->toolTip(), "Type Your Filter Code here");
+    EXPECT_EQ(window->TCode->geometry(), QRect(Twips(480), Twips(1440), Twips(4935), Twips(3255)));
+    EXPECT_EQ(window->TCode->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window->TCode->toPlainText(),
+              "Main ()\n{\n   red   =rand1*255;\n   green =rand2*255;\n   blue  =rand3*255;\n};\n");
+    EXPECT_EQ(window->cmdCreate->text(), "Create");
+    EXPECT_EQ(window->cmdCreate->geometry(), QRect(Twips(480), Twips(4920), Twips(2415), Twips(495)));
+    EXPECT_EQ(window->cmdCancel->text(), "Cancel");
+    EXPECT_EQ(window->cmdCancel->geometry(), QRect(Twips(3000), Twips(4920), Twips(2415), Twips(495)));
+    for (const char* name : {"MainFrame", "Label1", "FilterName", "Label2", "FilterDesc", "TCode", "cmdCreate",
+                             "cmdCancel"})
+        EXPECT_TRUE(window->findChild<QWidget*>(name)) << name;
+}
+
+TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)
+{
+    FrmFilterCreater* window = Open();
+    Create(window, "Noise", "Random colours");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{"Finished Compiling", "Done"}}));
+    EXPECT_EQ(Read("Filters/Noise.fil"), NoiseFile);
+    EXPECT_EQ(Read("Filters.ini"), "\"Noise.fil\"\r\n");
+    EXPECT_TRUE(window->isVisible());
+
+    // No restart: the next opening of the filter list loads it.
+    Window.mnuFilters->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window.FilterList);
+    ASSERT_EQ(Window.FilterList->FList->count(), 1);
+    EXPECT_EQ(Window.FilterList->FList->item(0)->text(), "Noise (Random colours)");
+}
+
+TEST_F(FilterCreator, ErrorShowsOnlyTheCompileErrorAndListsNothing)
+{
+    FrmFilterCreater* window = Open();
+    Create(window, "Broken", "no", "main ()\n{\n  red = (rand1*255);\n};\n");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{CompileError, "Error while Compiling"}}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.fil"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters.ini"))));
+
+    // A name that would lead outside the Filters folder is refused the same way.
+    Messages.clear();
+    Create(window, "../Escape", "", "main(){};");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{CompileError, "Error while Compiling"}}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Escape.fil"))));
+}
+
+TEST_F(FilterCreator, SameNameTwiceAndAnEmptyDescription)
+{
+    FrmFilterCreater* window = Open();
+    Create(window, "Twice", "first");
+    Create(window, "Twice", "", "Main ()\n{\n  red = 255 - red;\n};\n");
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Read("Filters/Twice.fil"), "\"des\",\"\"\r\n\"sub\",\"r2\",\"255\",\"r02\"\r\n");
+    EXPECT_EQ(Read("Filters.ini"), "\"Twice.fil\"\r\n");
+}
+
+TEST_F(FilterCreator, CancelHidesAndTheTextsStayForTheNextOpening)
+{
+    FrmFilterCreater* window = Open();
+    Type(window->FilterName, "Kept");
+    window->TCode->setPlainText("main(){};");
+    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Open(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->FilterName->text(), "Kept");
+    EXPECT_EQ(window->TCode->toPlainText(), "main(){};");
+}
+
+}  // namespace
