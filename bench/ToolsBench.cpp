@@ -1,0 +1,119 @@
+// The painting tools on a 1601 x 1201 picture, every pixel selected: one spray stamp at
+// size 350 (122,500 pixels), one eraser stamp at size 6, one marking stamp with the view it
+// rebuilds, BuildSelectionView alone, and one whole drag event of each stamping tool with
+// the drawing left out (the canvas side is measured in ui/CanvasBench.cpp).
+#include "app/Document.h"
+#include "app/Shell.h"
+#include "tools/Eraser.h"
+#include "tools/Selection.h"
+#include "tools/Spray.h"
+#include "tools/ToolDispatch.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class NullShell : public Shell {
+public:
+    void DoEvents() override {}
+    void ClearCanvas() override {}
+    void PresentFrame(const PixelGrid&, const BitmapHeader&, const FramePlacement&) override {}
+    IntPoint CanvasSize() const override { return {1600, 1000}; }
+    void ShowPanel(Panel, bool) override {}
+    int32_t ProgressBarWidth() const override { return 561; }
+    void SetProgressWidth(int32_t) override {}
+    void EnableCommand(Command, bool) override {}
+    void SetCaption(const std::string&) override {}
+    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons, MessageIcon) override
+    {
+        return MessageAnswer::Ok;
+    }
+    FileChoice AskOpenFile(const std::string&) override { return {}; }
+    FileChoice AskSaveFile(const std::string&) override { return {}; }
+    std::optional<Picture> LoadPicture(const std::string&, std::string&) override { return std::nullopt; }
+    bool SavePicture(const PixelGrid&, const std::string&, std::string&) override { return false; }
+};
+
+struct Document {
+    NullShell Ui;
+    AppState State;
+    Document()
+    {
+        State.Ui = &Ui;
+        State.ImageLoaded = true;
+        CreateDocument(State, 1600, 1200);
+        for (auto& column : State.CurrentBrush)
+            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0.5f};
+        State.PrimaryColor = ColorQuad{10, 20, 30, 0};
+        State.MousePos = IntPoint{800, 500};  // over the middle of the picture
+    }
+};
+
+void SprayStamp350(benchmark::State& run)
+{
+    Document doc;
+    SetSpraySize(doc.State, 350);
+    for (auto _ : run) {
+        SprayStamp(doc.State);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(SprayStamp350)->Unit(benchmark::kMillisecond);
+
+void EraseStampSize6(benchmark::State& run)
+{
+    Document doc;
+    doc.State.EraserSize = 6;
+    for (auto _ : run) {
+        EraseStamp(doc.State);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(EraseStampSize6)->Unit(benchmark::kMillisecond);
+
+void BuildSelectionViewWhole(benchmark::State& run)
+{
+    Document doc;
+    doc.State.SelectionMask(5, 5) = 0.5f;
+    for (auto _ : run) {
+        BuildSelectionView(doc.State);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BuildSelectionViewWhole)->Unit(benchmark::kMillisecond);
+
+void MarkStampSize16(benchmark::State& run)
+{
+    Document doc;
+    doc.State.StampSize = 16;
+    for (auto _ : run) {
+        MarkStamp(doc.State, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MarkStampSize16)->Unit(benchmark::kMillisecond);
+
+// One drag event of a stroke, as the canvas delivers it.
+void DragEvent(benchmark::State& run)
+{
+    Document doc;
+    SetSpraySize(doc.State, 350);
+    doc.State.EraserSize = 6;
+    doc.State.StampSize = 16;
+    doc.State.CurrentTool = static_cast<int16_t>(run.range(0));
+    CanvasMouseDown(doc.State, LeftButton, 800, 500);
+    float x = 800;
+    for (auto _ : run) {
+        x = x == 800 ? 801 : 800;
+        CanvasMouseMove(doc.State, LeftButton, x, 500);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DragEvent)
+    ->ArgName("tool")
+    ->Arg(ToolNumber::Spray)
+    ->Arg(ToolNumber::Eraser)
+    ->Arg(ToolNumber::Marking)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Redraw of a 1601 x 1201 picture through the canvas's own drawing code (the frame composed
+// from the grid's memory, flipped and scaled without smoothing) on a 1600 x 1000 canvas, at
+// zoom 1 and 1/2, and a whole drag event of each stamping tool including that redraw.
+#include "app/Document.h"
+#include "app/View.h"
+#include "app/ui/CanvasWidget.h"
+#include "tools/Spray.h"
+#include "tools/ToolDispatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+// Just enough of a Shell to draw on a canvas widget.
+class CanvasShell : public Shell {
+public:
+    CanvasWidget Canvas;
+    CanvasShell() { Canvas.resize(1600, 1000); }
+    void DoEvents() override {}
+    void ClearCanvas() override { Canvas.ClearOverlay(); }
+    void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override
+    {
+        Canvas.ComposeFrame(grid, header, where);
+    }
+    IntPoint CanvasSize() const override { return {Canvas.width(), Canvas.height()}; }
+    void ShowPanel(Panel, bool) override {}
+    int32_t ProgressBarWidth() const override { return 561; }
+    void SetProgressWidth(int32_t) override {}
+    void EnableCommand(Command, bool) override {}
+    void SetCaption(const std::string&) override {}
+    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons, MessageIcon) override
+    {
+        return MessageAnswer::Ok;
+    }
+    FileChoice AskOpenFile(const std::string&) override { return {}; }
+    FileChoice AskSaveFile(const std::string&) override { return {}; }
+    std::optional<Picture> LoadPicture(const std::string&, std::string&) override { return std::nullopt; }
+    bool SavePicture(const PixelGrid&, const std::string&, std::string&) override { return false; }
+};
+
+struct Document {
+    CanvasShell Ui;
+    AppState State;
+    Document()
+    {
+        State.Ui = &Ui;
+        State.ImageLoaded = true;
+        CreateDocument(State, 1600, 1200);
+        for (auto& column : State.CurrentBrush)
+            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0.5f};
+    }
+};
+
+void RedrawPicture(benchmark::State& run)
+{
+    Document doc;
+    doc.State.Zoom = run.range(0) == 1 ? 1.0f : 0.5f;
+    for (auto _ : run) Redraw(doc.State);
+}
+BENCHMARK(RedrawPicture)->ArgName("zoom_1_or_half")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void DragEventWithRedraw(benchmark::State& run)
+{
+    Document doc;
+    SetSpraySize(doc.State, 350);
+    doc.State.EraserSize = 6;
+    doc.State.StampSize = 16;
+    doc.State.CurrentTool = static_cast<int16_t>(run.range(0));
+    CanvasMouseDown(doc.State, LeftButton, 800, 500);
+    float x = 800;
+    for (auto _ : run) {
+        x = x == 800 ? 801 : 800;
+        CanvasMouseMove(doc.State, LeftButton, x, 500);
+    }
+}
+BENCHMARK(DragEventWithRedraw)
+    ->ArgName("tool")
+    ->Arg(ToolNumber::Spray)
+    ->Arg(ToolNumber::Eraser)
+    ->Arg(ToolNumber::Marking)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
