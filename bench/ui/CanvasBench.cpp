@@ -1,6 +1,6 @@
 // Redraw of a 1601 x 1201 picture through the canvas's own drawing code (the frame composed
 // from the grid's memory, flipped and scaled without smoothing) on a 1600 x 1000 canvas, at
-// zoom 1 and 1/2, and a whole drag event of each stamping tool including that redraw.
+// zoom 1/2, 1 and 256, and a whole drag event of each stamping tool including that redraw.
 #include "app/Document.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
@@ -56,10 +56,10 @@ struct Document {
 void RedrawPicture(benchmark::State& run)
 {
     Document doc;
-    doc.State.Zoom = run.range(0) == 1 ? 1.0f : 0.5f;
+    doc.State.Zoom = static_cast<float>(run.range(0)) / 2;
     for (auto _ : run) Redraw(doc.State);
 }
-BENCHMARK(RedrawPicture)->ArgName("zoom_1_or_half")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawPicture)->ArgName("twice_zoom")->Arg(1)->Arg(2)->Arg(512)->Unit(benchmark::kMillisecond);
 
 void DragEventWithRedraw(benchmark::State& run)
 {
