@@ -49,7 +49,7 @@ public:
     virtual IntPoint CanvasSize() const = 0;
     // The four green lines of the blender's region drag over the frame, on the rectangle
     // with corners a and b (canvas pixels). A shell without a canvas may ignore them.
-    virtual void ShowRegionOutline(bool visible, IntPoint a, IntPoint b) { (void)visible, (void)a, (void)b; }
+    virtual void ShowRegionOutline(bool /*visible*/, IntPoint /*a*/, IntPoint /*b*/) {}
 
     virtual void ShowPanel(Panel panel, bool visible) = 0;
     virtual int32_t ProgressBarWidth() const = 0;
