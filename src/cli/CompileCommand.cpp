@@ -41,6 +41,10 @@ int PrintStages(const std::string& sourceName)
         std::cout.flush();
         std::cerr << "error: " << error.Reason() << "\n";
         return 1;
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << "error: internal compiler error: " << error.what() << "\n";
+        return 1;
     }
     return std::cout ? 0 : 1;
 }

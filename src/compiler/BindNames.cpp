@@ -53,18 +53,28 @@ void FillNameTable(CompilerState& state, std::string declarations)
 
 }  // namespace
 
-size_t FindWholeWord(const std::string& text, const std::string& name)
+namespace {
+
+// The first whole-word occurrence at or after index from, as an index, or npos.
+size_t FindWholeWordFrom(const std::string& text, const std::string& name, size_t from)
 {
-    if (name.empty()) return 0;
-    size_t from = 0;
+    if (name.empty()) return std::string::npos;
     for (size_t at; (at = text.find(name, from)) != std::string::npos; from = at + 1) {
         const bool startsWord = at == 0 || IsDelimiter(text[at - 1]) ||
                                 (at >= 6 && text.compare(at - 6, 6, "return") == 0);
         const size_t end = at + name.size();
         const bool endsWord = end == text.size() || IsDelimiter(text[end]);
-        if (startsWord && endsWord) return at + 1;
+        if (startsWord && endsWord) return at;
     }
-    return 0;
+    return std::string::npos;
+}
+
+}  // namespace
+
+size_t FindWholeWord(const std::string& text, const std::string& name)
+{
+    const size_t at = FindWholeWordFrom(text, name, 0);
+    return at == std::string::npos ? 0 : at + 1;
 }
 
 std::string BindNames(CompilerState& state, const std::string& normalized)
@@ -80,11 +90,15 @@ std::string BindNames(CompilerState& state, const std::string& normalized)
         const std::string& name = state.NameTable[entry];
         const std::string reference = RegisterReference(entry);
         if (name.empty() || name == reference) continue;
-        // Each replacement uses up one occurrence; the bound keeps odd names from looping.
+        // Always the first whole-word occurrence left. Text before a replacement does not
+        // change, so the search goes on from there: nothing earlier than one name's length
+        // before it can have become a whole word. The bound keeps odd names from looping.
         size_t replacementsLeft = program.size() + 1;
-        for (size_t at; (at = FindWholeWord(program, name)) != 0;) {
+        size_t from = 0;
+        for (size_t at; (at = FindWholeWordFrom(program, name, from)) != std::string::npos;) {
             if (replacementsLeft-- == 0) throw CompileError("the name \"" + name + "\" cannot be bound", "var" + name);
-            program.replace(at - 1, name.size(), reference);
+            program.replace(at, name.size(), reference);
+            from = at > name.size() ? at - name.size() : 0;
         }
     }
     return program;
