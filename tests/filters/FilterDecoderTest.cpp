@@ -1,10 +1,13 @@
 #include "filters/FilterDecoder.h"
+#include "filters/ApplyFilter.h"
 #include "filters/Opcodes.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,46 @@ TEST(DecodeFilterFile, MissingFileLeavesNoProgram)
     EXPECT_TRUE(record.Instructions.empty());
     EXPECT_EQ(record.Description, "");
     EXPECT_EQ(record.Name, "Test");
+}
+
+}  // namespace
+
+namespace {
+
+struct RandomPrograms : ShellFixture {};
+
+// Programs of random items from every form the decoder meets, good and bad: decoding and
+// running them must stay inside the registers and the border, and must end.
+TEST_F(RandomPrograms, DecodeAndRunSafely)
+{
+    const std::vector<std::string> items{
+        "add", "SUB", "mul", "div", "mov", "exp", "sin", "cos", "abs", "cmp", "jmp", "jeq", "jne", "jge",
+        "jse", "end", "des", "nop", "r1", "r05", "r99", "r100", "r0", "r-1", "r123", "rx", "r", "ca+9-9",
+        "cr-9+9", "cg+1", "cq+0+0", "c", "0", "-3.5", "1e38", "1e39", "nan", "inf", "2", "-1", "1e9", "",
+        "\"a, b\"", ",", "\r\n", "\"", " ", "\n"};
+    ASSERT_TRUE(CreateDocument(State, 1, 0));
+    State.ImageLoaded = true;
+    std::mt19937 random(12345);
+    for (int program = 0; program < 200; ++program) {
+        std::string text;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            text += items[random() % items.size()];
+            if (random() % 3) text += random() % 4 ? "," : "\r\n";
+        }
+        const FilterRecord record = Program(text);
+        ASSERT_EQ(record.InstructionCount, static_cast<int32_t>(record.Instructions.size()));
+        for (const FilterInstruction& slot : record.Instructions) {
+            EXPECT_TRUE(slot.DestRegister == 0 || (slot.DestRegister >= 1 && slot.DestRegister <= 99)) << text;
+            for (const FilterOperand& operand : {slot.Operand1, slot.Operand2}) {
+                if (operand.Kind == 1) EXPECT_TRUE(operand.Register >= 1 && operand.Register <= 99) << text;
+                if (operand.Kind == 3) EXPECT_TRUE(std::abs(operand.OffsetX) <= 9 && std::abs(operand.OffsetY) <= 9);
+            }
+        }
+        State.FilterTable = {record};
+        State.FilterCount = 1;
+        ApplyFilter(State, 1);
+    }
 }
 
 }  // namespace
