@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
 // A 2-D array with inclusive bounds given per grid, stored as one block, x fastest.
 // Row LowY is the bottom row: the block is a bottom-up bitmap.
@@ -23,44 +25,79 @@ public:
         const int64_t columns = int64_t{highX} - lowX + 1;
         const int64_t rows = int64_t{highY} - lowY + 1;
         if (columns * rows > MaxCells) return false;
-        std::vector<Cell> fresh;
-        try {
-            fresh.assign(static_cast<size_t>(columns * rows), Cell{});
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        Cells.swap(fresh);
+        // calloc hands out zero pages lazily: a large picture's grids cost nothing until used.
+        const size_t count = static_cast<size_t>(columns * rows);
+        Storage fresh(static_cast<Cell*>(std::calloc(count, sizeof(Cell))));
+        if (!fresh) return false;
+        Cells = std::move(fresh);
+        Count = count;
         LowX = lowX; HighX = highX; LowY = lowY; HighY = highY;
         Columns = static_cast<int32_t>(columns);
         Rows = static_cast<int32_t>(rows);
         return true;
     }
 
-    void Release() { *this = Grid{}; }
-    bool Empty() const { return Cells.empty(); }
-    bool Contains(int32_t x, int32_t y) const
+    Grid() = default;
+    Grid(Grid&& other) noexcept { Swap(other); }
+    Grid& operator=(Grid&& other) noexcept
     {
-        return !Cells.empty() && x >= LowX && x <= HighX && y >= LowY && y <= HighY;
+        Grid old;
+        old.Swap(*this);
+        Swap(other);
+        return *this;
+    }
+    Grid(const Grid& other) { *this = other; }
+    Grid& operator=(const Grid& other)
+    {
+        if (this == &other) return *this;
+        Grid copy;
+        if (other.Count && copy.Allocate(other.LowX, other.HighX, other.LowY, other.HighY))
+            std::memcpy(copy.Cells.get(), other.Cells.get(), other.Count * sizeof(Cell));
+        return *this = std::move(copy);
     }
 
-    Cell& operator()(int32_t x, int32_t y) { return Cells[Index(x, y)]; }
-    const Cell& operator()(int32_t x, int32_t y) const { return Cells[Index(x, y)]; }
+    void Release() { *this = Grid{}; }
+    bool Empty() const { return Count == 0; }
+    bool Contains(int32_t x, int32_t y) const
+    {
+        return Count != 0 && x >= LowX && x <= HighX && y >= LowY && y <= HighY;
+    }
+
+    Cell& operator()(int32_t x, int32_t y) { return Cells.get()[Index(x, y)]; }
+    const Cell& operator()(int32_t x, int32_t y) const { return Cells.get()[Index(x, y)]; }
 
     // Storage starting at cell (LowX, LowY): what a drawing call is handed.
-    Cell* Data() { return Cells.data(); }
-    const Cell* Data() const { return Cells.data(); }
-    size_t Size() const { return Cells.size(); }
-    void Fill(const Cell& value) { std::fill(Cells.begin(), Cells.end(), value); }
+    Cell* Data() { return Cells.get(); }
+    const Cell* Data() const { return Cells.get(); }
+    size_t Size() const { return Count; }
+    void Fill(const Cell& value) { std::fill(Cells.get(), Cells.get() + Count, value); }
 
     int32_t LowX = 0, HighX = -1, LowY = 0, HighY = -1;
     int32_t Columns = 0, Rows = 0;
 
 private:
+    void Swap(Grid& other) noexcept
+    {
+        std::swap(Cells, other.Cells);
+        std::swap(Count, other.Count);
+        std::swap(LowX, other.LowX);
+        std::swap(HighX, other.HighX);
+        std::swap(LowY, other.LowY);
+        std::swap(HighY, other.HighY);
+        std::swap(Columns, other.Columns);
+        std::swap(Rows, other.Rows);
+    }
     size_t Index(int32_t x, int32_t y) const
     {
         return static_cast<size_t>(int64_t{y - LowY} * Columns + (x - LowX));
     }
-    std::vector<Cell> Cells;
+    static_assert(std::is_trivially_copyable_v<Cell>);
+    struct FreeCells {
+        void operator()(Cell* cells) const { std::free(cells); }
+    };
+    using Storage = std::unique_ptr<Cell, FreeCells>;
+    Storage Cells;
+    size_t Count = 0;
 };
 
 using PixelGrid = Grid<ColorQuad>;

@@ -44,11 +44,10 @@ void RestoreUndoSnapshot(AppState& state)
 void ResetUndo(AppState& state)
 {
     if (!state.ImageLoaded) return;
-    // The document's grids are allocated together, so the snapshot grid normally has the
-    // right size already and only needs clearing.
-    if (SameShape(state.UndoPixels, state.ImagePixels))
+    // A fresh grid costs nothing until it is written; clearing the old one in place is
+    // only the fallback when memory is short.
+    if (!state.UndoPixels.Allocate(0, state.ImageWidth, 0, state.ImageHeight) &&
+        SameShape(state.UndoPixels, state.ImagePixels))
         state.UndoPixels.Fill(ColorQuad{});
-    else
-        state.UndoPixels.Allocate(0, state.ImageWidth, 0, state.ImageHeight);
     SetUndoAvailable(state, false);
 }

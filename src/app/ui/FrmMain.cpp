@@ -78,7 +78,8 @@ void FrmMain::CreateMenus()
     mnuNew = add(file, "New...", "mnuNew", &FrmMain::mnuNew_Click, QKeySequence::New);
     mnuOpen = add(file, "Open", "mnuOpen", &FrmMain::mnuOpen_Click, QKeySequence::Open);
     mnuSave = add(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
-    mnuSaveAs = add(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click, QKeySequence::SaveAs);
+    mnuSaveAs = add(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click,
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     mnuExit = add(file, "Exit", "mnuExit", &FrmMain::mnuExit_Click, QKeySequence::Quit);
     mnuSave->setEnabled(false);
