@@ -64,12 +64,12 @@ void ChooseTool(AppState& state, int16_t index)
 
 void CanvasMouseDown(AppState& state, int button, float x, float y)
 {
+    // While a long loop yields, its grids must not change under it.
+    if (state.Busy) return;
     if (state.BlendMode == BlendRegionMode) {
         BlendMouseDown(state, button, x, y);
         return;
     }
-    // While a long loop yields, its grids must not change under it.
-    if (state.Busy) return;
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
     if (ChangesPixels(state.CurrentTool)) TakeUndoSnapshot(state);
     state.StrokeActive = true;
@@ -94,7 +94,7 @@ void CanvasMouseMove(AppState& state, int buttons, float x, float y)
 void CanvasMouseUp(AppState& state, int button, float x, float y)
 {
     if (state.BlendMode == BlendRegionMode) {
-        BlendMouseUp(state, button, x, y);
+        if (!state.Busy) BlendMouseUp(state, button, x, y);
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;

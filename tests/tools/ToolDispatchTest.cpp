@@ -222,6 +222,14 @@ TEST_F(Dispatch, StrokesWaitWhileALongLoopRuns)
     CanvasMouseMove(State, LeftButton, 410, 300);
     EXPECT_EQ(ChangesSince(before).Count, 0);
     EXPECT_FALSE(State.UndoAvailable);
+
+    // A region drag for the blender waits too, and its mode stays on for after the loop.
+    State.BlendMode = 2;
+    CanvasMouseDown(State, LeftButton, 400, 300);
+    CanvasMouseUp(State, LeftButton, 420, 320);
+    EXPECT_FALSE(State.RegionOutlineShown);
+    EXPECT_EQ(State.BlendMode, 2);
+    EXPECT_EQ(ChangesSince(before).Count, 0);
 }
 
 struct ChooseToolCase {

@@ -23,6 +23,7 @@ QRect TwipRect(int x, int y, int width, int height) { return {Twips(x), Twips(y)
 FrmColorSelector::FrmColorSelector(AppState& state, QWidget* owner) : QWidget(owner), State(state)
 {
     setObjectName("FrmColorSelector");
+    setWindowTitle("Color Selector");  // names the borderless window to the desktop
     ApplyDialogBehaviour(this, true, true);
     setFixedSize(Twips(7830), Twips(7350));
     setFont(QFont("Verdana", 8));

@@ -43,6 +43,7 @@ void PairSizeControls(QScrollBar* slider, QLineEdit* text)
 FrmNewImageDialog::FrmNewImageDialog(AppState& state, QWidget* owner) : QWidget(owner), State(state)
 {
     setObjectName("FrmNewImageDialog");
+    setWindowTitle("New Image");  // names the borderless window to the desktop
     ApplyDialogBehaviour(this, false, true);
     setFixedSize(Twips(7335), Twips(4710));
     setFont(QFont("Verdana", 8));

@@ -48,6 +48,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner) : QWidget(owner), State(state)
 {
     setObjectName("FrmFilterCreater");
+    setWindowTitle("Filter Creater");  // names the borderless window to the desktop
     ApplyDialogBehaviour(this, false, false);
     setFixedSize(Twips(6255), Twips(5895));
     QFont font("Arial");
