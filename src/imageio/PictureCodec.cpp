@@ -1,5 +1,8 @@
 #include "imageio/PictureCodec.h"
 
+#include "imageio/WholeFile.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -26,6 +29,18 @@ std::string SizeText(int64_t width, int64_t height)
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
+bool FileIsWhole(const QString& name, const QByteArray& format)
+{
+    if (format != "bmp" && format != "jpeg") return true;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return true;
+    // Mapped rather than read, so a large picture is not held twice.
+    const uchar* bytes = file.map(0, file.size());
+    if (!bytes) return true;
+    const std::span<const uint8_t> data(bytes, static_cast<size_t>(file.size()));
+    return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data);
+}
+
 }  // namespace
 
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error)
@@ -45,6 +60,10 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
     const QSize size = reader.size();
     if (size.isValid() && TooLarge(size.width(), size.height())) {
         error = "The picture is too large to open (" + SizeText(size.width(), size.height()) + ").";
+        return std::nullopt;
+    }
+    if (!FileIsWhole(name, reader.format())) {
+        error = "The file ends before the picture does; it is incomplete.";
         return std::nullopt;
     }
     // Qt refuses allocations beyond its own limit (256 MB by default); ours is the grid limit.

@@ -145,8 +145,12 @@ TEST_F(Codec, TruncatedFilesNeverGiveABrokenPicture)
             WriteBytes(path, buffer.data().left(int(buffer.data().size() * part)));
             std::string error;
             const std::optional<Picture> picture = DecodePictureFile(path, error);
-            // Some readers fill in what is missing; whatever comes back must be whole.
-            if (picture) {
+            // BMP and JPEG readers fill in what is missing, so a cut is caught before them;
+            // whatever another reader gives back must be whole.
+            if (format == std::string("bmp") || format == std::string("jpg")) {
+                EXPECT_FALSE(picture) << format << " " << part;
+                EXPECT_FALSE(error.empty()) << format;
+            } else if (picture) {
                 EXPECT_EQ(picture->Colors.size(), size_t(picture->Width) * picture->Height) << format;
             } else {
                 EXPECT_FALSE(error.empty()) << format;

@@ -3,6 +3,7 @@
 #include "app/PictureFiles.h"
 #include "app/ui/ProgressStrip.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cstring>
 
 namespace {
 
@@ -67,6 +70,81 @@ TEST_F(FileMenu, AFileThatIsNoPictureIsReportedAndChangesNothing)
     EXPECT_FALSE(Window.State.ImageLoaded);
     EXPECT_EQ(Window.windowTitle(), "Pictavo");
     EXPECT_FALSE(Window.mnuSave->isEnabled());
+}
+
+// Damaged files from outside: each is reported once and the open picture stays untouched.
+TEST_F(FileMenu, DamagedPicturesAreReportedAndLeaveTheOpenPicture)
+{
+    const auto bytesOf = [](const char* format) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(qRgb(200, 40, 90));
+        image.save(&buffer, format);
+        return buffer.data();
+    };
+    const QByteArray bmp = bytesOf("bmp");
+    const QByteArray jpeg = bytesOf("jpg");
+    QByteArray badDepth = bmp;
+    badDepth[28] = 13;  // bits per pixel no reader knows
+    QByteArray noFrame = jpeg;
+    for (int i = 2; i + 1 < noFrame.size(); ++i)  // the frame header's marker is gone
+        if (uchar(noFrame[i]) == 0xFF && uchar(noFrame[i + 1]) == 0xC0) noFrame[i + 1] = char(0x01);
+    QByteArray hugeClaim = bmp.left(54);
+    hugeClaim[18] = hugeClaim[19] = hugeClaim[22] = hugeClaim[23] = char(0xA0);  // 41120 x 41120
+
+    const std::pair<const char*, QByteArray> files[] = {
+        {"empty.bmp", {}},
+        {"empty.jpg", {}},
+        {"cut.bmp", bmp.left(bmp.size() / 2)},
+        {"cut.jpg", jpeg.left(jpeg.size() * 9 / 10)},
+        {"depth.bmp", badDepth},
+        {"noframe.jpg", noFrame},
+        {"huge.bmp", hugeClaim},
+        {"notes.jpg", "Shopping: bread, milk, paint.\n"},
+    };
+    Window.Start(QStringList{QString::fromStdString(Photo)});
+    Window.State.ImageSaved = true;  // as after a save, so no save question comes first
+    const PixelGrid before = Window.State.ImagePixels;
+    for (const auto& [name, bytes] : files) {
+        const std::string path = PathOf(name);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        Messages.clear();
+        Files = {FileChoice{path, name}};
+        Window.mnuOpen->trigger();
+        ASSERT_EQ(Messages.size(), 1u) << name;
+        EXPECT_EQ(Messages[0].second, "Open") << name;
+        EXPECT_EQ(Messages[0].first.rfind("The picture could not be opened:\n" + path + "\n\n", 0), 0u) << name;
+        EXPECT_EQ(Window.windowTitle(), "Pictavo - photo.bmp") << name;
+        EXPECT_EQ(Window.State.ImageWidth, 39) << name;
+        EXPECT_EQ(std::memcmp(Window.State.ImagePixels.Data(), before.Data(), before.Size() * sizeof(ColorQuad)), 0)
+            << name;
+        EXPECT_TRUE(Window.State.ImageSaved) << name;
+        EXPECT_TRUE(Window.mnuSave->isEnabled()) << name;
+        EXPECT_FALSE(Window.FilterFrame->isVisible()) << name;
+    }
+}
+
+TEST_F(FileMenu, APictureOfTenThousandSquareOpensWhole)
+{
+    QImage image(10000, 10000, QImage::Format_RGB32);
+    image.fill(qRgb(30, 60, 90));
+    image.setPixel(9999, 0, qRgb(255, 0, 0));
+    const std::string path = PathOf("vast.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "png", 0));
+    image = QImage();
+    Start();
+    Files = {FileChoice{path, "vast.png"}};
+    Window.mnuOpen->trigger();
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(Window.State.ImageWidth, 9999);
+    EXPECT_EQ(Window.State.ImageHeight, 9999);
+    EXPECT_EQ(Window.State.ImagePixels(9999, 9999), (ColorQuad{0, 0, 255, 125}));
+    EXPECT_EQ(Window.State.ImagePixels(0, 0), (ColorQuad{90, 60, 30, 125}));
+    EXPECT_TRUE(Window.mnuSave->isEnabled());
 }
 
 TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)

@@ -1,0 +1,76 @@
+#include "imageio/WholeFile.h"
+
+namespace {
+
+uint32_t Le16(std::span<const uint8_t> d, size_t at) { return d[at] | d[at + 1] << 8; }
+uint32_t Le32(std::span<const uint8_t> d, size_t at) { return Le16(d, at) | Le16(d, at + 2) << 16; }
+
+bool IsRestartMarker(uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
+
+}  // namespace
+
+bool BmpDataIsWhole(std::span<const uint8_t> d)
+{
+    if (d.size() < 30 || d[0] != 'B' || d[1] != 'M') return true;
+    const uint64_t offset = Le32(d, 10);
+    const uint32_t headerSize = Le32(d, 14);
+    uint64_t width, height, bits, compression = 0, imageSize = 0;
+    if (headerSize == 12) {
+        width = Le16(d, 18);
+        height = Le16(d, 20);
+        bits = Le16(d, 24);
+    } else {
+        if (d.size() < 38) return true;
+        const int32_t signedWidth = static_cast<int32_t>(Le32(d, 18));
+        if (signedWidth < 0) return true;
+        width = static_cast<uint64_t>(signedWidth);
+        const int32_t signedHeight = static_cast<int32_t>(Le32(d, 22));
+        height = signedHeight < 0 ? uint64_t(-int64_t(signedHeight)) : uint64_t(signedHeight);
+        bits = Le16(d, 28);
+        compression = Le32(d, 30);
+        imageSize = Le32(d, 34);
+    }
+    if (offset > d.size()) return false;
+    const uint64_t available = d.size() - offset;
+    switch (compression) {
+    case 0:  // plain rows
+    case 3:  // rows with bit fields
+    case 6: {
+        const uint64_t stride = (width * bits + 31) / 32 * 4;
+        return height == 0 || stride <= available / height;
+    }
+    case 1:  // run lengths: only the header's own count tells the length
+    case 2:
+        return imageSize <= available;
+    default:
+        return true;
+    }
+}
+
+// Walks the marker segments and the coded data after each scan header; a file that ends
+// before the end-of-picture marker was cut off.
+bool JpegDataIsWhole(std::span<const uint8_t> d)
+{
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return true;
+    size_t pos = 2;
+    for (;;) {
+        if (pos >= d.size()) return false;
+        if (d[pos] != 0xFF) return true;  // not a marker: damage the reader judges
+        while (pos < d.size() && d[pos] == 0xFF) ++pos;
+        if (pos >= d.size()) return false;
+        const uint8_t marker = d[pos++];
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || IsRestartMarker(marker)) continue;
+        if (pos + 2 > d.size()) return false;
+        const size_t length = d[pos] << 8 | d[pos + 1];
+        if (length < 2) return true;
+        pos += length;
+        if (pos > d.size()) return false;
+        if (marker != 0xDA) continue;
+        // Coded data: 0xFF is followed by 0x00 (a stuffed byte), a restart marker, or fill.
+        while (pos + 1 < d.size() &&
+               !(d[pos] == 0xFF && d[pos + 1] != 0x00 && d[pos + 1] != 0xFF && !IsRestartMarker(d[pos + 1])))
+            ++pos;
+        if (pos + 1 >= d.size()) return false;
+    }
+}

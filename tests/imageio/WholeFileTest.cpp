@@ -1,0 +1,78 @@
+#include "imageio/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Encoded(const char* format, int width, int height, bool progressive = false,
+                             QImage::Format layout = QImage::Format_RGB32)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x ^ y) & 255));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image.convertToFormat(layout)));
+    return {buffer.data().begin(), buffer.data().end()};
+}
+
+using Check = bool (*)(std::span<const uint8_t>);
+
+void ExpectOnlyTheWholeFilePasses(const std::vector<uint8_t>& file, Check isWhole, size_t judgedFrom)
+{
+    ASSERT_TRUE(isWhole(file));
+    for (size_t length = judgedFrom; length < file.size(); ++length)
+        ASSERT_FALSE(isWhole(std::span(file.data(), length))) << "cut at " << length << " of " << file.size();
+}
+
+TEST(WholeFile, EveryCutOfABitmapIsNoticed)
+{
+    ExpectOnlyTheWholeFilePasses(Encoded("bmp", 33, 17), BmpDataIsWhole, 38);
+    ExpectOnlyTheWholeFilePasses(Encoded("bmp", 5, 9, false, QImage::Format_Indexed8), BmpDataIsWhole, 38);
+}
+
+TEST(WholeFile, EveryCutOfAJpegAfterItsHeaderIsNoticed)
+{
+    ExpectOnlyTheWholeFilePasses(Encoded("jpeg", 64, 48), JpegDataIsWhole, 4);
+    ExpectOnlyTheWholeFilePasses(Encoded("jpeg", 64, 48, true), JpegDataIsWhole, 4);
+}
+
+TEST(WholeFile, ExtraBytesAndUnknownLayoutsAreLeftToTheReader)
+{
+    std::vector<uint8_t> jpeg = Encoded("jpeg", 8, 8);
+    jpeg.insert(jpeg.end(), {0, 1, 2, 3});  // some cameras pad after the end marker
+    EXPECT_TRUE(JpegDataIsWhole(jpeg));
+    std::vector<uint8_t> bmp = Encoded("bmp", 8, 8);
+    bmp.push_back(0);
+    EXPECT_TRUE(BmpDataIsWhole(bmp));
+
+    const std::vector<uint8_t> text{'n', 'o', 't', 'e', 's', ' ', 'o', 'n', 'l', 'y'};
+    EXPECT_TRUE(BmpDataIsWhole(text));
+    EXPECT_TRUE(JpegDataIsWhole(text));
+    EXPECT_TRUE(BmpDataIsWhole({}));
+
+    std::vector<uint8_t> rle = Encoded("bmp", 8, 8);
+    rle[30] = 1;  // run-length coded, with a data size the file does not hold
+    rle[34] = 0xFF;
+    rle[35] = 0xFF;
+    EXPECT_FALSE(BmpDataIsWhole(rle));
+}
+
+TEST(WholeFile, AHugeClaimIsJudgedWithoutOverflow)
+{
+    std::vector<uint8_t> bmp = Encoded("bmp", 8, 8);
+    for (int i = 18; i < 26; ++i) bmp[i] = 0xFF;  // width and height of about two billion
+    bmp[21] = 0x7F;
+    bmp[25] = 0x7F;
+    EXPECT_FALSE(BmpDataIsWhole(bmp));
+}
+
+}  // namespace
