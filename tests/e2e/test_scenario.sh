@@ -116,3 +116,46 @@ xdotool key ctrl+z
 sleep 0.5
 shot undone
 expect "the stroke after Undo" "$(at undone 200 150)" "$STROKE"
+
+# Filters > Filter Creater (the third item): a filter of one's own, RedFlip.
+menu_item 144 3
+wait_window "^Filter Creater$"
+CREATOR="$WINDOW"
+type_into "$CREATOR" 260 50 RedFlip
+type_into "$CREATOR" 260 82 "Red turned over, blue gone"
+click_in "$CREATOR" 190 204
+xdotool key ctrl+a
+for line in "Main ()" "{" "   red  = 255 - red;" "   blue = 0;" "};"; do
+  xdotool type --delay 15 "$line"
+  xdotool key Return
+done
+shot creator
+click_in "$CREATOR" 120 352
+wait_window "^Done$"
+shot compiled
+xdotool key Return
+wait_gone "^Done$"
+[ -s "$PROGRAM_DIR/Filters/RedFlip.fil" ] || fail "the filter file was not written"
+cp "$PROGRAM_DIR/Filters/RedFlip.fil" "$ARTIFACTS/RedFlip.fil"
+click_in "$CREATOR" 288 352
+wait_gone "^Filter Creater$"
+
+# It is the last filter in the list: white turns green, the red stroke black.
+apply_from_list 0 redflip
+shot redflip
+expect "white after RedFlip" "$(at redflip 200 60)" "0,255,0"
+expect "the stroke after RedFlip" "$(at redflip 200 150)" "0,0,0"
+
+# The marking tool takes a band around the stroke out of the selection; Ctrl+F runs
+# RedFlip again on the rest only: green turns yellow, the band stays as it was.
+choose_tool 5
+drag_across 60 340 150
+shot marked
+xdotool key ctrl+f
+sleep 1.5
+choose_tool 3  # back to the spray, which shows the picture again
+shot reused
+expect "outside the band after the second run" "$(at reused 200 60)" "255,255,0"
+expect "the band after the second run" "$(at reused 200 150)" "0,0,0"
+expect "the band's green left of the stroke" "$(at reused 62 150)" "0,255,0"
+expect "the band's green right of the stroke" "$(at reused 336 150)" "0,255,0"
