@@ -159,3 +159,66 @@ expect "outside the band after the second run" "$(at reused 200 60)" "255,255,0"
 expect "the band after the second run" "$(at reused 200 150)" "0,0,0"
 expect "the band's green left of the stroke" "$(at reused 62 150)" "0,255,0"
 expect "the band's green right of the stroke" "$(at reused 336 150)" "0,255,0"
+
+# Blending Tools > Image Blender (Ctrl+I): a blue picture laid at strength 50 into a
+# region dragged from picture pixel (20, 200) to (120, 280); yellow under it turns grey.
+BLEND="$WORK/blue.bmp"
+convert -size 40x30 xc:blue -type TrueColor "BMP3:$BLEND"
+focus_main
+xdotool key ctrl+i
+wait_window "^Image Blender$"
+BLENDER="$WINDOW"
+click_in "$BLENDER" 142 230
+wait_window "^Open$"
+xdotool type --delay 15 "$BLEND"
+xdotool key Return
+wait_gone "^Open$"
+click_in "$BLENDER" 286 80
+shot blender
+click_in "$BLENDER" 142 264
+wait_gone "^Image Blender$"
+xdotool mousemove $((PICTURE_X + 20)) $((PICTURE_Y + 200)) mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((PICTURE_X + 20 + 25 * step)) $((PICTURE_Y + 200 + 20 * step))
+  sleep 0.15
+done
+shot blend_dragging
+xdotool mouseup 1
+sleep 0.5
+shot blended
+expect "inside the blended region" "$(at blended 70 240)" "128,128,128"
+expect "beside the blended region" "$(at blended 150 240)" "255,255,0"
+
+# File > Save As ... (the fourth item) as a PNG.
+SAVED="$WORK/scenario.png"
+menu_item 18 4
+wait_window "^Save As$"
+xdotool type --delay 15 "$SAVED"
+xdotool key Return
+wait_gone "^Save As$"
+wait_window "^Pictavo - scenario.png$"
+for _ in $(seq 50); do [ -s "$SAVED" ] && break; sleep 0.1; done
+cp "$SAVED" "$ARTIFACTS/saved_as.png"
+expect "the file saved as PNG" "$(identify -format '%m %w %h' "$SAVED")" "PNG 401 301"
+expect "pixels differing between file and screen" \
+  "$(convert "$ARTIFACTS/blended.png" -crop "401x301+$PICTURE_X+$PICTURE_Y" +repage png24:- |
+     compare -metric AE - "$SAVED" null: 2>&1)" "0"
+
+# One more stroke, then Ctrl+Q: the save question, answered Yes, saves before the end.
+# The blender put the pointer back in the hand: the spray is chosen again first.
+choose_tool 3
+drag_across 100 300 40
+shot last_stroke
+focus_main
+xdotool key ctrl+q
+wait_window "^Save\\?$"
+shot save_question
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP_PID" 2>/dev/null && { shot not_ended; fail "the program did not end"; }
+APP_PID=""
+cp "$SAVED" "$ARTIFACTS/saved_at_quit.png"
+LAST="$(convert "$SAVED" -format '%[fx:int(255*p{200,40}.r+0.5)],%[fx:int(255*p{200,40}.g+0.5)]' info:)"
+expect "the last stroke in the file saved at quitting (red, green)" "$LAST" "255,0"
+expect "the blend in the file" "$(convert "$SAVED" -format '%[fx:int(255*p{70,240}.b+0.5)]' info:)" "128"
+echo "scenario: passed"
