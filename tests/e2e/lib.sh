@@ -18,14 +18,32 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display from :100 to :199 and exports DISPLAY. Tests run in
+# parallel, so each starts its search at a random number, and a display counts as ours only
+# once its lock names our server and a client can connect: a server that is still shutting
+# down on the same number may remove its socket after ours is up.
 start_x() {
-  local fdfile="$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-  [ -s "$fdfile" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fdfile")"
+  local first=$((RANDOM % 100)) i n
+  for i in $(seq 0 99); do
+    n=$((100 + (first + i) % 100))
+    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      if [ "$(tr -d ' \n' 2>/dev/null < "/tmp/.X$n-lock")" = "$XVFB_PID" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+        sleep 0.3
+        if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+          export DISPLAY=":$n"
+          return 0
+        fi
+        break
+      fi
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no free display between :100 and :199"
 }
 
 # Runs the program from a copy of the built folder, so the test's filters and pictures
@@ -59,3 +77,21 @@ pixel() {
 
 # Number of distinct colours in a region WxH+X+Y of a screenshot.
 colours_in() { convert "$ARTIFACTS/$1.png" -crop "$2" +repage -unique-colors -format '%w' info:; }
+
+# Waits until no visible window matches the name.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  fail "window $1 did not close"
+}
+
+expect() {  # what, actual, expected
+  [ "$2" = "$3" ] || fail "$1 is $2, expected $3"
+}
+
+# The colour of one pixel of a picture file as "r,g,b".
+file_pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)],%[fx:int(255*p{'"$2"','"$3"'}.g+0.5)],%[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
+}

@@ -4,46 +4,6 @@
 # green outline showing, Save, and the blend found in the saved file.
 source "$(dirname "$0")/lib.sh"
 
-# This test keeps to its own displays, :150 to :159.
-start_x() {
-  local n
-  for n in $(seq 150 159); do
-    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    # Ours only once the lock names our server: a server still shutting down on the same
-    # number may leave its socket behind for a moment.
-    for _ in $(seq 50); do
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      if [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-  done
-  fail "no free display between :150 and :159"
-}
-
-# Waits until no visible window matches the name.
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "window $1 did not close"
-}
-
-# The colour of one pixel of a picture file as "r,g,b".
-file_pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)],%[fx:int(255*p{'"$2"','"$3"'}.g+0.5)],%[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
-}
-
-expect_pixel() {  # what, actual, expected
-  [ "$2" = "$3" ] || fail "$1 is $2, expected $3"
-}
-
 # The document: 200 x 150 of one colour. The blend picture: 40 x 30 in four quadrants,
 # black and red above, green and blue below.
 PICTURE="$WORK/picture.bmp"
@@ -73,7 +33,7 @@ eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 DX="$X"
 DY="$Y"
 shot dialog
-expect_pixel "the blender's background" "$(pixel dialog $((DX + 4)) $((DY + 150)))" "247,147,48"
+expect "the blender's background" "$(pixel dialog $((DX + 4)) $((DY + 150)))" "247,147,48"
 
 # Load Image, through Qt's own file dialog.
 xdotool mousemove $((DX + 142)) $((DY + 230)) click 1
@@ -83,9 +43,9 @@ xdotool key Return
 wait_gone "^Open$"
 shot loaded
 # The preview (inner box at +22,+28, scale 240 / 39): red top right, green and blue below.
-expect_pixel "the preview's top right" "$(pixel loaded $((DX + 22 + 180)) $((DY + 28 + 40)))" "255,0,0"
-expect_pixel "the preview's bottom left" "$(pixel loaded $((DX + 22 + 60)) $((DY + 28 + 140)))" "0,255,0"
-expect_pixel "the preview's bottom right" "$(pixel loaded $((DX + 22 + 180)) $((DY + 28 + 140)))" "0,0,255"
+expect "the preview's top right" "$(pixel loaded $((DX + 22 + 180)) $((DY + 28 + 40)))" "255,0,0"
+expect "the preview's bottom left" "$(pixel loaded $((DX + 22 + 60)) $((DY + 28 + 140)))" "0,255,0"
+expect "the preview's bottom right" "$(pixel loaded $((DX + 22 + 180)) $((DY + 28 + 140)))" "0,0,255"
 
 # Select Custom Region to Blend, then Apply: the dialog goes, the picture is unchanged.
 xdotool mousemove $((DX + 286)) $((DY + 80)) click 1
@@ -107,14 +67,14 @@ sleep 0.3
 shot dragging
 for spot in "$((PX + 100)) $((PY + 30))" "$((PX + 100)) $((PY + 130))" "$((PX + 40)) $((PY + 80))" "$((PX + 160)) $((PY + 80))"; do
   # shellcheck disable=SC2086
-  expect_pixel "the outline at $spot" "$(pixel dragging $spot)" "0,255,0"
+  expect "the outline at $spot" "$(pixel dragging $spot)" "0,255,0"
 done
-expect_pixel "inside the outline before the release" "$(pixel dragging $((PX + 70)) $((PY + 55)))" "200,100,50"
+expect "inside the outline before the release" "$(pixel dragging $((PX + 70)) $((PY + 55)))" "200,100,50"
 xdotool mouseup 1
 sleep 0.5
 shot blended
-expect_pixel "the outline after the release" "$(pixel blended $((PX + 100)) $((PY + 30)))" "228,50,25"
-expect_pixel "the blended top left" "$(pixel blended $((PX + 70)) $((PY + 55)))" "100,50,25"
+expect "the outline after the release" "$(pixel blended $((PX + 100)) $((PY + 30)))" "228,50,25"
+expect "the blended top left" "$(pixel blended $((PX + 70)) $((PY + 55)))" "100,50,25"
 
 # File > Save writes over the opened file.
 BEFORE="$(md5sum < "$PICTURE")"
@@ -128,11 +88,11 @@ cp "$PICTURE" "$ARTIFACTS/saved.bmp"
 # Strength 50 over (200, 100, 50): black 100,50,25; red 228,50,25 (227.5 to even);
 # green 100,178,25 (177.5); blue 100,50,152 (152.5). Nothing outside the region changed.
 SAVED="$ARTIFACTS/saved.bmp"
-expect_pixel "saved top left" "$(file_pixel "$SAVED" 70 55)" "100,50,25"
-expect_pixel "saved top right" "$(file_pixel "$SAVED" 130 55)" "228,50,25"
-expect_pixel "saved bottom left" "$(file_pixel "$SAVED" 70 105)" "100,178,25"
-expect_pixel "saved bottom right" "$(file_pixel "$SAVED" 130 105)" "100,50,152"
-expect_pixel "saved outside" "$(file_pixel "$SAVED" 20 20)" "200,100,50"
+expect "saved top left" "$(file_pixel "$SAVED" 70 55)" "100,50,25"
+expect "saved top right" "$(file_pixel "$SAVED" 130 55)" "228,50,25"
+expect "saved bottom left" "$(file_pixel "$SAVED" 70 105)" "100,178,25"
+expect "saved bottom right" "$(file_pixel "$SAVED" 130 105)" "100,50,152"
+expect "saved outside" "$(file_pixel "$SAVED" 20 20)" "200,100,50"
 CHANGED="$(convert "$SAVED" -fill white -opaque 'rgb(200,100,50)' -format '%@' info:)"
 [ "$CHANGED" = "121x101+40+30" ] || fail "the blended region is $CHANGED, expected 121x101+40+30"
 echo "blend: passed"

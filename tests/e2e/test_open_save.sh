@@ -4,34 +4,6 @@
 # size and colours, File > Open reads a second picture, and Exit ends without a question.
 source "$(dirname "$0")/lib.sh"
 
-# This test keeps to its own displays, :130 to :139.
-start_x() {
-  local n
-  for n in $(seq 130 139); do
-    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-  done
-  fail "no free display between :130 and :139"
-}
-
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "window $1 did not close"
-}
-
-expect() {  # what, actual, expected
-  [ "$2" = "$3" ] || fail "$1 is $2, expected $3"
-}
-
 # Opens the File menu with the mouse and picks its item number n (1 is New...).
 file_menu_item() {
   xdotool windowfocus --sync "$MAIN"

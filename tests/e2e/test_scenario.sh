@@ -7,14 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools_lib.sh"
 
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "window $1 did not close"
-}
-
 # Moves to a point of a window (relative to its top-left corner) and clicks.
 click_in() {  # window, x, y
   local X Y WIDTH HEIGHT SCREEN
@@ -59,10 +51,6 @@ apply_from_list() {
 
 # The colour of a screen point of the picture (x, y from its top-left) in a screenshot.
 at() { pixel "$1" $((PICTURE_X + $2)) $((PICTURE_Y + $3)); }
-expect() {  # what, actual, expected
-  [ "$2" = "$3" ] || fail "$1 is $2, expected $3"
-}
-
 start_x
 start_app
 MAIN="$WINDOW"

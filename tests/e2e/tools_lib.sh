@@ -1,22 +1,5 @@
-# Helpers of the painting-tool scripts, sourced after lib.sh: an X server on a display of
-# their own (140-149), the places of the toolbox and the picture found on a screenshot, and
-# mouse strokes.
-
-# Replaces lib.sh's start_x: the first free display from 140 to 149.
-start_x() {
-  local n
-  for n in $(seq 140 149); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-  done
-  fail "no free display from 140 to 149"
-}
+# Helpers of the painting-tool scripts, sourced after lib.sh: the places of the toolbox and
+# the picture found on a screenshot, and mouse strokes.
 
 # A white picture of width x height pixels at path, as a 24-bit BMP.
 white_picture() { convert -size "$2x$3" xc:white "BMP3:$1"; }
