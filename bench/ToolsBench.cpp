@@ -2,8 +2,7 @@
 // size 350 (122,500 pixels), one eraser stamp at size 6, one marking stamp with the view it
 // rebuilds, BuildSelectionView alone, and one whole drag event of each stamping tool with
 // the drawing left out (the canvas side is measured in ui/CanvasBench.cpp).
-#include "app/Document.h"
-#include "app/Shell.h"
+#include "BenchDocument.h"
 #include "tools/Eraser.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
@@ -13,39 +12,11 @@
 
 namespace {
 
-class NullShell : public Shell {
-public:
-    void DoEvents() override {}
-    void ClearCanvas() override {}
-    void PresentFrame(const PixelGrid&, const BitmapHeader&, const FramePlacement&) override {}
-    IntPoint CanvasSize() const override { return {1600, 1000}; }
-    void ShowPanel(Panel, bool) override {}
-    int32_t ProgressBarWidth() const override { return 561; }
-    void SetProgressWidth(int32_t) override {}
-    void EnableCommand(Command, bool) override {}
-    void SetCaption(const std::string&) override {}
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons, MessageIcon) override
-    {
-        return MessageAnswer::Ok;
-    }
-    FileChoice AskOpenFile(const std::string&) override { return {}; }
-    FileChoice AskSaveFile(const std::string&) override { return {}; }
-    std::optional<Picture> LoadPicture(const std::string&, std::string&) override { return std::nullopt; }
-    bool SavePicture(const PixelGrid&, const std::string&, std::string&) override { return false; }
-};
-
-struct Document {
-    NullShell Ui;
-    AppState State;
+struct Document : BenchDocument<> {
     Document()
     {
-        State.Ui = &Ui;
-        State.ImageLoaded = true;
-        CreateDocument(State, 1600, 1200);
-        for (auto& column : State.CurrentBrush)
-            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0.5f};
+        UseGreyBrush();
         State.PrimaryColor = ColorQuad{10, 20, 30, 0};
-        State.MousePos = IntPoint{800, 500};  // over the middle of the picture
     }
 };
 

@@ -1,7 +1,7 @@
 // Redraw of a 1601 x 1201 picture through the canvas's own drawing code (the frame composed
 // from the grid's memory, flipped and scaled without smoothing) on a 1600 x 1000 canvas, at
 // zoom 1/2, 1 and 256, and a whole drag event of each stamping tool including that redraw.
-#include "app/Document.h"
+#include "BenchDocument.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "tools/Spray.h"
@@ -14,43 +14,20 @@
 namespace {
 
 // Just enough of a Shell to draw on a canvas widget.
-class CanvasShell : public Shell {
+class CanvasShell : public QuietShell {
 public:
     CanvasWidget Canvas;
     CanvasShell() { Canvas.resize(1600, 1000); }
-    void DoEvents() override {}
     void ClearCanvas() override { Canvas.ClearOverlay(); }
     void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override
     {
         Canvas.ComposeFrame(grid, header, where);
     }
     IntPoint CanvasSize() const override { return {Canvas.width(), Canvas.height()}; }
-    void ShowPanel(Panel, bool) override {}
-    int32_t ProgressBarWidth() const override { return 561; }
-    void SetProgressWidth(int32_t) override {}
-    void EnableCommand(Command, bool) override {}
-    void SetCaption(const std::string&) override {}
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons, MessageIcon) override
-    {
-        return MessageAnswer::Ok;
-    }
-    FileChoice AskOpenFile(const std::string&) override { return {}; }
-    FileChoice AskSaveFile(const std::string&) override { return {}; }
-    std::optional<Picture> LoadPicture(const std::string&, std::string&) override { return std::nullopt; }
-    bool SavePicture(const PixelGrid&, const std::string&, std::string&) override { return false; }
 };
 
-struct Document {
-    CanvasShell Ui;
-    AppState State;
-    Document()
-    {
-        State.Ui = &Ui;
-        State.ImageLoaded = true;
-        CreateDocument(State, 1600, 1200);
-        for (auto& column : State.CurrentBrush)
-            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0.5f};
-    }
+struct Document : BenchDocument<CanvasShell> {
+    Document() { UseGreyBrush(); }
 };
 
 void RedrawPicture(benchmark::State& run)
