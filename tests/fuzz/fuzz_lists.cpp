@@ -1,6 +1,6 @@
 // Filters.ini and Brushes.ini as anyone may write them: the input up to its first NUL
 // byte is the list, the rest one filter program that the list may name as "a.fil".
-#include "NullShell.h"
+#include "QuietShell.h"
 
 #include "filters/FilterLibrary.h"
 #include "tools/BrushLibrary.h"
@@ -24,7 +24,7 @@ void Write(const std::filesystem::path& path, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static NullShell shell;
+    static QuietShell shell;
     static const std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("pictavo-fuzz-lists-" + std::to_string(getpid()));
         std::filesystem::create_directories(path / "Filters");

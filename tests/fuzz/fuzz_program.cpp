@@ -1,6 +1,6 @@
 // Any .fil text decodes, and the decoded program runs over a small picture without
 // reading or writing outside its registers and grids.
-#include "NullShell.h"
+#include "QuietShell.h"
 
 #include "app/Document.h"
 #include "filters/ApplyFilter.h"
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static NullShell shell;
+    static QuietShell shell;
     AppState state;
     state.Ui = &shell;
     state.FixedRandomSeed = 1;

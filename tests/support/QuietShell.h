@@ -1,15 +1,16 @@
 #pragma once
 #include "app/Shell.h"
 
-// A Shell with nothing behind it: no window, no pictures, every dialog cancelled.
-class NullShell : public Shell {
+// A Shell with nothing behind it: no window, no pictures, every dialog cancelled. The fuzz
+// targets and the benchmarks run behind it.
+class QuietShell : public Shell {
 public:
     void DoEvents() override {}
     void ClearCanvas() override {}
     void PresentFrame(const PixelGrid&, const BitmapHeader&, const FramePlacement&) override {}
-    IntPoint CanvasSize() const override { return {64, 64}; }
+    IntPoint CanvasSize() const override { return {1600, 1000}; }
     void ShowPanel(Panel, bool) override {}
-    int32_t ProgressBarWidth() const override { return 100; }
+    int32_t ProgressBarWidth() const override { return 561; }
     void SetProgressWidth(int32_t) override {}
     void EnableCommand(Command, bool) override {}
     void SetCaption(const std::string&) override {}
