@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 // A started window reading the shipped brush library, with a 200 x 100 picture.
@@ -162,6 +164,31 @@ TEST_F(Tools, MarkingOptionsChooseWhatTheStampWrites)
     EXPECT_FALSE(Marking->SelCircleO->isChecked());
     QTest::mouseClick(Marking->SelCircleO, Qt::LeftButton);
     EXPECT_TRUE(Window.State.StampClears);
+}
+
+TEST_F(Tools, TheChosenToolStaysPressedAlsoWhenACommandChoosesThePointer)
+{
+    StartWithShippedBrushes();
+    NewDocument();
+    const auto pressed = [this] {
+        std::vector<int> down;
+        if (Window.MainTools->TLSelNone->isChecked()) down.push_back(-1);
+        for (int i = 0; i < 6; ++i)
+            if (Window.MainTools->Tool[i]->isChecked()) down.push_back(i);
+        return down;
+    };
+    EXPECT_EQ(pressed(), std::vector<int>{-1});
+    ClickTool(3);
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    ClickTool(3);  // a second click keeps it chosen
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    Window.mnuFilters->trigger();  // the filter list puts the pointer in the hand
+    EXPECT_EQ(Window.State.CurrentTool, -1);
+    EXPECT_EQ(pressed(), std::vector<int>{-1});
+    ClickTool(5);
+    Window.mnuImgBlend->trigger();  // so does the blender
+    EXPECT_EQ(Window.State.CurrentTool, -1);
+    EXPECT_EQ(pressed(), std::vector<int>{-1});
 }
 
 TEST_F(Tools, MarkingToolNeedsAPicture)

@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "app/ui/Toolbox.h"
 #include "tools/Blending.h"
 #include "tools/ui/FrmImageBlend.h"
 
@@ -7,6 +8,7 @@ void FrmMain::mnuImgBlend_Click()
 {
     if (RefuseWhileBusy()) return;
     if (!OpenImageBlender(State)) return;
+    MainTools->ShowChosenTool(State.CurrentTool);
     if (!ImageBlend) ImageBlend = new FrmImageBlend(State, this);
     ImageBlend->show();
     ImageBlend->raise();

@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "app/ui/Toolbox.h"
 
 #include "app/View.h"
 #include "filters/ApplyFilter.h"
@@ -27,6 +28,7 @@ void FrmMain::mnuReuseFilter_Click()
 void FrmMain::mnuFilters_Click()
 {
     State.CurrentTool = -1;
+    MainTools->ShowChosenTool(State.CurrentTool);
     Redraw(State);
     LoadFilterLibrary(State);
     if (!FilterList) FilterList = new FrmFilter(this, State);

@@ -17,6 +17,9 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& name, const QString&
     button->setIcon(ToolIcon(tool));
     button->setIconSize(QSize(28, 28));
     button->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));
+    // The chosen tool stays pressed, so the hand is always visible on the toolbox.
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
     return button;
 }
 
@@ -58,6 +61,7 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
     Tool[3] = MakeToolButton(this, "Tool3", "Brush Tool", 3, {720, 960, 615, 615});
     Tool[4] = MakeToolButton(this, "Tool4", "Brush Tool", 4, {1320, 960, 615, 615});
     Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1815, 615});
+    TLSelNone->setChecked(true);
     connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
     for (int i = 0; i < 6; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
 
@@ -115,4 +119,9 @@ bool Toolbox::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+void Toolbox::ShowChosenTool(int16_t tool)
+{
+    (tool >= 0 && tool < 6 ? Tool[tool] : TLSelNone)->setChecked(true);
 }

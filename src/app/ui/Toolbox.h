@@ -11,6 +11,9 @@ class Toolbox : public QFrame {
 public:
     explicit Toolbox(QWidget* canvas);
 
+    // Presses the button of a tool chosen by a command rather than by a click.
+    void ShowChosenTool(int16_t tool);
+
     QLabel* ToolsTitle;
     QToolButton* TLSelNone;
     QToolButton* Tool[6];
