@@ -155,13 +155,17 @@ TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
     const std::string path = PathOf("big.png");
     big.save(QString::fromStdString(path));
     bool stripShown = false;
-    // Clicked while the reading loop lets the event loop run.
-    QTimer::singleShot(0, &Window, [&] {
-        stripShown = Window.FilterFrame->isVisible();
+    // Clicked as soon as the reading loop shows the strip and lets the event loop run.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
+        if (stripShown || !Window.FilterFrame->isVisible()) return;
+        stripShown = true;
         Window.FilterFrame->cmdCancelFilter->click();
     });
+    poll.start(0);
     Files = {FileChoice{path, "big.png"}};
     Window.mnuOpen->trigger();
+    poll.stop();
     EXPECT_TRUE(stripShown);
     EXPECT_TRUE(Window.State.CancelRequested);
     EXPECT_EQ(Window.State.ImageWidth, 299);
@@ -169,6 +173,28 @@ TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
     EXPECT_FALSE(Window.mnuSave->isEnabled());
     EXPECT_FALSE(Window.FilterFrame->isVisible());
     EXPECT_FALSE(Window.State.Busy);
+}
+
+TEST_F(FileMenu, CommandsWaitWhileAPictureDecodes)
+{
+    Start();
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    const std::string path = PathOf("big.jpg");
+    ASSERT_TRUE(big.save(QString::fromStdString(path), "jpg"));
+    bool busySeen = false, newRefused = false;
+    // Runs while the picture decodes beside the event loop, before any pixel is read.
+    QTimer::singleShot(0, &Window, [&] {
+        busySeen = Window.State.Busy && !Window.FilterFrame->isVisible();
+        newRefused = !CreateTitledPicture(Window.State, "Other", 9, 9);
+    });
+    Files = {FileChoice{path, "big.jpg"}};
+    Window.mnuOpen->trigger();
+    EXPECT_TRUE(busySeen);
+    EXPECT_TRUE(newRefused);
+    EXPECT_FALSE(Window.State.Busy);
+    EXPECT_EQ(Window.State.ImageWidth, 2999);
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - big.jpg");
 }
 
 TEST_F(FileMenu, FileCommandsWaitWhileALongLoopRuns)

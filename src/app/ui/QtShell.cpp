@@ -12,6 +12,10 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 void QtShell::DoEvents() { QApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtShell::ClearCanvas() { Window.Back->ClearOverlay(); }
@@ -106,7 +110,24 @@ FileChoice QtShell::AskSaveFile(const std::string&)
 
 std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string& error)
 {
-    return DecodePictureFile(path, error);
+    // A large picture takes a while to decode: that happens beside the event loop, so the
+    // window keeps painting, and commands wait as during any other long loop.
+    struct Decoded {
+        std::optional<Picture> Result;
+        std::string Error;
+    };
+    std::future<Decoded> decoding = std::async(std::launch::async, [path] {
+        Decoded decoded;
+        decoded.Result = DecodePictureFile(path, decoded.Error);
+        return decoded;
+    });
+    const bool wasBusy = std::exchange(Window.State.Busy, true);
+    while (decoding.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    Window.State.Busy = wasBusy;
+    Decoded decoded = decoding.get();
+    error = std::move(decoded.Error);
+    return std::move(decoded.Result);
 }
 
 bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::string& error)
