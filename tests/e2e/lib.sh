@@ -9,9 +9,17 @@ mkdir -p "$ARTIFACTS"
 XVFB_PID=""
 APP_PID=""
 
+# Waits for the server to be gone, so that the next test never meets it half shut down.
+stop_x() {
+  [ -n "$XVFB_PID" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+}
+
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_x
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -48,12 +56,23 @@ start_x() {
 
 # Runs the program from a copy of the built folder, so the test's filters and pictures
 # never touch the build; PROGRAM_DIR is that copy.
+# A display lost to a parallel test before the program connected is replaced once.
 start_app() {
   PROGRAM_DIR="$WORK/program"
   mkdir -p "$PROGRAM_DIR"
   cp -r "$PICTAVO_BIN"/. "$PROGRAM_DIR"/
-  XDG_RUNTIME_DIR="$WORK" QT_QPA_PLATFORM=xcb "$PROGRAM_DIR/pictavo" "$@" >"$ARTIFACTS/program.log" 2>&1 &
-  APP_PID=$!
+  local attempt
+  for attempt in 1 2 3; do
+    XDG_RUNTIME_DIR="$WORK" QT_QPA_PLATFORM=xcb "$PROGRAM_DIR/pictavo" "$@" >"$ARTIFACTS/program.log" 2>&1 &
+    APP_PID=$!
+    sleep 0.3
+    if kill -0 "$APP_PID" 2>/dev/null || ! grep -q "could not connect to display" "$ARTIFACTS/program.log"; then
+      break
+    fi
+    echo "display $DISPLAY was lost; starting another" >&2
+    stop_x
+    start_x
+  done
   wait_window "^Pictavo"
 }
 
