@@ -78,6 +78,6 @@ CompileResult CompileFilter(const std::string& source, const std::string& descri
         return {false, std::string("internal compiler error: ") + error.what()};
     }
     std::string error;
-    if (!WriteFileReplacing(path, content, error)) return {false, error};
+    if (!WriteFileReplacing(path, content, error)) return {false, error, true};
     return {true, {}};
 }

@@ -17,7 +17,8 @@ std::string FormatFilterFile(const std::string& description, const std::vector<s
 
 struct CompileResult {
     bool Ok = false;
-    std::string Reason;  // what went wrong and where, when not Ok
+    std::string Reason;     // what went wrong and where, when not Ok
+    bool Compiled = false;  // the source was right; only writing the file failed
 };
 
 // Compiles the source and writes the filter file at path (through a temporary file, so

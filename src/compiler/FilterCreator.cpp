@@ -34,7 +34,12 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
             ? CompileFilter(source, description, state.ProgramFolder + "/Filters/" + name + ".fil")
             : CompileResult{false, "not a plain file name: " + name};
     if (!result.Ok) {
-        state.Ui->ShowMessage(CompileErrorText, CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+        // A folder that cannot be written is no fault of the code and must not be called one.
+        if (result.Compiled)
+            state.Ui->ShowMessage("The filter was compiled, but its file could not be written.\n" + result.Reason,
+                                  "Filter Creater", MessageButtons::Ok, MessageIcon::Error);
+        else
+            state.Ui->ShowMessage(CompileErrorText, CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
     std::string error;

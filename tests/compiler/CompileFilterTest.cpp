@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -240,6 +241,18 @@ TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
     EXPECT_TRUE(fs::is_empty(Folder.Path / "Filters"));
     EXPECT_FALSE(fs::exists(Folder.Path / "Filters.ini"));
     EXPECT_FALSE(fs::exists(Folder.Path / "Evil.fil"));
+}
+
+TEST_F(CreateFilterFlow, AFolderThatCannotBeWrittenIsReportedAsSuchNotAsACompileError)
+{
+    fs::remove_all(Folder.Path / "Filters");
+    std::ofstream(Folder.Path / "Filters") << "a file where the folder should be";
+    EXPECT_FALSE(CreateFilter(State, "Noise", "", InitialText));
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_EQ(Ui.Messages[0].Title, "Filter Creater");
+    EXPECT_EQ(Ui.Messages[0].Text.rfind("The filter was compiled, but its file could not be written.\n", 0), 0u);
+    EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);
+    EXPECT_FALSE(fs::exists(Folder.Path / "Filters.ini"));
 }
 
 TEST_F(CreateFilterFlow, AListThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
