@@ -68,15 +68,9 @@ BENCHMARK(MarkStampSize16)->Unit(benchmark::kMillisecond);
 void DragEvent(benchmark::State& run)
 {
     Document doc;
-    SetSpraySize(doc.State, 350);
-    doc.State.EraserSize = 6;
-    doc.State.StampSize = 16;
-    doc.State.CurrentTool = static_cast<int16_t>(run.range(0));
-    CanvasMouseDown(doc.State, LeftButton, 800, 500);
-    float x = 800;
+    doc.StartStroke(static_cast<int16_t>(run.range(0)));
     for (auto _ : run) {
-        x = x == 800 ? 801 : 800;
-        CanvasMouseMove(doc.State, LeftButton, x, 500);
+        doc.DragOnce();
         benchmark::ClobberMemory();
     }
 }

@@ -4,7 +4,6 @@
 #include "BenchDocument.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
-#include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
 
 #include <benchmark/benchmark.h>
@@ -41,16 +40,8 @@ BENCHMARK(RedrawPicture)->ArgName("twice_zoom")->Arg(1)->Arg(2)->Arg(512)->Unit(
 void DragEventWithRedraw(benchmark::State& run)
 {
     Document doc;
-    SetSpraySize(doc.State, 350);
-    doc.State.EraserSize = 6;
-    doc.State.StampSize = 16;
-    doc.State.CurrentTool = static_cast<int16_t>(run.range(0));
-    CanvasMouseDown(doc.State, LeftButton, 800, 500);
-    float x = 800;
-    for (auto _ : run) {
-        x = x == 800 ? 801 : 800;
-        CanvasMouseMove(doc.State, LeftButton, x, 500);
-    }
+    doc.StartStroke(static_cast<int16_t>(run.range(0)));
+    for (auto _ : run) doc.DragOnce();
 }
 BENCHMARK(DragEventWithRedraw)
     ->ArgName("tool")

@@ -1,5 +1,6 @@
 #include "app/TextFiles.h"
 #include "compiler/CompileFilter.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path)
-{
-    std::string text;
-    ReadTextFile(path.string(), text);
-    return text;
-}
-
-void Write(const fs::path& path, const std::string& text)
-{
-    std::string error;
-    ASSERT_TRUE(WriteFileReplacing(path.string(), text, error)) << error;
-}
-
 std::string Quote(const std::string& text)
 {
     std::string quoted = "'";
@@ -33,24 +21,18 @@ std::string Quote(const std::string& text)
 
 // Runs pictavo-filter in a folder of its own, capturing both output streams.
 struct CompileCommand : ::testing::Test {
-    fs::path Folder;
+    TempFolder Folder;
     std::string Out, Err;
 
-    CompileCommand()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pictavo-compile-cli-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-    }
-    ~CompileCommand() override { fs::remove_all(Folder); }
 
     int Run(const std::string& arguments, const std::string& input = "")
     {
-        Write(Folder / "stdin", input);
+        WriteText(Folder / "stdin", input);
         std::string command = "cd " + Quote(Folder.string()) + " && " + Quote(PICTAVO_FILTER_TOOL) + " " +
                               arguments + " <stdin >stdout 2>stderr";
         const int status = std::system(command.c_str());
-        Out = Read(Folder / "stdout");
-        Err = Read(Folder / "stderr");
+        Out = ReadText(Folder / "stdout");
+        Err = ReadText(Folder / "stderr");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
@@ -61,21 +43,21 @@ const char* const WorkedExample =
 
 TEST_F(CompileCommand, WritesTheFileTheFilterCreatorWrites)
 {
-    Write(Folder / "half.flt", WorkedExample);
+    WriteText(Folder / "half.flt", WorkedExample);
     ASSERT_EQ(Run("compile half.flt half.fil --description 'Half green'"), 0) << Err;
-    EXPECT_EQ(Read(Folder / "half.fil"),
+    EXPECT_EQ(ReadText(Folder / "half.fil"),
               "\"des\",\"Half green\"\r\n\"mov\",\"r50\",\"128\"\r\n\"cmp\",\"r02\",\"r50\"\r\n\"jse\",\"5\"\r\n"
               "\"mov\",\"r2\",\"255\"\r\n\"nop\"\r\n\"div\",\"r99\",\"r03\",\"2\"\r\n\"mov\",\"r3\",\"r99\"\r\n");
     EXPECT_EQ(Out, "");
 
     // Standard input, CR LF line ends and no description.
     ASSERT_EQ(Run("compile - noise.fil", "Main ()\r\n{\r\n red = rand1*255;\r\n};\r\n"), 0) << Err;
-    EXPECT_EQ(Read(Folder / "noise.fil"), "\"des\",\"\"\r\n\"mul\",\"r2\",\"r06\",\"255\"\r\n");
+    EXPECT_EQ(ReadText(Folder / "noise.fil"), "\"des\",\"\"\r\n\"mul\",\"r2\",\"r06\",\"255\"\r\n");
 }
 
 TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
 {
-    Write(Folder / "old.fil", "\"des\",\"old\"\r\n");
+    WriteText(Folder / "old.fil", "\"des\",\"old\"\r\n");
     const struct Case {
         const char* Source;
         const char* Message;
@@ -87,7 +69,7 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
     for (const Case& c : cases) {
         EXPECT_EQ(Run("compile - old.fil", c.Source), 1) << c.Source;
         EXPECT_EQ(Err, c.Message);
-        EXPECT_EQ(Read(Folder / "old.fil"), "\"des\",\"old\"\r\n");
+        EXPECT_EQ(ReadText(Folder / "old.fil"), "\"des\",\"old\"\r\n");
     }
     EXPECT_EQ(Run("compile - new.fil", "main(){red=foo;};"), 1);
     EXPECT_FALSE(fs::exists(Folder / "new.fil"));
@@ -97,7 +79,7 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
 
 TEST_F(CompileCommand, StagesPrintTheTextAfterEveryPass)
 {
-    Write(Folder / "half.flt", WorkedExample);
+    WriteText(Folder / "half.flt", WorkedExample);
     ASSERT_EQ(Run("compile --stages half.flt"), 0) << Err;
     EXPECT_EQ(Out,
               "== normalised ==\n"

@@ -20,31 +20,6 @@ const char* const NoiseFile =
     "\"mul\",\"r3\",\"r07\",\"255\"\r\n"
     "\"mul\",\"r4\",\"r08\",\"255\"\r\n";
 
-std::string Read(const fs::path& path)
-{
-    std::string text;
-    ReadTextFile(path.string(), text);
-    return text;
-}
-
-void Write(const fs::path& path, const std::string& text)
-{
-    std::string error;
-    ASSERT_TRUE(WriteFileReplacing(path.string(), text, error)) << error;
-}
-
-// A program folder of its own with an empty Filters folder and no list.
-struct TempFolder {
-    fs::path Path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pictavo-compiler-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-        fs::create_directory(Path / "Filters");
-    }
-    ~TempFolder() { fs::remove_all(Path); }
-};
-
 TEST(CompileSource, InitialTextStageByStage)
 {
     const auto stages = StagesOf(InitialText);
@@ -141,61 +116,61 @@ TEST(FormatFilterFile, WritesQuotedItemsWithCrLf)
 
 TEST(CompileFilter, WritesOnlyOnSuccess)
 {
-    TempFolder folder;
-    const fs::path file = folder.Path / "Filters" / "Noise.fil";
+    ProgramFolder folder;
+    const fs::path file = folder / "Filters" / "Noise.fil";
     CompileResult result = CompileFilter(InitialText, "Random colours", file.string());
     EXPECT_TRUE(result.Ok) << result.Reason;
-    EXPECT_EQ(Read(file), NoiseFile);
+    EXPECT_EQ(ReadText(file), NoiseFile);
 
     // A failed compilation leaves the older file as it was.
     result = CompileFilter("main(){red=foo;};", "broken", file.string());
     EXPECT_FALSE(result.Ok);
     EXPECT_NE(result.Reason.find("unknown name \"foo\""), std::string::npos);
-    EXPECT_EQ(Read(file), NoiseFile);
+    EXPECT_EQ(ReadText(file), NoiseFile);
 
     // A folder that does not exist is a failure too, with nothing written.
-    result = CompileFilter(InitialText, "", (folder.Path / "Missing" / "Noise.fil").string());
+    result = CompileFilter(InitialText, "", (folder / "Missing" / "Noise.fil").string());
     EXPECT_FALSE(result.Ok);
-    EXPECT_FALSE(fs::exists(folder.Path / "Missing"));
+    EXPECT_FALSE(fs::exists(folder / "Missing"));
 
     ASSERT_TRUE(CompileFilter("Main () { };", "", file.string()).Ok);
-    EXPECT_EQ(Read(file), "\"des\",\"\"\r\n");
+    EXPECT_EQ(ReadText(file), "\"des\",\"\"\r\n");
 }
 
 TEST(RegisterFilterFile, AppendsQuotedEntriesOnce)
 {
-    TempFolder folder;
-    const fs::path list = folder.Path / "Filters.ini";
+    ProgramFolder folder;
+    const fs::path list = folder / "Filters.ini";
     std::string error;
 
     // A missing list is created.
     ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error)) << error;
-    EXPECT_EQ(Read(list), "\"Noise.fil\"\r\n");
+    EXPECT_EQ(ReadText(list), "\"Noise.fil\"\r\n");
 
     // Items written without quotes come back in quotes; blank lines stay entries.
-    Write(list, "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n");
+    WriteText(list, "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n");
     ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error));
-    EXPECT_EQ(Read(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
+    EXPECT_EQ(ReadText(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
 
     // An entry already listed is not listed again.
     ASSERT_TRUE(RegisterFilterFile(list.string(), "Blur.fil", error));
-    EXPECT_EQ(Read(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
+    EXPECT_EQ(ReadText(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
 
-    EXPECT_FALSE(RegisterFilterFile((folder.Path / "Missing" / "Filters.ini").string(), "Noise.fil", error));
+    EXPECT_FALSE(RegisterFilterFile((folder / "Missing" / "Filters.ini").string(), "Noise.fil", error));
     EXPECT_FALSE(error.empty());
 }
 
 struct CreateFilterFlow : ShellFixture {
-    TempFolder Folder;
-    CreateFilterFlow() { State.ProgramFolder = Folder.Path.string(); }
-    fs::path FilterFile(const std::string& name) const { return Folder.Path / "Filters" / (name + ".fil"); }
-    std::string List() const { return Read(Folder.Path / "Filters.ini"); }
+    ProgramFolder Folder;
+    CreateFilterFlow() { State.ProgramFolder = Folder.Path; }
+    fs::path FilterFile(const std::string& name) const { return Folder / "Filters" / (name + ".fil"); }
+    std::string List() const { return ReadText(Folder / "Filters.ini"); }
 };
 
 TEST_F(CreateFilterFlow, SuccessWritesListsAndSaysDone)
 {
     EXPECT_TRUE(CreateFilter(State, "Noise", "Random colours", InitialText));
-    EXPECT_EQ(Read(FilterFile("Noise")), NoiseFile);
+    EXPECT_EQ(ReadText(FilterFile("Noise")), NoiseFile);
     EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Text, "Finished Compiling");
@@ -216,7 +191,7 @@ TEST_F(CreateFilterFlow, FailureShowsOnlyTheCompileErrorAndListsNothing)
         EXPECT_EQ(message.Title, "Error while Compiling");
         EXPECT_EQ(message.Icon, MessageIcon::Error);
     }
-    EXPECT_EQ(Read(FilterFile("Noise")), NoiseFile);
+    EXPECT_EQ(ReadText(FilterFile("Noise")), NoiseFile);
     EXPECT_FALSE(fs::exists(FilterFile("Other")));
     EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
 }
@@ -225,7 +200,7 @@ TEST_F(CreateFilterFlow, SameNameTwiceReplacesTheFileAndListsItOnce)
 {
     ASSERT_TRUE(CreateFilter(State, "Noise", "first", InitialText));
     ASSERT_TRUE(CreateFilter(State, "Noise", "second", "main(){red=0;};"));
-    EXPECT_EQ(Read(FilterFile("Noise")), "\"des\",\"second\"\r\n\"mov\",\"r2\",\"0\"\r\n");
+    EXPECT_EQ(ReadText(FilterFile("Noise")), "\"des\",\"second\"\r\n\"mov\",\"r2\",\"0\"\r\n");
     EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
 }
 
@@ -238,26 +213,26 @@ TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
         ASSERT_EQ(Ui.Messages.size(), 1u);
         EXPECT_EQ(Ui.Messages[0].Title, "Error while Compiling");
     }
-    EXPECT_TRUE(fs::is_empty(Folder.Path / "Filters"));
-    EXPECT_FALSE(fs::exists(Folder.Path / "Filters.ini"));
-    EXPECT_FALSE(fs::exists(Folder.Path / "Evil.fil"));
+    EXPECT_TRUE(fs::is_empty(Folder / "Filters"));
+    EXPECT_FALSE(fs::exists(Folder / "Filters.ini"));
+    EXPECT_FALSE(fs::exists(Folder / "Evil.fil"));
 }
 
 TEST_F(CreateFilterFlow, AFolderThatCannotBeWrittenIsReportedAsSuchNotAsACompileError)
 {
-    fs::remove_all(Folder.Path / "Filters");
-    std::ofstream(Folder.Path / "Filters") << "a file where the folder should be";
+    fs::remove_all(Folder / "Filters");
+    std::ofstream(Folder / "Filters") << "a file where the folder should be";
     EXPECT_FALSE(CreateFilter(State, "Noise", "", InitialText));
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Title, "Filter Creater");
     EXPECT_EQ(Ui.Messages[0].Text.rfind("The filter was compiled, but its file could not be written.\n", 0), 0u);
     EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);
-    EXPECT_FALSE(fs::exists(Folder.Path / "Filters.ini"));
+    EXPECT_FALSE(fs::exists(Folder / "Filters.ini"));
 }
 
 TEST_F(CreateFilterFlow, AListThatCannotBeWrittenIsReportedAndTheProgramGoesOn)
 {
-    fs::create_directory(Folder.Path / "Filters.ini");  // a folder where the list should be
+    fs::create_directory(Folder / "Filters.ini");  // a folder where the list should be
     EXPECT_TRUE(CreateFilter(State, "Noise", "", InitialText));
     ASSERT_EQ(Ui.Messages.size(), 2u);
     EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);

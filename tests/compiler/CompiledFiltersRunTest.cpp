@@ -1,3 +1,4 @@
+#include "CompilerTestSupport.h"
 #include "app/Document.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/FilterCreator.h"
@@ -27,16 +28,9 @@ void PrintTo(const Channels& c, std::ostream* os)
 }
 
 struct CompiledFiltersRun : ShellFixture {
-    fs::path Folder;
+    ProgramFolder Folder;
 
-    CompiledFiltersRun()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pictavo-compiled-run-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        fs::create_directory(Folder / "Filters");
-        State.ProgramFolder = Folder.string();
-    }
-    ~CompiledFiltersRun() override { fs::remove_all(Folder); }
+    CompiledFiltersRun() { State.ProgramFolder = Folder.Path; }
 
     // A 3 x 2 picture: pixel (x, y) has red 100x + 30, green 60 + y, blue 40, alpha 125.
     void MakePicture()

@@ -1,7 +1,9 @@
 #pragma once
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
+#include "support/TempFolder.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,4 +38,9 @@ inline std::string FailureOf(const std::string& source)
 struct Program {
     const char* Source;
     std::vector<std::string> Lines;
+};
+
+// A program folder of its own with an empty Filters folder and no list.
+struct ProgramFolder : TempFolder {
+    ProgramFolder() { std::filesystem::create_directory(*this / "Filters"); }
 };

@@ -1,3 +1,4 @@
+#include "CompilerTestSupport.h"
 #include "app/Document.h"
 #include "app/TextFiles.h"
 #include "compiler/CompileFilter.h"
@@ -51,15 +52,8 @@ TEST(ShippedSources, CompileToTheShippedFiles)
 // The shipped Threshold ends early with "end", which the compiler never writes; its source
 // computes the same with an if block. Both run over the same picture.
 struct ThresholdSource : ShellFixture {
-    fs::path Folder;
-    ThresholdSource()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pictavo-threshold-XXXXXX").string();
-        Folder = mkdtemp(pattern.data());
-        fs::create_directory(Folder / "Filters");
-        State.ProgramFolder = Folder.string();
-    }
-    ~ThresholdSource() override { fs::remove_all(Folder); }
+    ProgramFolder Folder;
+    ThresholdSource() { State.ProgramFolder = Folder.Path; }
 
     std::vector<ColorQuad> RunOnRamp(int16_t index)
     {

@@ -4,13 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools_lib.sh"
 
-start_x
-picture="$WORK/picture.bmp"
-white_picture "$picture" 400 300
-start_app "$picture"
-wait_window "^Pictavo - picture.bmp$"
-shot opened
-find_layout opened
+open_white_picture
 
 choose_tool 5
 shot view

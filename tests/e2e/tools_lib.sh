@@ -1,8 +1,17 @@
 # Helpers of the painting-tool scripts, sourced after lib.sh: the places of the toolbox and
 # the picture found on a screenshot, and mouse strokes.
 
-# A white picture of width x height pixels at path, as a 24-bit BMP.
-white_picture() { convert -size "$2x$3" xc:white "BMP3:$1"; }
+# Starts the program on a white 400 x 300 picture, $picture (a 24-bit BMP), and finds the
+# layout.
+open_white_picture() {
+  start_x
+  picture="$WORK/picture.bmp"
+  convert -size 400x300 xc:white "BMP3:$picture"
+  start_app "$picture"
+  wait_window "^Pictavo - picture.bmp$"
+  shot opened
+  find_layout opened
+}
 
 # From a screenshot of the freshly opened white picture: TOOLBOX_X/Y (its top-left corner,
 # found from its light grey body under the 17-pixel title strip) and PICTURE_X/Y (the

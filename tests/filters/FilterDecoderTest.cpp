@@ -136,8 +136,12 @@ TEST_F(RandomPrograms, DecodeAndRunSafely)
         for (const FilterInstruction& slot : record.Instructions) {
             EXPECT_TRUE(slot.DestRegister == 0 || (slot.DestRegister >= 1 && slot.DestRegister <= 99)) << text;
             for (const FilterOperand& operand : {slot.Operand1, slot.Operand2}) {
-                if (operand.Kind == 1) EXPECT_TRUE(operand.Register >= 1 && operand.Register <= 99) << text;
-                if (operand.Kind == 3) EXPECT_TRUE(std::abs(operand.OffsetX) <= 9 && std::abs(operand.OffsetY) <= 9);
+                if (operand.Kind == 1) {
+                    EXPECT_TRUE(operand.Register >= 1 && operand.Register <= 99) << text;
+                }
+                if (operand.Kind == 3) {
+                    EXPECT_TRUE(std::abs(operand.OffsetX) <= 9 && std::abs(operand.OffsetY) <= 9);
+                }
             }
         }
         State.FilterTable = {record};

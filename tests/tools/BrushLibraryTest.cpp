@@ -5,7 +5,6 @@
 namespace {
 
 using tooltests::PlainPicture;
-using tooltests::ScratchFolder;
 
 TEST(BrushList, EntriesMustBeginWithASlash)
 {
@@ -25,7 +24,7 @@ TEST(BrushList, OnlySixteenAreKept)
 }
 
 struct BrushLoad : ShellFixture {
-    ScratchFolder Folder;
+    TempFolder Folder;
     BrushLoad() { State.ProgramFolder = Folder.Path; }
     void AddPicture(const std::string& name, const Picture& picture)
     {

@@ -1,12 +1,10 @@
 #pragma once
 #include "app/Document.h"
 #include "support/FakeShell.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace tooltests {
@@ -45,31 +43,6 @@ struct DocumentFixture : ShellFixture {
                 }
         return changes;
     }
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pictavo-tools-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        Path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    void Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path + "/" + name, std::ios::binary) << text;
-    }
-
-    std::string Path;
 };
 
 // A picture of one colour (0x00BBGGRR), as the point reader gives it.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int InnerWidth = 7095;
 
-QRect TwipRect(int x, int y, int width, int height) { return {Twips(x), Twips(y), Twips(width), Twips(height)}; }
-
 }  // namespace
 
 FrmColorSelector::FrmColorSelector(AppState& state, QWidget* owner) : QWidget(owner), State(state)

@@ -16,8 +16,6 @@
 
 namespace {
 
-QRect TwipRect(int x, int y, int width, int height) { return {Twips(x), Twips(y), Twips(width), Twips(height)}; }
-
 QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, const QString& tip, QRect where)
 {
     auto* box = new QLineEdit(text, parent);

@@ -16,7 +16,7 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& name, const QString&
     button->setToolTip(tip);
     button->setIcon(ToolIcon(tool));
     button->setIconSize(QSize(28, 28));
-    button->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));
+    button->setGeometry(TwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
     // The chosen tool stays pressed, so the hand is always visible on the toolbox.
     button->setCheckable(true);
     button->setAutoExclusive(true);
@@ -30,7 +30,7 @@ QLabel* MakeColorBox(QWidget* parent, const QString& name, const QString& tip, Q
     box->setToolTip(tip);
     box->setFrameShape(QFrame::Box);
     box->setAutoFillBackground(true);
-    box->setGeometry(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()), Twips(twips.height()));
+    box->setGeometry(TwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return box;
 }
 

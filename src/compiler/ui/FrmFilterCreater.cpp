@@ -13,8 +13,6 @@
 
 namespace {
 
-QRect TwipRect(int x, int y, int width, int height) { return {Twips(x), Twips(y), Twips(width), Twips(height)}; }
-
 const char* const InitialSource =
     "Main ()\r\n{\r\n   red   =rand1*255;\r\n   green =rand2*255;\r\n   blue  =rand3*255;\r\n};\r\n";
 

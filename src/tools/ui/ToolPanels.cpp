@@ -19,11 +19,6 @@ namespace {
 
 const QColor LightGrey(0xC0, 0xC0, 0xC0);
 
-QRect TwipRect(int left, int top, int width, int height)
-{
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect where)
 {
     auto* label = new QLabel(text, parent);
