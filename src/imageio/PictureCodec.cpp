@@ -67,7 +67,12 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         return std::nullopt;
     }
     // Qt refuses allocations beyond its own limit (256 MB by default); ours is the grid limit.
-    QImageReader::setAllocationLimit(int(PixelGrid::MaxCells * 4 / (1024 * 1024)) + 1);
+    // Set once: pictures decode on a worker thread, and the limit is shared by all readers.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(int(PixelGrid::MaxCells * 4 / (1024 * 1024)) + 1);
+        return true;
+    }();
+    (void)limitSet;
     QImage image;
     try {
         image = reader.read();
