@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "app/TextFiles.h"
 #include "compiler/CompileFilter.h"
+#include "compiler/FilterSource.h"
 #include "filters/TextItems.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
         return false;
     }
     std::string error;
+    // The source beside its program, so that Edit Source can open it again.
+    if (!WriteFileReplacing(FilterSourcePath(state.ProgramFolder, name), source, error))
+        state.Ui->ShowMessage("The filter was compiled, but its source could not be kept.\n" + error,
+                              "Filter Creater", MessageButtons::Ok, MessageIcon::Error);
+    error.clear();
     if (!RegisterFilterFile(state.ProgramFolder + "/Filters.ini", name + ".fil", error))
         state.Ui->ShowMessage("The filter was compiled, but it could not be added to the filter list.\n" + error,
                               "Filter List", MessageButtons::Ok, MessageIcon::Error);

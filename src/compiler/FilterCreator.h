@@ -13,7 +13,7 @@ inline constexpr const char* CompileErrorTitle = "Error while Compiling";
 bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error);
 
 // The Filter Creator's Create: compiles the source into Filters/<name>.fil beside the
-// program and lists it in Filters.ini. A failure shows the compile error message and
+// program, keeps the source beside it as Filters/<name>.flt and lists it in Filters.ini. A failure shows the compile error message and
 // registers nothing; success ends with "Finished Compiling". True when the file was written.
 bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
                   const std::string& source);

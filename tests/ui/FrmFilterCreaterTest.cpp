@@ -2,18 +2,24 @@
 
 #include "app/TextFiles.h"
 #include "app/ui/Theme.h"
+#include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -66,13 +72,13 @@ TEST_F(FilterCreator, HasItsControlsAndInitialText)
     FrmFilterCreater* window = Open();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->size(), QSize(Twips(6255), Twips(5895)));
+    EXPECT_EQ(window->size(), QSize(Twips(7455), Twips(6615)));
     EXPECT_EQ(window->palette().color(QPalette::Window), ThemeColor);
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(window->font().family(), "Arial");
     EXPECT_EQ(window->MainFrame->title(), "Filter Creater");
-    EXPECT_EQ(window->MainFrame->geometry(), QRect(Twips(120), Twips(120), Twips(6015), Twips(5655)));
+    EXPECT_EQ(window->MainFrame->geometry(), QRect(Twips(120), Twips(120), Twips(7215), Twips(6375)));
     EXPECT_EQ(window->Label1->text(), "Filter Name:");
     EXPECT_EQ(window->Label2->text(), "Filter Description:");
     EXPECT_EQ(window->FilterName->text(), "");
@@ -81,17 +87,63 @@ TEST_F(FilterCreator, HasItsControlsAndInitialText)
     EXPECT_EQ(window->FilterDesc->text(), "");
     EXPECT_EQ(window->FilterDesc->toolTip(), "Description of the Filter");
     EXPECT_EQ(window->TCode->toolTip(), "Type Your Filter Code here");
-    EXPECT_EQ(window->TCode->geometry(), QRect(Twips(480), Twips(1440), Twips(4935), Twips(3255)));
+    EXPECT_EQ(window->TCode->geometry(), QRect(Twips(480), Twips(1440), Twips(6255), Twips(3255)));
     EXPECT_EQ(window->TCode->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(window->TCode->toPlainText(),
               "Main ()\n{\n   red   =rand1*255;\n   green =rand2*255;\n   blue  =rand3*255;\n};\n");
     EXPECT_EQ(window->cmdCreate->text(), "Create");
-    EXPECT_EQ(window->cmdCreate->geometry(), QRect(Twips(480), Twips(4920), Twips(2415), Twips(495)));
+    EXPECT_EQ(window->cmdCreate->geometry(), QRect(Twips(480), Twips(5640), Twips(2415), Twips(495)));
     EXPECT_EQ(window->cmdCancel->text(), "Cancel");
-    EXPECT_EQ(window->cmdCancel->geometry(), QRect(Twips(3000), Twips(4920), Twips(2415), Twips(495)));
+    EXPECT_EQ(window->cmdCancel->geometry(), QRect(Twips(3000), Twips(5640), Twips(2415), Twips(495)));
     for (const char* name : {"MainFrame", "Label1", "FilterName", "Label2", "FilterDesc", "TCode", "cmdCreate",
                              "cmdCancel"})
         EXPECT_TRUE(window->findChild<QWidget*>(name)) << name;
+    // The documented controls come first in the order Tab visits them, the preview's after the code.
+    QStringList order;
+    for (QWidget* w = window->FilterName; order.size() < 6; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window)) order << w->objectName();
+    EXPECT_EQ(order, QStringList({"FilterName", "FilterDesc", "TCode", "chkPreview", "cmdCreate", "cmdCancel"}));
+    EXPECT_EQ(window->chkPreview->text(), "Preview");
+    EXPECT_FALSE(window->chkPreview->isChecked());
+}
+
+TEST_F(FilterCreator, TheCodeBoxNumbersItsLinesAndMarksRefusedForms)
+{
+    FrmFilterCreater* window = Open();
+    window->TCode->setPlainText("var level;\nMain ()\n{\n  level = red;\n  if (level == 2) {\n    red = -level;\n  };\n};\n");
+    QApplication::processEvents();
+    EXPECT_TRUE(window->TCode->Gutter()->isVisible());
+    EXPECT_GE(window->TCode->viewport()->geometry().left(), window->TCode->GutterWidth());
+
+    // The formats the highlighter gave a line, by the text they cover.
+    const auto marks = [&](int line) {
+        const QTextBlock block = window->TCode->document()->findBlockByNumber(line);
+        std::map<QString, QTextCharFormat> found;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            found[block.text().mid(range.start, range.length)] = range.format;
+        return found;
+    };
+    const auto wavy = [](const QTextCharFormat& format) {
+        return format.underlineStyle() == QTextCharFormat::WaveUnderline;
+    };
+    auto line3 = marks(3);
+    ASSERT_TRUE(line3.count("level") && line3.count("red"));
+    EXPECT_NE(line3["level"].foreground(), line3["red"].foreground());  // declared and predefined differ
+    EXPECT_FALSE(wavy(line3["="]));
+    auto line4 = marks(4);
+    ASSERT_TRUE(line4.count("==") && line4.count("if") && line4.count("2"));
+    EXPECT_TRUE(wavy(line4["=="]));
+    EXPECT_FALSE(wavy(line4["2"]));
+    auto line5 = marks(5);
+    ASSERT_TRUE(line5.count("-"));
+    EXPECT_TRUE(wavy(line5["-"]));
+
+    // Removing the declaration leaves the name plain on every line.
+    QTextCursor cursor(window->TCode->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QApplication::processEvents();
+    EXPECT_EQ(marks(2).count("level"), 0u);
 }
 
 TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)
@@ -100,6 +152,9 @@ TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)
     Create(window, "Noise", "Random colours");
     EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{"Finished Compiling", "Done"}}));
     EXPECT_EQ(Read("Filters/Noise.fil"), NoiseFile);
+    // The source is kept beside it, with the language's line breaks.
+    EXPECT_EQ(Read("Filters/Noise.flt"),
+              "Main ()\r\n{\r\n   red   =rand1*255;\r\n   green =rand2*255;\r\n   blue  =rand3*255;\r\n};\r\n");
     EXPECT_EQ(Read("Filters.ini"), "\"Noise.fil\"\r\n");
     EXPECT_TRUE(window->isVisible());
 
@@ -117,6 +172,7 @@ TEST_F(FilterCreator, ErrorShowsOnlyTheCompileErrorAndListsNothing)
     Create(window, "Broken", "no", "main ()\n{\n  red = (rand1*255);\n};\n");
     EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{CompileError, "Error while Compiling"}}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.fil"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.flt"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters.ini"))));
 
     // A name that would lead outside the Filters folder is refused the same way.

@@ -4,13 +4,17 @@
 #include "app/PictureFiles.h"
 #include "app/ui/Theme.h"
 #include "filters/FilterLibrary.h"
+#include "compiler/ui/CodeEditor.h"
+#include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
 #include "support/FakeShell.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -71,7 +75,8 @@ TEST_F(FilterList, ShowsNameAndDescriptionOfEveryEntry)
     EXPECT_EQ(Window->cmdApply->text(), "Apply Filter");
     EXPECT_EQ(Window->cmdRel->text(), "Reload List");
     EXPECT_EQ(Window->cmdCancel->text(), "Cancel");
-    EXPECT_EQ(Window->size(), QSize(Twips(6495), Twips(5295)));
+    EXPECT_EQ(Window->cmdEditSource->text(), "Edit Source");
+    EXPECT_EQ(Window->size(), QSize(Twips(6495), Twips(5775)));
     EXPECT_EQ(Window->palette().color(QPalette::Window), ThemeColor);
     EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(Window->FList->selectionMode(), QAbstractItemView::SingleSelection);
@@ -209,6 +214,50 @@ TEST_F(FiltersMenu, FilterlistChoosesThePointerReloadsAndShows)
     EXPECT_EQ(State().CurrentTool, -1);
     EXPECT_TRUE(Window.FilterList->isVisible());
     EXPECT_EQ(Entries(Window.FilterList->FList), QStringList({"Green ()"}));
+}
+
+TEST_F(FilterList, EditSourceHandsOnTheSourceOrSaysThereIsNone)
+{
+    WriteFile(State.ProgramFolder + "/Filters/Blur.flt", "Main ()\r\n{\r\n   red = 0;\r\n};\r\n");
+    QSignalSpy requested(Window.get(), &FrmFilter::EditSourceRequested);
+
+    Window->cmdEditSource->click();
+    EXPECT_EQ(Ui.Messages.back().Text, "Please Select a Filter");
+
+    Window->FList->setCurrentRow(0);
+    Window->cmdEditSource->click();
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested[0][0].toString(), "Blur");
+    EXPECT_EQ(requested[0][1].toString(), "Soft focus");
+    EXPECT_EQ(requested[0][2].toString(), "Main ()\n{\n   red = 0;\n};\n");
+
+    // Green.fil has no Green.flt beside it; the blank entry names no filter at all.
+    const std::vector<std::string> said = {
+        "The filter Green has no source to edit: there is no Green.flt beside its program.",
+        "This entry of the list names no filter."};
+    for (int row : {2, 1}) {
+        Ui.Messages.clear();
+        Window->FList->setCurrentRow(row);
+        Window->cmdEditSource->click();
+        ASSERT_EQ(Ui.Messages.size(), 1u) << row;
+        EXPECT_EQ(Ui.Messages[0].Text, said[row == 2 ? 0 : 1]);
+        EXPECT_EQ(Ui.Messages[0].Title, "Edit Source");
+    }
+    EXPECT_EQ(requested.count(), 1);
+}
+
+TEST_F(FiltersMenu, EditSourceOpensTheFilterCreaterWithTheFilter)
+{
+    StartWithPicture();
+    WriteFile(State().ProgramFolder + "/Filters/Green.flt", "Main ()\r\n{\r\n   green = 0;\r\n};\r\n");
+    Window.mnuFilters->trigger();
+    Window.FilterList->FList->setCurrentRow(1);
+    Window.FilterList->cmdEditSource->click();
+    ASSERT_TRUE(Window.FilterCreater);
+    EXPECT_TRUE(Window.FilterCreater->isVisible());
+    EXPECT_EQ(Window.FilterCreater->FilterName->text(), "Green");
+    EXPECT_EQ(Window.FilterCreater->FilterDesc->text(), "");
+    EXPECT_EQ(Window.FilterCreater->TCode->toPlainText(), "Main ()\n{\n   green = 0;\n};\n");
 }
 
 TEST_F(FiltersMenu, ReuseIsRefusedWhileARunYields)

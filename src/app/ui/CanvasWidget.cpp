@@ -26,7 +26,25 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
         painter.translate(where.Left, double(where.Top) + where.Height);
         painter.scale(double(where.Width) / header.biWidth, -double(where.Height) / header.biHeight);
         painter.drawImage(QPointF(0, 0), view);
+        PictureOnCanvas = QRectF(where.Left, where.Top, where.Width, where.Height);
+        PicturePixels = QSizeF(header.biWidth, header.biHeight);
+    } else {
+        PictureOnCanvas = QRectF();
     }
+    update();
+    emit FrameComposed();
+}
+
+void CanvasWidget::ShowPreview(const QImage& image, const QRectF& area)
+{
+    PreviewImage = image;
+    PreviewArea = area;
+    update();
+}
+
+void CanvasWidget::ClearPreview()
+{
+    PreviewImage = QImage();
     update();
 }
 
@@ -48,6 +66,17 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     else {
         painter.fillRect(rect(), CanvasGrey);
         painter.drawImage(event->rect(), FrameImage, event->rect());
+    }
+    if (!PreviewImage.isNull() && !PictureOnCanvas.isEmpty()) {
+        const double sx = PictureOnCanvas.width() / PicturePixels.width();
+        const double sy = PictureOnCanvas.height() / PicturePixels.height();
+        const QRectF target(PictureOnCanvas.left() + PreviewArea.left() * sx,
+                            PictureOnCanvas.top() + PreviewArea.top() * sy, PreviewArea.width() * sx,
+                            PreviewArea.height() * sy);
+        painter.save();
+        painter.setClipRect(PictureOnCanvas);
+        painter.drawImage(target, PreviewImage);
+        painter.restore();
     }
     if (OutlineVisible) {
         const QPoint a = OutlineA, b = OutlineB;

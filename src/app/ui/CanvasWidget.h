@@ -21,8 +21,16 @@ public:
     // The image blender's four green region lines, kept over the frame until hidden.
     void SetRegionOutline(bool visible, QPoint a, QPoint b);
     bool RegionOutlineVisible() const { return OutlineVisible; }
+    // A filter's live preview laid over the frame until cleared: image (top row first)
+    // covers area, in picture pixels counted from the picture's top-left corner; it follows
+    // the picture when the view changes.
+    void ShowPreview(const QImage& image, const QRectF& area);
+    void ClearPreview();
+    bool PreviewShown() const { return !PreviewImage.isNull(); }
 
 signals:
+    // Every composed frame: the picture or the view may have changed.
+    void FrameComposed();
     // Buttons as the window toolkit reports them: left 1, right 2, middle 4.
     void MouseDown(int button, float x, float y);
     void MouseMove(int buttons, float x, float y);
@@ -39,6 +47,10 @@ private:
     QImage FrameImage;
     bool OutlineVisible = false;
     QPoint OutlineA, OutlineB;
+    QImage PreviewImage;
+    QRectF PreviewArea;
+    QRectF PictureOnCanvas;  // where the last frame drew the picture
+    QSizeF PicturePixels;    // and its size in pixels
 };
 
 int ButtonValue(Qt::MouseButtons buttons);

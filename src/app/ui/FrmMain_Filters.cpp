@@ -5,15 +5,32 @@
 #include "filters/ApplyFilter.h"
 #include "filters/FilterLibrary.h"
 #include "filters/ui/FrmFilter.h"
+#include "compiler/ui/FrmFilterCreater.h"
 
 #include <QListWidget>
 
 // Filters menu: the filter list and Reuse Filter.
 
+namespace {
+
+// The list window, made once; its Edit Source opens the Filter Creator.
+void MakeFilterList(FrmMain& window)
+{
+    if (window.FilterList) return;
+    window.FilterList = new FrmFilter(&window, window.State);
+    QObject::connect(window.FilterList, &FrmFilter::EditSourceRequested, &window,
+                     [&window](const QString& name, const QString& description, const QString& source) {
+                         window.mnuFilterCreater_Click();
+                         window.FilterCreater->OpenSource(name, description, source);
+                     });
+}
+
+}  // namespace
+
 void FrmMain::CreateFilterListWindow()
 {
     // The library itself was loaded by InitializeProgram just before.
-    if (!FilterList) FilterList = new FrmFilter(this, State);
+    MakeFilterList(*this);
     FilterList->FList->clear();
     FilterList->LoadFiltersToList();
     FilterList->hide();
@@ -31,7 +48,7 @@ void FrmMain::mnuFilters_Click()
     MainTools->ShowChosenTool(State.CurrentTool);
     Redraw(State);
     LoadFilterLibrary(State);
-    if (!FilterList) FilterList = new FrmFilter(this, State);
+    MakeFilterList(*this);
     FilterList->FList->clear();
     FilterList->LoadFiltersToList();
     FilterList->show();

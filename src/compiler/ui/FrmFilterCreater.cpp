@@ -4,12 +4,16 @@
 #include "app/ui/Theme.h"
 #include "compiler/FilterCreator.h"
 #include "compiler/NormalizeSource.h"
+#include "compiler/ui/CodeEditor.h"
+#include "compiler/ui/LivePreview.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <random>
 
 namespace {
 
@@ -41,30 +45,39 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+uint32_t FreshSeed()
+{
+    static std::random_device device;
+    return device() % 1000000;
+}
+
 }  // namespace
 
-FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner) : QWidget(owner), State(state)
+FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget* canvas)
+    : QWidget(owner), State(state)
 {
     setObjectName("FrmFilterCreater");
     setWindowTitle("Filter Creater");  // names the borderless window to the desktop
     ApplyDialogBehaviour(this, false, false);
-    setFixedSize(Twips(6255), Twips(5895));
+    // Wider and taller than the first design: the code box has a gutter, and the preview's
+    // controls and message stand between it and the buttons.
+    setFixedSize(Twips(7455), Twips(6615));
     QFont font("Arial");
     font.setPointSizeF(8.25);
     setFont(font);
 
     MainFrame = new QGroupBox("Filter Creater", this);
     MainFrame->setObjectName("MainFrame");
-    MainFrame->setGeometry(TwipRect(120, 120, 6015, 5655));
+    MainFrame->setGeometry(TwipRect(120, 120, 7215, 6375));
     Label1 = MakeLabel(MainFrame, "Label1", "Filter Name:", TwipRect(480, 480, 1695, 255));
     FilterName = MakeTextBox(MainFrame, "FilterName", "The Filter Name", TwipRect(2160, 480, 3255, 315));
     Label2 = MakeLabel(MainFrame, "Label2", "Filter Description:", TwipRect(480, 960, 1695, 255));
     FilterDesc = MakeTextBox(MainFrame, "FilterDesc", "Description of the Filter", TwipRect(2160, 960, 3255, 315));
 
-    TCode = new QPlainTextEdit(MainFrame);
+    TCode = new CodeEditor(MainFrame);
     TCode->setObjectName("TCode");
     TCode->setToolTip("Type Your Filter Code here");
-    TCode->setGeometry(TwipRect(480, 1440, 4935, 3255));
+    TCode->setGeometry(TwipRect(480, 1440, 6255, 3255));
     TCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next control, as in the other text boxes; a tab in the code
     // would only stand in a statement and break it.
@@ -75,10 +88,34 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner) : QWidget(ow
     TCode->setFont(codeFont);
     TCode->setPlainText(QString::fromLatin1(InitialSource));
 
-    cmdCreate = MakeButton(MainFrame, "cmdCreate", "Create", TwipRect(480, 4920, 2415, 495));
-    cmdCancel = MakeButton(MainFrame, "cmdCancel", "Cancel", TwipRect(3000, 4920, 2415, 495));
+    PreviewMessage = MakeLabel(MainFrame, "PreviewMessage", QString(), TwipRect(480, 4740, 6255, 255));
+    PreviewMessage->setStyleSheet("color: rgb(200, 0, 0);");
+    chkPreview = new QCheckBox("Preview", MainFrame);
+    chkPreview->setObjectName("chkPreview");
+    chkPreview->setToolTip("Show the picture as this code would filter it");
+    chkPreview->setGeometry(TwipRect(480, 5040, 1215, 315));
+    lblSeed = MakeLabel(MainFrame, "lblSeed", QString(), TwipRect(1800, 5070, 2055, 255));
+    lblSeed->setToolTip("The random numbers of the preview come from this seed");
+    cmdNewSeed = MakeButton(MainFrame, "cmdNewSeed", "New Seed", TwipRect(3960, 5010, 1455, 375));
+    cmdNewSeed->setToolTip("Preview with other random numbers");
+
+    cmdCreate = MakeButton(MainFrame, "cmdCreate", "Create", TwipRect(480, 5640, 2415, 495));
+    cmdCancel = MakeButton(MainFrame, "cmdCancel", "Cancel", TwipRect(3000, 5640, 2415, 495));
     connect(cmdCreate, &QPushButton::clicked, this, &FrmFilterCreater::cmdCreate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmFilterCreater::cmdCancel_Click);
+    connect(cmdNewSeed, &QPushButton::clicked, this, &FrmFilterCreater::cmdNewSeed_Click);
+
+    Preview = new LivePreview(State, canvas, this);
+    Preview->SetSeed(FreshSeed());
+    Preview->SetSource(TCode->toPlainText());
+    ShowSeed(false);
+    connect(TCode, &QPlainTextEdit::textChanged, this, [this] { Preview->SetSource(TCode->toPlainText()); });
+    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) { Preview->SetActive(on && isVisible()); });
+    connect(Preview, &LivePreview::ErrorChanged, this, [this](const QString& text) {
+        PreviewMessage->setText(text);
+        PreviewMessage->setToolTip(text);  // the whole of a long message
+    });
+    connect(Preview, &LivePreview::ReadsRandomChanged, this, &FrmFilterCreater::ShowSeed);
     CentreOnScreen(this);
 }
 
@@ -89,6 +126,14 @@ void FrmFilterCreater::Open()
     activateWindow();
 }
 
+void FrmFilterCreater::OpenSource(const QString& name, const QString& description, const QString& source)
+{
+    FilterName->setText(name);
+    FilterDesc->setText(description);
+    TCode->setPlainText(source);
+    Open();
+}
+
 void FrmFilterCreater::cmdCreate_Click()
 {
     // The text box ends its lines with LF; the language's line break is CR LF.
@@ -97,3 +142,30 @@ void FrmFilterCreater::cmdCreate_Click()
 }
 
 void FrmFilterCreater::cmdCancel_Click() { hide(); }
+
+void FrmFilterCreater::cmdNewSeed_Click()
+{
+    Preview->SetSeed(FreshSeed());
+    ShowSeed(true);
+}
+
+void FrmFilterCreater::ShowSeed(bool readsRandom)
+{
+    // Only a program that reads rand1..rand3 depends on the seed.
+    lblSeed->setText(QString("Seed: %1").arg(Preview->Seed()));
+    lblSeed->setVisible(readsRandom);
+    cmdNewSeed->setVisible(readsRandom);
+}
+
+// Cancel and closing hide the window: the canvas gets its plain view back.
+void FrmFilterCreater::hideEvent(QHideEvent* event)
+{
+    Preview->SetActive(false);
+    QWidget::hideEvent(event);
+}
+
+void FrmFilterCreater::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Preview->SetActive(chkPreview->isChecked());
+}

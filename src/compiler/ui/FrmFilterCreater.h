@@ -3,35 +3,53 @@
 
 #include <QWidget>
 
+class CanvasWidget;
+class CodeEditor;
+class LivePreview;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 // Filters > Filter Creater: a name, a description and the filter's source; Create compiles
 // it into the filter library. Created at its first opening and afterwards only hidden, so
-// its texts are there again at the next opening.
+// its texts are there again at the next opening. With Preview checked, the canvas shows the
+// picture as the code would filter it.
 class FrmFilterCreater : public QWidget {
     Q_OBJECT
 public:
-    FrmFilterCreater(AppState& state, QWidget* owner);
+    FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget* canvas = nullptr);
 
     // Shows the window centred and active, without blocking the main window.
     void Open();
+    // Opens the window with a filter's name, description and source in place of its texts.
+    void OpenSource(const QString& name, const QString& description, const QString& source);
 
     QGroupBox* MainFrame;
     QLabel* Label1;
     QLineEdit* FilterName;
     QLabel* Label2;
     QLineEdit* FilterDesc;
-    QPlainTextEdit* TCode;
+    CodeEditor* TCode;
+    QLabel* PreviewMessage;  // why the code gives no preview, under the code box
+    QCheckBox* chkPreview;
+    QLabel* lblSeed;
+    QPushButton* cmdNewSeed;
     QPushButton* cmdCreate;
     QPushButton* cmdCancel;
+    LivePreview* Preview;
 
     void cmdCreate_Click();
     void cmdCancel_Click();
+    void cmdNewSeed_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void ShowSeed(bool readsRandom);
+
     AppState& State;
 };

@@ -4,6 +4,7 @@
 #include "app/View.h"
 #include "app/ui/DialogBehaviour.h"
 #include "app/ui/Theme.h"
+#include "compiler/FilterSource.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterLibrary.h"
 
@@ -18,27 +19,31 @@ FrmFilter::FrmFilter(QWidget* owner, AppState& state) : QWidget(owner), State(st
     setObjectName("FrmFilter");
     setWindowTitle("Filter list");
     ApplyDialogBehaviour(this, true, true);
-    setFixedSize(Twips(6495), Twips(5295));
+    // Taller than the first design by a row for Edit Source.
+    setFixedSize(Twips(6495), Twips(5775));
     setFont(QFont("Verdana", 8));
 
     FilterListFrame = new QGroupBox("Filter List:", this);
     FilterListFrame->setObjectName("FilterListFrame");
-    FilterListFrame->setGeometry(Twips(120), Twips(120), Twips(6255), Twips(5055));
+    FilterListFrame->setGeometry(Twips(120), Twips(120), Twips(6255), Twips(5535));
 
     FList = new QListWidget(FilterListFrame);
     FList->setObjectName("FList");
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setGeometry(Twips(240), Twips(360), Twips(5775), Twips(3960));
 
-    auto button = [this](const char* name, const QString& caption, int x, int width) {
+    auto button = [this](const char* name, const QString& caption, int x, int width, int y = 4440) {
         auto* b = new QPushButton(caption, FilterListFrame);
         b->setObjectName(name);
-        b->setGeometry(Twips(x), Twips(4440), Twips(width), Twips(375));
+        b->setGeometry(Twips(x), Twips(y), Twips(width), Twips(375));
         return b;
     };
     cmdApply = button("cmdApply", "Apply Filter", 240, 1935);
     cmdRel = button("cmdRel", "Reload List", 2160, 1815);
     cmdCancel = button("cmdCancel", "Cancel", 3960, 2055);
+    cmdEditSource = button("cmdEditSource", "Edit Source", 240, 1935, 4920);
+    cmdEditSource->setToolTip("Open the selected filter's source in the Filter Creater");
+    connect(cmdEditSource, &QPushButton::clicked, this, &FrmFilter::cmdEditSource_Click);
     connect(cmdApply, &QPushButton::clicked, this, &FrmFilter::cmdApply_Click);
     connect(cmdRel, &QPushButton::clicked, this, &FrmFilter::cmdRel_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmFilter::cmdCancel_Click);
@@ -85,4 +90,27 @@ void FrmFilter::cmdCancel_Click()
     State.Ui->DoEvents();
     ClearCanvas(State);
     Redraw(State);
+}
+
+void FrmFilter::cmdEditSource_Click()
+{
+    const QList<QListWidgetItem*> chosen = FList->selectedItems();
+    if (chosen.isEmpty()) {
+        State.Ui->ShowMessage("Please Select a Filter", "Select Filter");
+        return;
+    }
+    const int32_t filterIndex = FList->row(chosen.first()) + 1;
+    FilterSourceText text;
+    if (!ReadFilterSource(State, filterIndex, text)) {
+        const std::string name = filterIndex <= static_cast<int32_t>(State.FilterTable.size())
+                                     ? State.FilterTable[filterIndex - 1].Name
+                                     : std::string();
+        State.Ui->ShowMessage(name.empty() ? std::string("This entry of the list names no filter.")
+                                           : "The filter " + name + " has no source to edit: there is no " + name +
+                                                 ".flt beside its program.",
+                              "Edit Source");
+        return;
+    }
+    emit EditSourceRequested(QString::fromStdString(text.Name), QString::fromStdString(text.Description),
+                             QString::fromStdString(text.Source));
 }

@@ -8,7 +8,7 @@ class QListWidget;
 class QPushButton;
 
 // The filter list: every entry of FilterTable as "Name (Description)", with Apply Filter,
-// Reload List and Cancel. Created once at start-up and only shown and hidden after, so its
+// Reload List, Cancel and Edit Source. Created once at start-up and only shown and hidden after, so its
 // entries and selection survive between openings.
 class FrmFilter : public QWidget {
     Q_OBJECT
@@ -23,10 +23,16 @@ public:
     QPushButton* cmdApply = nullptr;
     QPushButton* cmdRel = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdEditSource = nullptr;
 
     void cmdApply_Click();
     void cmdRel_Click();
     void cmdCancel_Click();
+    void cmdEditSource_Click();
+
+signals:
+    // The selected filter's source, to be opened in the Filter Creator.
+    void EditSourceRequested(const QString& name, const QString& description, const QString& source);
 
 private:
     AppState& State;

@@ -1,0 +1,26 @@
+#include "compiler/FilterSource.h"
+
+#include "app/TextFiles.h"
+
+std::string FilterSourcePath(const std::string& programFolder, const std::string& name)
+{
+    return programFolder + "/Filters/" + name + ".flt";
+}
+
+bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text)
+{
+    if (filterIndex < 1 || filterIndex > state.FilterCount ||
+        filterIndex > static_cast<int32_t>(state.FilterTable.size()))
+        return false;
+    const FilterRecord& filter = state.FilterTable[filterIndex - 1];
+    // The name came from Filters.ini: it must not lead out of the Filters folder.
+    if (!IsPlainFileName(filter.Name + ".flt")) return false;
+    std::string source;
+    if (!ReadTextFile(FilterSourcePath(state.ProgramFolder, filter.Name), source)) return false;
+    std::string lines;
+    lines.reserve(source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        if (!(source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n')) lines += source[i];
+    text = FilterSourceText{filter.Name, filter.Description, std::move(lines)};
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "app/AppState.h"
+
+#include <string>
+
+// A filter's source is kept beside its program: Filters/NAME.flt for Filters/NAME.fil.
+std::string FilterSourcePath(const std::string& programFolder, const std::string& name);
+
+// What Edit Source opens in the Filter Creator.
+struct FilterSourceText {
+    std::string Name;
+    std::string Description;
+    std::string Source;  // lines ended by a bare LF, as the code box holds them
+};
+
+// The source of filter filterIndex (1..FilterCount) with the name and description the
+// library holds for it; false when the filter has no readable source file.
+bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text);

@@ -1,0 +1,115 @@
+#include "compiler/SourceHighlight.h"
+
+#include "compiler/NormalizeSource.h"
+#include "compiler/PredefinedNames.h"
+#include "compiler/TextRules.h"
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsWordChar(char c) { return !IsDelimiter(Lower(c)); }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool IsKeyword(std::string_view word) { return word == "var" || word == "main" || word == "if" || word == "return"; }
+
+// The first character after position from that is not a space, or 0.
+char NextVisible(std::string_view line, size_t from, size_t& at)
+{
+    for (at = from; at < line.size(); ++at)
+        if (!IsSpace(line[at])) return line[at];
+    return 0;
+}
+
+}  // namespace
+
+std::set<std::string> DeclaredNames(const std::string& source)
+{
+    // As the compiler reads them: spaces and line breaks gone, then "var" NAME ";" in a row.
+    const std::string text = NormalizeSource(UnifyLineBreaks(source));
+    std::set<std::string> names;
+    size_t at = 0;
+    while (text.compare(at, 3, "var") == 0) {
+        const size_t end = text.find(';', at + 3);
+        if (end == std::string::npos) break;
+        const std::string name = text.substr(at + 3, end - at - 3);
+        if (IsWord(name)) names.insert(name);
+        at = end + 1;
+    }
+    return names;
+}
+
+std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set<std::string>& declared,
+                                           bool& expectOperand)
+{
+    std::vector<SourceSpan> spans;
+    const auto add = [&](size_t start, size_t length, SourceTokenKind kind) {
+        spans.push_back({static_cast<int>(start), static_cast<int>(length), kind});
+    };
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (IsSpace(c) || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (IsWordChar(c)) {
+            size_t end = i;
+            std::string word;
+            while (end < line.size() && IsWordChar(line[end])) word += Lower(line[end++]);
+            float value = 0;
+            if ((word[0] >= '0' && word[0] <= '9') || word[0] == '.')
+                add(i, end - i, ReadNumber(word, value) ? SourceTokenKind::Number : SourceTokenKind::Error);
+            else if (IsKeyword(word))
+                add(i, end - i, SourceTokenKind::Keyword);
+            else if (IsPredefinedName(word))
+                add(i, end - i, SourceTokenKind::PredefinedName);
+            else if (declared.count(word))
+                add(i, end - i, SourceTokenKind::DeclaredVariable);
+            // After "return" an expression follows; after any other word an operator.
+            expectOperand = word == "return";
+            i = end;
+            continue;
+        }
+        size_t next = 0;
+        switch (c) {
+        case '+':
+        case '-':
+            add(i, 1, expectOperand ? SourceTokenKind::Error : SourceTokenKind::Operator);
+            expectOperand = true;
+            ++i;
+            break;
+        case '*':
+        case '/':
+        case '^':
+            add(i, 1, SourceTokenKind::Operator);
+            expectOperand = true;
+            ++i;
+            break;
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+            // Spaces vanish before the compiler looks: "= =" is "==".
+            if (NextVisible(line, i + 1, next) == '=') {
+                add(i, next - i + 1, c == '!' ? SourceTokenKind::Operator : SourceTokenKind::Error);
+                i = next + 1;
+            } else {
+                add(i, 1, c == '!' ? SourceTokenKind::Error : SourceTokenKind::Operator);
+                ++i;
+            }
+            expectOperand = true;
+            break;
+        case ')':
+            expectOperand = false;
+            ++i;
+            break;
+        default:  // ( { } ; , and anything else: an operand may follow
+            expectOperand = true;
+            ++i;
+            break;
+        }
+    }
+    return spans;
+}

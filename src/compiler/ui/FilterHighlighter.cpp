@@ -1,0 +1,65 @@
+#include "compiler/ui/FilterHighlighter.h"
+
+#include "compiler/SourceHighlight.h"
+
+#include <QTextDocument>
+
+namespace {
+
+// Block states: whether the line ended where an operand must follow.
+constexpr int OperandExpected = 1;
+constexpr int OperatorExpected = 0;
+
+}  // namespace
+
+FilterHighlighter::FilterHighlighter(QTextDocument* document) : QSyntaxHighlighter(document)
+{
+    connect(document, &QTextDocument::contentsChanged, this, &FilterHighlighter::DocumentChanged);
+}
+
+QTextCharFormat FilterHighlighter::FormatOf(int kind) const
+{
+    QTextCharFormat format;
+    switch (static_cast<SourceTokenKind>(kind)) {
+    case SourceTokenKind::Keyword:
+        format.setForeground(QColor(0, 0, 160));
+        format.setFontWeight(QFont::Bold);
+        break;
+    case SourceTokenKind::PredefinedName: format.setForeground(QColor(128, 0, 128)); break;
+    case SourceTokenKind::DeclaredVariable: format.setForeground(QColor(0, 110, 110)); break;
+    case SourceTokenKind::Number: format.setForeground(QColor(180, 90, 0)); break;
+    case SourceTokenKind::Operator: format.setForeground(QColor(90, 90, 90)); break;
+    case SourceTokenKind::Error:
+        format.setForeground(QColor(200, 0, 0));
+        format.setBackground(QColor(255, 220, 220));
+        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        format.setUnderlineColor(QColor(220, 0, 0));
+        break;
+    }
+    return format;
+}
+
+void FilterHighlighter::highlightBlock(const QString& text)
+{
+    bool expectOperand = previousBlockState() != OperatorExpected;  // -1 for the first line
+    const std::string line = text.toStdString();
+    for (const SourceSpan& span : ClassifySourceLine(line, Declared, expectOperand)) {
+        // Spans count bytes of the UTF-8 line; the block counts UTF-16 characters.
+        const int start = QString::fromUtf8(line.data(), span.Start).size();
+        const int length = QString::fromUtf8(line.data() + span.Start, span.Length).size();
+        setFormat(start, length, FormatOf(static_cast<int>(span.Kind)));
+    }
+    setCurrentBlockState(expectOperand ? OperandExpected : OperatorExpected);
+}
+
+void FilterHighlighter::DocumentChanged()
+{
+    if (Rehighlighting || !document()) return;
+    std::set<std::string> declared = DeclaredNames(document()->toPlainText().toStdString());
+    if (declared == Declared) return;
+    Declared = std::move(declared);
+    // A declaration changes the colour of that name on every line.
+    Rehighlighting = true;
+    rehighlight();
+    Rehighlighting = false;
+}

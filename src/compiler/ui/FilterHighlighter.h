@@ -1,0 +1,27 @@
+#pragma once
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+#include <set>
+#include <string>
+
+// Colours filter source as it is typed: keywords, predefined names, declared variables,
+// numbers and operators, and marks the forms the language refuses ("==", a unary minus)
+// with a red wavy underline. Declarations anywhere change the colours of every line.
+class FilterHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    explicit FilterHighlighter(QTextDocument* document);
+
+    // The format given to each kind of piece (for the tests and the README's picture).
+    QTextCharFormat FormatOf(int kind) const;
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    void DocumentChanged();
+
+    std::set<std::string> Declared;
+    bool Rehighlighting = false;
+};

@@ -1,0 +1,96 @@
+#include "compiler/SourceHighlight.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using K = SourceTokenKind;
+
+// A line written with its marks: each span as the text it covers and its kind.
+struct Mark {
+    std::string Text;
+    K Kind;
+    friend bool operator==(const Mark&, const Mark&) = default;
+};
+
+std::vector<Mark> MarksOf(const std::string& line, bool expectOperand = true,
+                          const std::set<std::string>& declared = {"level", "a"})
+{
+    std::vector<Mark> marks;
+    for (const SourceSpan& span : ClassifySourceLine(line, declared, expectOperand))
+        marks.push_back({line.substr(span.Start, span.Length), span.Kind});
+    return marks;
+}
+
+struct LineCase {
+    const char* Name;
+    std::string Line;
+    std::vector<Mark> Expected;
+};
+
+class ClassifySourceLineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ClassifySourceLineTable, MarksEachPiece)
+{
+    EXPECT_EQ(MarksOf(GetParam().Line), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClassifySourceLineTable,
+    ::testing::Values(
+        LineCase{"Assignment", "   red = rand1*255;",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"rand1", K::PredefinedName},
+                  {"*", K::Operator}, {"255", K::Number}}},
+        LineCase{"KeywordsInAnyCase", "VAR level; Main ()", {{"VAR", K::Keyword}, {"level", K::DeclaredVariable},
+                                                              {"Main", K::Keyword}}},
+        LineCase{"UnknownNamesStayPlain", "x = f(a)", {{"=", K::Operator}, {"a", K::DeclaredVariable}}},
+        LineCase{"DoubleEqualsIsAnError", "if (red == 2) {", {{"if", K::Keyword}, {"red", K::PredefinedName},
+                                                               {"==", K::Error}, {"2", K::Number}}},
+        LineCase{"SpacedDoubleEqualsIsAnError", "if (red = = 2)",
+                 {{"if", K::Keyword}, {"red", K::PredefinedName}, {"= =", K::Error}, {"2", K::Number}}},
+        LineCase{"GreaterOrEqualIsAnError", "if (a >= 1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
+                                                             {">=", K::Error}, {"1", K::Number}}},
+        LineCase{"NotEqualIsAnOperator", "if (a != 1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
+                                                          {"!=", K::Operator}, {"1", K::Number}}},
+        LineCase{"UnaryMinusAfterEquals", "red = -red;", {{"red", K::PredefinedName}, {"=", K::Operator},
+                                                           {"-", K::Error}, {"red", K::PredefinedName}}},
+        LineCase{"UnaryMinusAfterOperator", "red = 2*-3;", {{"red", K::PredefinedName}, {"=", K::Operator},
+                                                             {"2", K::Number}, {"*", K::Operator},
+                                                             {"-", K::Error}, {"3", K::Number}}},
+        LineCase{"UnaryMinusInCondition", "if (a > -1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
+                                                           {">", K::Operator}, {"-", K::Error}, {"1", K::Number}}},
+        LineCase{"MinusAfterParenthesisIsSubtraction", "red = (a+1)-2*3",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"a", K::DeclaredVariable}, {"+", K::Operator},
+                  {"1", K::Number}, {"-", K::Operator}, {"2", K::Number}, {"*", K::Operator}, {"3", K::Number}}},
+        LineCase{"MinusAfterReturnIsUnary", "return -a;", {{"return", K::Keyword}, {"-", K::Error},
+                                                            {"a", K::DeclaredVariable}}},
+        LineCase{"NumbersWithPointAndExponent", "red = .5 + 1.5e3 + 2e", {{"red", K::PredefinedName},
+                                                                          {"=", K::Operator}, {".5", K::Number},
+                                                                          {"+", K::Operator}, {"1.5e3", K::Number},
+                                                                          {"+", K::Operator}, {"2e", K::Error}}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
+
+TEST(ClassifySourceLine, AnOperandExpectedAtTheEndOfALineCarriesToTheNext)
+{
+    bool expectOperand = true;
+    ClassifySourceLine("red =", {}, expectOperand);
+    EXPECT_TRUE(expectOperand);
+    EXPECT_EQ(MarksOf("  -red;", expectOperand), (std::vector<Mark>{{"-", K::Error}, {"red", K::PredefinedName}}));
+
+    ClassifySourceLine("red = green", {}, expectOperand);
+    EXPECT_FALSE(expectOperand);
+    EXPECT_EQ(MarksOf("  - blue;", expectOperand), (std::vector<Mark>{{"-", K::Operator}, {"blue", K::PredefinedName}}));
+}
+
+TEST(DeclaredNames, ReadsTheDeclarationsAsTheCompilerDoes)
+{
+    EXPECT_EQ(DeclaredNames("var Level;\nvar c ount;\nMain ()\n{\n};\n"), (std::set<std::string>{"level", "count"}));
+    EXPECT_EQ(DeclaredNames("Main ()\n{\n  var x;\n};\n"), std::set<std::string>{});
+    // A declaration without its ";" ends the list.
+    EXPECT_EQ(DeclaredNames("var a; var b"), std::set<std::string>{"a"});
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "filters/FilterPreview.h"
+
+#include "filters/ApplyFilter.h"
+#include "filters/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Red from the neighbours left and right (the picture's zero border shows at its edges),
+// green from the position, blue from the primary colour.
+const char* const NeighbourProgram =
+    "add,r2,cr-1+0,cr+1+0\r\nmul,r2,r2,0.5\r\nadd,r3,r19,r20\r\nmov,r4,r14\r\n";
+const char* const NoiseProgram = "mul,r2,r06,255\r\nmul,r3,r07,255\r\nmul,r4,r08,255\r\n";
+
+struct FilterPreviewTest : ShellFixture {
+    // A 61 x 41 picture of varied pixels, the selection weights rising from left to right.
+    FilterPreviewTest()
+    {
+        EXPECT_TRUE(CreateDocument(State, 60, 40));
+        State.ImageLoaded = true;
+        for (int32_t x = 0; x <= 60; ++x)
+            for (int32_t y = 0; y <= 40; ++y) {
+                State.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(3 * x), static_cast<uint8_t>(5 * y),
+                                                    static_cast<uint8_t>(7 * x + 11 * y), 125};
+                State.SelectionMask(x, y) = static_cast<float>(x) / 60.0f;
+            }
+        State.PrimaryColor = ColorQuad{99, 0, 0, 255};
+    }
+
+    // The picture as Apply Filter leaves it, on a copy of the state.
+    PixelGrid Applied(const std::string& program)
+    {
+        State.FilterTable = {Program(program)};
+        State.FilterCount = 1;
+        PixelGrid before = State.ImagePixels;
+        ApplyFilter(State, 1);
+        PixelGrid after = std::move(State.ImagePixels);
+        State.ImagePixels = std::move(before);
+        return after;
+    }
+
+    PixelGrid Preview(const std::string& program, uint32_t seed = 1)
+    {
+        PreviewInput input;
+        EXPECT_TRUE(CapturePreviewInput(State, seed, input));
+        PixelGrid result;
+        const std::atomic<bool> cancel{false};
+        EXPECT_TRUE(RunFilterPreview(Program(program), input, result, cancel));
+        Area = input.Area;
+        Step = input.Step;
+        return result;
+    }
+
+    PictureRect Area;
+    int32_t Step = 0;
+};
+
+TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
+{
+    // Zoomed in so that only a part shows, its left and bottom edges at the picture's edges.
+    Ui.Canvas = IntPoint{40, 30};
+    State.ViewOffset = IntPoint{-15, 10};
+    const PixelGrid preview = Preview(NeighbourProgram);
+    const PixelGrid applied = Applied(NeighbourProgram);
+    EXPECT_EQ(Step, 1);
+    EXPECT_EQ(Area.Left, 0);
+    EXPECT_EQ(Area.Bottom, 0);
+    EXPECT_LT(Area.Right, 60);
+    EXPECT_LT(Area.Top, 40);
+    ASSERT_EQ(preview.Columns, Area.Right - Area.Left + 1);
+    ASSERT_EQ(preview.Rows, Area.Top - Area.Bottom + 1);
+    for (int32_t i = 0; i < preview.Columns; ++i)
+        for (int32_t j = 0; j < preview.Rows; ++j)
+            ASSERT_EQ(preview(i, j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
+}
+
+TEST_F(FilterPreviewTest, ZoomedOutEveryOtherPixelIsFilteredAsApplyFilterDoes)
+{
+    State.Zoom = 0.5f;
+    const PixelGrid preview = Preview(NeighbourProgram);
+    const PixelGrid applied = Applied(NeighbourProgram);
+    EXPECT_EQ(Step, 2);
+    EXPECT_EQ(Area, (PictureRect{0, 0, 60, 40}));
+    ASSERT_EQ(preview.Columns, 31);
+    ASSERT_EQ(preview.Rows, 21);
+    for (int32_t i = 0; i < preview.Columns; ++i)
+        for (int32_t j = 0; j < preview.Rows; ++j)
+            ASSERT_EQ(preview(i, j), applied(2 * i, 2 * j)) << i << "," << j;
+}
+
+TEST_F(FilterPreviewTest, TheDocumentIsLeftAsItWas)
+{
+    State.UndoPixels.Fill(ColorQuad{1, 2, 3, 4});
+    const PixelGrid pixels = State.ImagePixels;
+    Preview(NeighbourProgram);
+    for (int32_t x = 0; x <= 60; ++x)
+        for (int32_t y = 0; y <= 40; ++y) {
+            ASSERT_EQ(State.ImagePixels(x, y), pixels(x, y));
+            ASSERT_EQ(State.UndoPixels(x, y), (ColorQuad{1, 2, 3, 4}));
+        }
+    EXPECT_FALSE(State.UndoAvailable);
+    EXPECT_FALSE(State.ImageSaved);
+}
+
+TEST_F(FilterPreviewTest, TheSeedDecidesTheRandomNumbers)
+{
+    State.SelectionMask.Fill(1);
+    const PixelGrid first = Preview(NoiseProgram, 5);
+    const PixelGrid again = Preview(NoiseProgram, 5);
+    const PixelGrid other = Preview(NoiseProgram, 6);
+    ASSERT_EQ(first.Size(), again.Size());
+    EXPECT_EQ(0, std::memcmp(first.Data(), again.Data(), first.Size() * sizeof(ColorQuad)));
+    EXPECT_NE(0, std::memcmp(first.Data(), other.Data(), first.Size() * sizeof(ColorQuad)));
+}
+
+TEST_F(FilterPreviewTest, NothingToPreviewWithoutAPictureOnTheCanvas)
+{
+    PreviewInput input;
+    State.ViewOffset = IntPoint{1000, 0};  // panned far off the canvas
+    EXPECT_FALSE(CapturePreviewInput(State, 1, input));
+    State.ViewOffset = IntPoint{};
+    State.ImageLoaded = false;
+    EXPECT_FALSE(CapturePreviewInput(State, 1, input));
+}
+
+TEST_F(FilterPreviewTest, ACancelledRunStops)
+{
+    PreviewInput input;
+    ASSERT_TRUE(CapturePreviewInput(State, 1, input));
+    PixelGrid result;
+    const std::atomic<bool> cancel{true};
+    EXPECT_FALSE(RunFilterPreview(Program(NeighbourProgram), input, result, cancel));
+}
+
+struct VisibleCase {
+    const char* Name;
+    float Zoom;
+    IntPoint Offset;
+    PictureRect Expected;
+};
+
+class VisiblePictureRectTable : public ShellFixture, public ::testing::WithParamInterface<VisibleCase> {};
+
+TEST_P(VisiblePictureRectTable, CoversWhatTheCanvasShows)
+{
+    // A 101 x 81 picture on a 100 x 80 canvas.
+    ASSERT_TRUE(CreateDocument(State, 100, 80));
+    State.ImageLoaded = true;
+    Ui.Canvas = IntPoint{100, 80};
+    State.Zoom = GetParam().Zoom;
+    State.ViewOffset = GetParam().Offset;
+    EXPECT_EQ(VisiblePictureRect(State), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, VisiblePictureRectTable,
+    ::testing::Values(VisibleCase{"ZoomedOutWholePicture", 0.5f, {0, 0}, {0, 0, 100, 80}},
+                      VisibleCase{"ZoomOneWholePicture", 1, {0, 0}, {0, 0, 100, 80}},
+                      // The picture's left edge at canvas x -150 (37.5 columns off), its top
+                      // at -120 (30 rows off); 25 columns and 20 rows fit, and one in part.
+                      VisibleCase{"ZoomFourInTheMiddle", 4, {0, 0}, {37, 30, 62, 50}},
+                      VisibleCase{"PannedPastTheRightEdge", 1, {200, 0}, {}}),
+    [](const ::testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.Name); });
+
+TEST(ProgramReadsRandom, OnlyRandomRegistersCount)
+{
+    EXPECT_TRUE(ProgramReadsRandom(Program(NoiseProgram)));
+    EXPECT_TRUE(ProgramReadsRandom(Program("add,r2,r2,r08\r\n")));
+    EXPECT_FALSE(ProgramReadsRandom(Program(NeighbourProgram)));
+    EXPECT_FALSE(ProgramReadsRandom(Program("mov,r6,1\r\nmov,r2,6\r\n")));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "MainWindowFixture.h"
+
+#include "app/PictureFiles.h"
+#include "app/Undo.h"
+#include "app/View.h"
+#include "app/ui/CanvasWidget.h"
+#include "compiler/ui/CodeEditor.h"
+#include "compiler/ui/FrmFilterCreater.h"
+#include "compiler/ui/LivePreview.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+const char* const GreenProgram = "Main ()\n{\n   red = 0;\n   green = 255;\n   blue = 0;\n};\n";
+const char* const NoiseProgram = "Main ()\n{\n   red = rand1*255;\n};\n";
+
+bool SameGrid(const PixelGrid& a, const PixelGrid& b)
+{
+    return a.LowX == b.LowX && a.HighX == b.HighX && a.LowY == b.LowY && a.HighY == b.HighY &&
+           std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(ColorQuad)) == 0;
+}
+
+// A started window with a 201 x 151 picture: grey, one change undoable, saved.
+struct FilterPreviewWindow : MainWindowFixture {
+    const ColorQuad Grey{128, 128, 128, 255};
+    FrmFilterCreater* Creator = nullptr;
+
+    FilterPreviewWindow()
+    {
+        QDir(Folder.path()).mkdir("Filters");
+        Start();
+        AppState& state = Window.State;
+        EXPECT_TRUE(NewPicture(state, 200, 150));
+        state.ImagePixels.Fill(ColorQuad{255, 255, 255, 255});
+        TakeUndoSnapshot(state);
+        state.ImagePixels.Fill(Grey);
+        state.ImageSaved = true;
+        Redraw(state);
+        Window.mnuFilterCreater->trigger();
+        QApplication::processEvents();
+        Creator = Window.FilterCreater;
+    }
+
+    // The colour the canvas shows in its middle, where the picture lies.
+    QColor CanvasMiddle()
+    {
+        const QImage shown = Window.Back->grab().toImage();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
+
+    // Waits for the preview of the code now in the box.
+    bool PreviewArrives()
+    {
+        QSignalSpy shown(Creator->Preview, &LivePreview::Shown);
+        return shown.wait(5000);
+    }
+};
+
+TEST_F(FilterPreviewWindow, PreviewOnAndOffLeavesTheDocumentAsItWas)
+{
+    AppState& state = Window.State;
+    const PixelGrid pixels = state.ImagePixels;
+    const PixelGrid undo = state.UndoPixels;
+    ASSERT_TRUE(state.UndoAvailable);
+
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(Window.Back->PreviewShown());
+    EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));
+
+    Creator->chkPreview->setChecked(false);
+    EXPECT_FALSE(Window.Back->PreviewShown());
+    EXPECT_EQ(CanvasMiddle(), QColor(128, 128, 128));
+
+    EXPECT_TRUE(SameGrid(state.ImagePixels, pixels));
+    EXPECT_TRUE(SameGrid(state.UndoPixels, undo));
+    EXPECT_TRUE(state.UndoAvailable);
+    EXPECT_TRUE(Window.mnuUndo->isEnabled());
+    EXPECT_TRUE(state.ImageSaved);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(FilterPreviewWindow, ABrokenSourceKeepsTheLastGoodPreviewAndSaysWhy)
+{
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(Creator->PreviewMessage->text().isEmpty());
+
+    QSignalSpy error(Creator->Preview, &LivePreview::ErrorChanged);
+    Creator->TCode->setPlainText("Main ()\n{\n   red = (rand1*255);\n};\n");
+    ASSERT_TRUE(error.wait(5000));
+    EXPECT_FALSE(Creator->PreviewMessage->text().isEmpty());
+    EXPECT_TRUE(Window.Back->PreviewShown());
+    EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));
+
+    // Put right, the preview follows and the message goes.
+    Creator->TCode->setPlainText("Main ()\n{\n   red = 255;\n   green = 0;\n   blue = 0;\n};\n");
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(Creator->PreviewMessage->text().isEmpty());
+    EXPECT_EQ(CanvasMiddle(), QColor(255, 0, 0));
+}
+
+TEST_F(FilterPreviewWindow, CancelGivesBackThePlainViewAndReopeningPreviewsAgain)
+{
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    QTest::mouseClick(Creator->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(Window.Back->PreviewShown());
+    EXPECT_EQ(CanvasMiddle(), QColor(128, 128, 128));
+
+    Window.mnuFilterCreater->trigger();
+    EXPECT_TRUE(Creator->chkPreview->isChecked());
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));
+    Creator->close();
+    EXPECT_FALSE(Window.Back->PreviewShown());
+}
+
+TEST_F(FilterPreviewWindow, TheViewFollowsZoomAndPan)
+{
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    Window.State.Zoom = 4;
+    Window.State.ViewOffset = IntPoint{60, -30};
+    Redraw(Window.State);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));
+}
+
+TEST_F(FilterPreviewWindow, ASeedShowsOnlyForRandomProgramsAndNewSeedDrawsAnother)
+{
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_FALSE(Creator->lblSeed->isVisible());
+    EXPECT_FALSE(Creator->cmdNewSeed->isVisible());
+
+    Creator->TCode->setPlainText(NoiseProgram);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(Creator->lblSeed->isVisible());
+    EXPECT_TRUE(Creator->cmdNewSeed->isVisible());
+    EXPECT_EQ(Creator->lblSeed->text(), QString("Seed: %1").arg(Creator->Preview->Seed()));
+    const QImage first = Window.Back->grab().toImage();
+
+    // Another seed, other random numbers; the same seed, the same picture.
+    const uint32_t seed = Creator->Preview->Seed();
+    QTest::mouseClick(Creator->cmdNewSeed, Qt::LeftButton);
+    if (Creator->Preview->Seed() == seed) QTest::mouseClick(Creator->cmdNewSeed, Qt::LeftButton);
+    ASSERT_NE(Creator->Preview->Seed(), seed);
+    EXPECT_EQ(Creator->lblSeed->text(), QString("Seed: %1").arg(Creator->Preview->Seed()));
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_NE(Window.Back->grab().toImage(), first);
+    Creator->Preview->SetSeed(seed);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_EQ(Window.Back->grab().toImage(), first);
+}
+
+TEST_F(FilterPreviewWindow, AKeyReturnsAtOnceAndThePreviewFollowsLater)
+{
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    QSignalSpy shown(Creator->Preview, &LivePreview::Shown);
+    QTest::keyClicks(Creator->TCode, "red=0;");
+    // The key has been handled; the preview waits for the quiet time and runs beside.
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_TRUE(Creator->Preview->Pending());
+    EXPECT_TRUE(shown.wait(5000));
+}
+
+}  // namespace
