@@ -3,6 +3,7 @@
 #include "compiler/CompileError.h"
 #include "compiler/TextRules.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,12 +48,19 @@ void LowerOneIf(std::string& text, size_t at, int label)
     text.replace(at, brace + 1 - at, lowered);
 }
 
-// A call: the name after a delimiter, directly followed by "(".
+// A name begins after a delimiter, at the start, or right after "return" (whose space the
+// normalisation took away: "return g(x)" reads "returng(x)").
+bool BeginsWord(const std::string& text, size_t at)
+{
+    return at == 0 || IsDelimiter(text[at - 1]) || (at >= 6 && text.compare(at - 6, 6, "return") == 0);
+}
+
+// A call: the name where a word begins, directly followed by "(".
 size_t FindCall(const std::string& text, const std::string& name, size_t from = 0)
 {
     for (size_t at; (at = text.find(name, from)) != npos; from = at + 1) {
         const size_t end = at + name.size();
-        if ((at == 0 || IsDelimiter(text[at - 1])) && end < text.size() && text[end] == '(') return at;
+        if (BeginsWord(text, at) && end < text.size() && text[end] == '(') return at;
     }
     return npos;
 }
@@ -113,25 +121,53 @@ void ExpandFunction(std::string& text, size_t start)
     if (close + 1 >= text.size() || text[close + 1] != ';')
         throw CompileError("function \"" + name + "\" must end with \"};\"", header);
     if (FindCall(body, name) != npos) throw CompileError("function \"" + name + "\" calls itself", header);
+    if (!body.empty() && body.back() != ';')
+        throw CompileError("a statement without its \";\" before the \"}\" that ends function \"" + name + "\"",
+                           header);
     text.erase(start, close + 2 - start);
 
-    size_t callsLeft = 0;
-    for (size_t at = FindCall(text, name); at != npos; at = FindCall(text, name, at + 1)) ++callsLeft;
-    for (size_t call; (call = FindCall(text, name)) != npos;) {
-        const size_t argumentStart = call + name.size() + 1;
-        const size_t argumentEnd = text.find(')', argumentStart);
-        if (argumentEnd == npos) throw CompileError("a call of \"" + name + "\" without \")\"", Excerpt(text, call));
-        const std::string argument = text.substr(argumentStart, argumentEnd - argumentStart);
+    // One pass from left to right builds the new text: each call's expansion goes in front
+    // of the statement that holds it, the call becomes r99. What is already built stands
+    // for the text before the call, so a call is recognised exactly as in that text.
+    std::string result;
+    result.reserve(text.size());
+    size_t statementStart = 0;  // in result, just after its last ";", "{" or "}"
+    const auto append = [&](const std::string& from, size_t at, size_t length) {
+        const std::string_view part(from.data() + at, length);
+        const size_t delimiter = part.find_last_of(";{}");
+        if (delimiter != npos) statementStart = result.size() + delimiter + 1;
+        result.append(part);
+    };
+    size_t copied = 0;
+    for (size_t at; (at = text.find(name, copied)) != npos;) {
+        append(text, copied, at - copied);
+        const size_t end = at + name.size();
+        if (!BeginsWord(result, result.size()) || end >= text.size() || text[end] != '(') {
+            append(text, at, 1);
+            copied = at + 1;
+            continue;
+        }
+        const size_t argumentEnd = text.find(')', end + 1);
+        if (argumentEnd == npos) throw CompileError("a call of \"" + name + "\" without \")\"", Excerpt(text, at));
+        const std::string argument = text.substr(end + 1, argumentEnd - end - 1);
         if (argument.find('(') != npos)
-            throw CompileError("the argument of a call must not hold parentheses", Excerpt(text, call));
+            throw CompileError("the argument of a call must not hold parentheses", Excerpt(text, at));
         const std::string expansion = SubstituteParameter(body, parameter, argument);
-        if (callsLeft-- == 0 || FindCall(expansion, name) != npos)
-            throw CompileError("function \"" + name + "\" calls itself", header);
-        const size_t statementStart = call == 0 ? npos : text.find_last_of(";{}", call - 1);
-        const size_t insertAt = statementStart == npos ? 0 : statementStart + 1;
-        text.replace(call, argumentEnd + 1 - call, "r99");
-        text.insert(insertAt, expansion);
+        if (FindCall(expansion, name) != npos) throw CompileError("function \"" + name + "\" calls itself", header);
+        result.insert(statementStart, expansion);
+        const size_t lastDelimiter = expansion.find_last_of(";{}");
+        if (lastDelimiter != npos) statementStart += lastDelimiter + 1;
+        result += "r99";
+        copied = argumentEnd + 1;
+        if (result.size() + (text.size() - copied) > MaxExpandedLength)
+            throw CompileError("the program grows past " + std::to_string(MaxExpandedLength) +
+                                   " characters as its function calls are expanded (each function that calls "
+                                   "another twice doubles it)",
+                               header);
     }
+    if (copied == 0) return;
+    append(text, copied, text.size() - copied);
+    text = std::move(result);
 }
 
 }  // namespace
@@ -139,40 +175,53 @@ void ExpandFunction(std::string& text, size_t start)
 std::string LowerIf(const std::string& input, size_t at, int label)
 {
     std::string text = input;
-    // The blocks being lowered, innermost last: each claims the first "};" it meets that no
-    // block lowered after it has claimed, so nested blocks get their own "};".
+    // The blocks being lowered, innermost last. A block scans on from its "if": an "if" it
+    // meets is lowered as the next block (which lowers every "if" after it in turn); the
+    // first "};" it meets before that is its own. A block that met a nested "if" first
+    // takes, once that one is done, the first "};" left after its own "if": the nested
+    // blocks have claimed theirs by then.
     struct OpenBlock {
         size_t Position;
         int Label;
-        bool Closed;
+        bool Placed;
+        size_t Scan;
+    };
+    const auto place = [&](OpenBlock& block, size_t close) {
+        if (close == 0 || text[close - 1] != ';')
+            throw CompileError("a statement without its \";\" before the \"};\" that closes an if block",
+                               Excerpt(text, block.Position));
+        text.replace(close, 1, "tar" + std::to_string(block.Label));
+        block.Placed = true;
     };
     std::vector<OpenBlock> open;
     LowerOneIf(text, at, label);
-    open.push_back({at, label, false});
-    size_t i = at;
+    open.push_back({at, label, false, at});
     while (!open.empty()) {
-        if (i >= text.size()) {
-            const OpenBlock finished = open.back();
-            open.pop_back();
-            if (!finished.Closed)
-                throw CompileError("an if block without its closing \"};\"",
-                                   Excerpt(text, finished.Position));
-            // Every "if" after it is lowered now; a block already closed has nothing left to do.
-            while (!open.empty() && open.back().Closed) open.pop_back();
-            i = finished.Position;
+        OpenBlock& block = open.back();
+        const size_t nextIf = text.find("if", block.Scan);
+        const size_t nextClose = block.Placed ? npos : text.find("};", block.Scan);
+        if (nextClose != npos && nextClose < nextIf) {
+            place(block, nextClose);
+            block.Scan = nextClose;
             continue;
         }
-        if (text.compare(i, 2, "if") == 0) {
-            const int inner = open.back().Label + 1;
-            LowerOneIf(text, i, inner);
-            open.push_back({i, inner, false});
+        if (nextIf != npos) {
+            const int inner = block.Label + 1;
+            block.Scan = npos;  // every "if" after it is lowered by the inner block
+            LowerOneIf(text, nextIf, inner);
+            open.push_back({nextIf, inner, false, nextIf});
             continue;
         }
-        if (!open.back().Closed && text.compare(i, 2, "};") == 0) {
-            text.replace(i, 1, "tar" + std::to_string(open.back().Label));
-            open.back().Closed = true;
+        const OpenBlock finished = block;
+        open.pop_back();
+        if (!finished.Placed)
+            throw CompileError("an if block without its closing \"};\"", Excerpt(text, finished.Position));
+        if (!open.empty() && !open.back().Placed) {
+            const size_t close = text.find("};", open.back().Position);
+            if (close == npos)
+                throw CompileError("an if block without its closing \"};\"", Excerpt(text, open.back().Position));
+            place(open.back(), close);
         }
-        ++i;
     }
     return text;
 }
@@ -193,13 +242,24 @@ std::string ExpandIfsAndFunctions(const std::string& bound)
     if (firstIf != npos) text = LowerIf(text, firstIf, 1);
 
     // The first "};" ends the main block; each definition after it is taken out in turn.
-    for (size_t end; (end = text.find("};")) != npos && text.size() - (end + 2) >= 2;)
+    // Each one costs a pass over the whole text: thousands of functions over a program
+    // grown near its bound would take minutes, so the passes have a budget too.
+    size_t work = 0;
+    for (size_t end; (end = text.find("};")) != npos && text.size() - (end + 2) >= 2;) {
+        if ((work += text.size()) > MaxExpansionWork)
+            throw CompileError("the program is too large for its function calls to be expanded (" +
+                                   std::to_string(text.size()) + " characters with functions still to expand)",
+                               Excerpt(text, end + 2));
         ExpandFunction(text, end + 2);
+    }
 
     if (text.compare(0, 7, "main(){") != 0)
         throw CompileError("the main block must begin with \"main(){\"", Excerpt(text, 0));
     if (text.size() < 9 || text.compare(text.size() - 2, 2, "};") != 0)
         throw CompileError("the main block must end with \"};\" (or an if block misses its \"};\")",
+                           Excerpt(text, text.size() > 40 ? text.size() - 40 : 0));
+    if (text.size() > 9 && text[text.size() - 3] != ';')
+        throw CompileError("a statement without its \";\" before the \"};\" that ends the main block",
                            Excerpt(text, text.size() > 40 ? text.size() - 40 : 0));
     return text.substr(7, text.size() - 9);
 }

@@ -1,5 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
+
+// Functions that call each other more than once multiply the program at every level; no
+// program longer than this is built.
+inline constexpr size_t MaxExpandedLength = 1'000'000;
+// Expanding a function reads the whole text once; the characters read by all of them
+// together stay below this, so that any source compiles or fails within a fraction of a second.
+inline constexpr size_t MaxExpansionWork = 200'000'000;
 
 // Pass 3: lowers every if block into a compare, a pseudo-jump (xjse1) and a target label
 // (tar1), takes each function definition out and copies its body in front of every

@@ -26,14 +26,24 @@ bool RegisterFilterFile(const std::string& listPath, const std::string& entry, s
     return WriteFileReplacing(listPath, content, error);
 }
 
+std::string NameErrorText(const std::string& name)
+{
+    if (name.empty()) return "The filter has no name. Type one in Filter Name: it becomes the name of its file.";
+    return "The filter name \"" + name +
+           "\" cannot be a file name. Leave out \"/\" and \"\\\", and do not use \".\" or \"..\" alone.";
+}
+
 bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
                   const std::string& source)
 {
-    // The name chooses where the file is written: only a plain file name is taken.
+    // The name chooses where the file is written: only a plain file name is taken, and the
+    // user is told that the name, not the code, is at fault.
+    if (!IsPlainFileName(name)) {
+        state.Ui->ShowMessage(NameErrorText(name), CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     const CompileResult result =
-        IsPlainFileName(name)
-            ? CompileFilter(source, description, state.ProgramFolder + "/Filters/" + name + ".fil")
-            : CompileResult{false, "not a plain file name: " + name};
+        CompileFilter(source, description, state.ProgramFolder + "/Filters/" + name + ".fil");
     if (!result.Ok) {
         // A folder that cannot be written is no fault of the code and must not be called one.
         if (result.Compiled)

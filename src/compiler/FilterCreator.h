@@ -8,6 +8,9 @@ inline constexpr const char* CompileErrorText =
     "There seems to be an Error while trying to Compile the Code. Check if the Syntax is correct.";
 inline constexpr const char* CompileErrorTitle = "Error while Compiling";
 
+// What the Create button says when the filter name cannot be a file name.
+std::string NameErrorText(const std::string& name);
+
 // Adds entry to the filter list file unless it is listed already. A missing list is
 // created. Every item read is written back in double quotes, one per line.
 bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error);

@@ -4,6 +4,8 @@
 #include "compiler/TextRules.h"
 
 #include <charconv>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -74,9 +76,26 @@ std::string SourceOperand(const std::string& operand, const std::string& stateme
     throw CompileError("not a statement of the language", statement);
 }
 
+// The statements that are target labels, by label number: "tar" and decimal digits,
+// compared as whole numbers.
+using TargetLabels = std::map<unsigned long long, std::set<size_t>>;
+
+TargetLabels FindTargetLabels(const std::vector<std::string>& lines)
+{
+    TargetLabels labels;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.compare(0, 3, "tar") != 0 || !IsDigits(line.substr(3))) continue;
+        unsigned long long number = 0;
+        if (std::from_chars(line.data() + 3, line.data() + line.size(), number).ec == std::errc())
+            labels[number].insert(i);
+    }
+    return labels;
+}
+
 // The pseudo-jump at index jump becomes "jse,T" where statement T (1-based) is the first
-// target label with its number after it; that label becomes "nop".
-void ResolveJump(std::vector<std::string>& lines, size_t jump)
+// target label with its number after it; that label becomes "nop" and is no label any more.
+void ResolveJump(std::vector<std::string>& lines, size_t jump, TargetLabels& labels)
 {
     const std::string& statement = lines[jump];
     const std::string mnemonic = statement.substr(0, 4);
@@ -86,17 +105,13 @@ void ResolveJump(std::vector<std::string>& lines, size_t jump)
     unsigned long long number = 0;
     if (std::from_chars(label.data(), label.data() + label.size(), number).ec != std::errc())
         RejectStatement(statement);
-    for (size_t target = jump + 1; target < lines.size(); ++target) {
-        const std::string& candidate = lines[target];
-        if (candidate.compare(0, 3, "tar") != 0 || !IsDigits(candidate.substr(3))) continue;
-        unsigned long long targetNumber = 0;
-        const auto parsed = std::from_chars(candidate.data() + 3, candidate.data() + candidate.size(), targetNumber);
-        if (parsed.ec != std::errc() || targetNumber != number) continue;
-        lines[jump] = mnemonic.substr(1) + "," + std::to_string(target + 1);
-        lines[target] = "nop";
-        return;
-    }
-    throw CompileError("an if block without its closing \"};\"", statement);
+    const auto targets = labels.find(number);
+    const auto target = targets == labels.end() ? std::set<size_t>::iterator() : targets->second.upper_bound(jump);
+    if (targets == labels.end() || target == targets->second.end())
+        throw CompileError("an if block without its closing \"};\"", statement);
+    lines[jump] = mnemonic.substr(1) + "," + std::to_string(*target + 1);
+    lines[*target] = "nop";
+    targets->second.erase(target);
 }
 
 }  // namespace
@@ -152,11 +167,12 @@ void TranslateStatements(CompilerState& state, const std::string& text)
         if (end > start) lines.push_back(text.substr(start, end - start));
 
     // Labels become "nop" when their jump is resolved, before the loop reaches them.
+    TargetLabels labels = FindTargetLabels(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string& statement = lines[i];
         if (statement[0] == 'r' && statement.compare(0, 6, "return") != 0) statement = TranslateAssignment(statement);
         else if (statement.compare(0, 3, "cmp") == 0) statement = TranslateCompare(statement);
-        else if (statement[0] == 'x') ResolveJump(lines, i);
+        else if (statement[0] == 'x') ResolveJump(lines, i, labels);
         else if (statement != "nop") RejectStatement(statement);
     }
 }

@@ -70,7 +70,8 @@ TEST(CompileSource, EveryFailureEndsWithItsReason)
         {"main(){red=half(red);};half(x){returnx/2;", "the body of function \"half\" is never closed"},
         {"main(){return red;};", "\"return\" outside a function body"},
         {"main(){red=f(red);};f(x){returnf(x);};", "function \"f\" calls itself"},
-        {"main(){red=f(red);};f(x){returng(x);};g(y){returnf(y);};", "\"f\" is not a defined function"},
+        {"main(){red=f(red);};f(x){returng(x);};g(y){returnf(y);};", "function \"g\" calls itself"},
+        {"main(){red=f(red);};f(x){returng(x);};g(y){red=f(y);};", "function \"g\" calls itself"},
         {"main(){red=g(1);};", "\"g\" is not a defined function"},
         {"main(){red=g(1)+2+3;};", "\"g\" is not a defined function"},
         {"main(){red=f((red));};f(x){returnx;};", "the argument of a call must not hold parentheses"},
@@ -78,6 +79,11 @@ TEST(CompileSource, EveryFailureEndsWithItsReason)
         {elevenGroups, "more than ten intermediate results"},
         {"main(){\tred=1;};", "a tab or a line break"},
         {"main(){red=1;};junk", "text after the main block"},
+        // A statement missing its ";" before "}" is an error, never dropped.
+        {"main(){ red = 1; green = 2 };", "a statement without its \";\" before the \"};\" that ends the main block"},
+        {"main(){if(red>1){red=2};};", "a statement without its \";\" before the \"};\" that closes an if block"},
+        {"main(){if(red>1){if(red>2){red=2;};red=3};};", "before the \"};\" that closes an if block"},
+        {"main(){red=f(red);};f(x){returnx};", "a statement without its \";\" before the \"}\" that ends function \"f\""},
     };
     for (const Case& c : cases) {
         const std::string reason = FailureOf(c.Source);
@@ -212,6 +218,10 @@ TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
         EXPECT_FALSE(CreateFilter(State, name, "", InitialText));
         ASSERT_EQ(Ui.Messages.size(), 1u);
         EXPECT_EQ(Ui.Messages[0].Title, "Error while Compiling");
+        // The name is at fault, not the code: the message says so.
+        EXPECT_EQ(Ui.Messages[0].Text, NameErrorText(name));
+        EXPECT_NE(Ui.Messages[0].Text.find(name.empty() ? "no name" : "The filter name \"" + name + "\" cannot be a file name"),
+                  std::string::npos);
     }
     EXPECT_TRUE(fs::is_empty(Folder / "Filters"));
     EXPECT_FALSE(fs::exists(Folder / "Filters.ini"));

@@ -78,8 +78,11 @@ TEST(ExpandIfsAndFunctions, Functions)
          {"div,r99,r02,2", "cmp,r99,10", "jse,5", "mov,r2,0", "nop"}},
         // A function defined but never called leaves nothing.
         {"main(){red=1;};unused(x){returnx;};", {"mov,r2,1"}},
-        // A function may call one defined after it.
+        // A function may call one defined after it, or before it, also right after "return".
         {"main(){red=f(red);};f(x){returng(x);};g(y){returny*2;};", {"mul,r99,r02,2", "mov,r99,r99", "mov,r2,r99"}},
+        {"main(){red=f(red);};g(y){returny*2;};f(x){return g(x);};", {"mul,r99,r02,2", "mov,r99,r99", "mov,r2,r99"}},
+        {"main(){red=f(red);};g(y){returny*2;};f(x){green=g(x);returng(green);};",
+         {"mul,r99,r02,2", "mov,r3,r99", "mul,r99,r03,2", "mov,r99,r99", "mov,r2,r99"}},
         // Each copy of a body with an if block jumps within its own copy.
         {"main(){red=clip(red);green=clip(green);};clip(v){returnv;if(v>200){return200;};};",
          {"mov,r99,r02", "cmp,r02,200", "jse,5", "mov,r99,200", "nop", "mov,r2,r99", "mov,r99,r03", "cmp,r03,200",
@@ -98,6 +101,36 @@ TEST(ReplaceWholeWord, ReplacesTheFirstWholeWordOnly)
     EXPECT_EQ(ReplaceWholeWord("returnx", "x", "r02"), "returnx");
     EXPECT_EQ(ReplaceWholeWord("x.5", "x", "r02"), "x.5");
     EXPECT_EQ(ReplaceWholeWord("a+b", "", "r02"), "a+b");
+}
+
+}  // namespace
+
+namespace {
+
+// Main calls f0; each fk below the last calls the next one twice.
+std::string DoublingChain(int levels)
+{
+    std::string source = "Main(){red=f0(red);};\r\n";
+    for (int k = 0; k < levels; ++k)
+        source += "f" + std::to_string(k) + "(v){red=f" + std::to_string(k + 1) + "(v);return f" +
+                  std::to_string(k + 1) + "(red);};\r\n";
+    return source + "f" + std::to_string(levels) + "(v){return v+1;};\r\n";
+}
+
+TEST(ExpandIfsAndFunctions, FunctionsCallingEachOtherTwiceStopAtTheBound)
+{
+    // Three levels: 2 * (2 * (2 * 1 + 2) + 2) + 2 statements of bodies, and the main one.
+    const auto lines = LinesOf(DoublingChain(3));
+    EXPECT_EQ(lines.size(), 23u);
+    EXPECT_EQ(lines.front(), "add,r99,r02,1");
+    EXPECT_EQ(lines.back(), "mov,r2,r99");
+
+    const std::string bound = "grows past 1000000 characters as its function calls are expanded";
+    EXPECT_NE(FailureOf(DoublingChain(40)).find(bound), std::string::npos);
+    // A source of 64 KB: the bound ends it long before the text could double that often.
+    const std::string longest = DoublingChain(1600);
+    EXPECT_GT(longest.size(), 64000u);
+    EXPECT_NE(FailureOf(longest).find(bound), std::string::npos);
 }
 
 }  // namespace
