@@ -2,6 +2,7 @@
 
 #include "app/TextFiles.h"
 #include "app/ui/Theme.h"
+#include "compiler/FilterCreator.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
@@ -175,10 +176,11 @@ TEST_F(FilterCreator, ErrorShowsOnlyTheCompileErrorAndListsNothing)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.flt"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters.ini"))));
 
-    // A name that would lead outside the Filters folder is refused the same way.
+    // A name that would lead outside the Filters folder is refused, and the message blames the name.
     Messages.clear();
     Create(window, "../Escape", "", "main(){};");
-    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{CompileError, "Error while Compiling"}}));
+    EXPECT_EQ(Messages,
+              (std::vector<std::pair<std::string, std::string>>{{NameErrorText("../Escape"), "Error while Compiling"}}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Escape.fil"))));
 }
 
