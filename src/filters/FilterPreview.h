@@ -13,12 +13,20 @@ struct PictureRect {
 };
 
 // What a preview run reads, copied from the document on the user-interface thread so that
-// the run can go on beside it while the document changes.
+// the run can go on beside it while the document changes. The preview filters every
+// Step-th column and row of Area from its bottom-left corner: sample (i, j) is pixel
+// (Area.Left + i * Step, Area.Bottom + j * Step).
 struct PreviewInput {
-    PixelGrid Source;    // Area and a 9-pixel border: picture pixels, zero beyond the picture
     PictureRect Area;
-    int32_t Step = 1;  // every Step-th column and row of Area is filtered, from its bottom left
-    WeightGrid Weights;  // the selection weight of each filtered pixel, by its column and row
+    int32_t Step = 1;
+    int32_t Columns = 0;  // samples across
+    int32_t Rows = 0;     // samples up
+    // Dense: Source holds the pixels of Area and a 9-pixel border by their picture
+    // coordinates, zero beyond the picture, as SourcePixels does (needed when the program
+    // reads neighbours). Otherwise it holds only the samples, by (i, j).
+    bool Dense = true;
+    PixelGrid Source;
+    WeightGrid Weights;  // the selection weight of each sample, by (i, j)
     int32_t ImageWidth = 0;
     int32_t ImageHeight = 0;
     ColorQuad PrimaryColor;
@@ -33,15 +41,18 @@ PictureRect VisiblePictureRect(const AppState& state);
 // How many picture pixels one canvas pixel stands for, as a whole step: 1 from zoom 1 up.
 int32_t PreviewStep(float zoom);
 
-// Copies what a preview of the visible part needs; false when nothing of the picture shows.
-bool CapturePreviewInput(const AppState& state, uint32_t seed, PreviewInput& input);
+// Copies what a preview of program over the visible part needs; false when nothing of the
+// picture shows. Only the samples are copied when the program reads no neighbours.
+bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uint32_t seed, PreviewInput& input);
 
-// Runs program for every Step-th pixel of input.Area (from its bottom-left corner) as
-// ApplyFilter would, mixed by the selection weight: result(i, j) is the new colour of
-// pixel (Area.Left + i * Step, Area.Bottom + j * Step). Random numbers come from Seed.
-// Reads and writes nothing else; false (result incomplete) once cancel is set.
+// Runs program for every sample as ApplyFilter would run it for that pixel, mixed by the
+// selection weight: result(i, j) is the new colour of sample (i, j). rand1..rand3 of a
+// pixel depend only on Seed and the pixel's place. Reads and writes nothing else; false
+// (result incomplete) once cancel is set.
 bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, PixelGrid& result,
                       const std::atomic<bool>& cancel);
 
 // True when the program reads rand1, rand2 or rand3.
 bool ProgramReadsRandom(const FilterRecord& program);
+// True when the program reads pixels around the one it filters.
+bool ProgramReadsNeighbours(const FilterRecord& program);

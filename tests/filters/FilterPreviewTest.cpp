@@ -16,6 +16,8 @@ namespace {
 const char* const NeighbourProgram =
     "add,r2,cr-1+0,cr+1+0\r\nmul,r2,r2,0.5\r\nadd,r3,r19,r20\r\nmov,r4,r14\r\n";
 const char* const NoiseProgram = "mul,r2,r06,255\r\nmul,r3,r07,255\r\nmul,r4,r08,255\r\n";
+// Colours from the pixel and its place only.
+const char* const ColourProgram = "sub,r2,255,r02\r\nadd,r3,r19,r20\r\nmul,r4,r04,0.5\r\n";
 
 struct FilterPreviewTest : ShellFixture {
     // A 61 x 41 picture of varied pixels, the selection weights rising from left to right.
@@ -47,17 +49,19 @@ struct FilterPreviewTest : ShellFixture {
     PixelGrid Preview(const std::string& program, uint32_t seed = 1)
     {
         PreviewInput input;
-        EXPECT_TRUE(CapturePreviewInput(State, seed, input));
+        EXPECT_TRUE(CapturePreviewInput(State, Program(program), seed, input));
         PixelGrid result;
         const std::atomic<bool> cancel{false};
         EXPECT_TRUE(RunFilterPreview(Program(program), input, result, cancel));
         Area = input.Area;
         Step = input.Step;
+        Dense = input.Dense;
         return result;
     }
 
     PictureRect Area;
     int32_t Step = 0;
+    bool Dense = false;
 };
 
 TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
@@ -79,18 +83,41 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
             ASSERT_EQ(preview(i, j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
-TEST_F(FilterPreviewTest, ZoomedOutEveryOtherPixelIsFilteredAsApplyFilterDoes)
+// Zoomed out, every other pixel is filtered: with its neighbours read from the whole
+// picture, or, when the program reads none, from a copy of those pixels alone.
+struct ZoomedOut : FilterPreviewTest, ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(ZoomedOut, EveryOtherPixelIsFilteredAsApplyFilterDoes)
 {
     State.Zoom = 0.5f;
-    const PixelGrid preview = Preview(NeighbourProgram);
-    const PixelGrid applied = Applied(NeighbourProgram);
+    const PixelGrid preview = Preview(GetParam().first);
+    const PixelGrid applied = Applied(GetParam().first);
     EXPECT_EQ(Step, 2);
+    EXPECT_EQ(Dense, GetParam().second);
     EXPECT_EQ(Area, (PictureRect{0, 0, 60, 40}));
     ASSERT_EQ(preview.Columns, 31);
     ASSERT_EQ(preview.Rows, 21);
     for (int32_t i = 0; i < preview.Columns; ++i)
         for (int32_t j = 0; j < preview.Rows; ++j)
             ASSERT_EQ(preview(i, j), applied(2 * i, 2 * j)) << i << "," << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ZoomedOut,
+                         ::testing::Values(std::make_pair(NeighbourProgram, true), std::make_pair(ColourProgram, false)),
+                         [](const auto& info) { return info.param.second ? "ReadingNeighbours" : "ColoursOnly"; });
+
+TEST_F(FilterPreviewTest, APixelsRandomNumbersDoNotDependOnTheView)
+{
+    State.SelectionMask.Fill(1);
+    const PixelGrid whole = Preview(NoiseProgram, 3);
+    ASSERT_EQ(Area.Left, 0);
+    Ui.Canvas = IntPoint{30, 20};
+    State.Zoom = 2;
+    const PixelGrid part = Preview(NoiseProgram, 3);
+    ASSERT_GT(Area.Left, 0);
+    for (int32_t i = 0; i < part.Columns; ++i)
+        for (int32_t j = 0; j < part.Rows; ++j)
+            ASSERT_EQ(part(i, j), whole(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
 TEST_F(FilterPreviewTest, TheDocumentIsLeftAsItWas)
@@ -122,16 +149,16 @@ TEST_F(FilterPreviewTest, NothingToPreviewWithoutAPictureOnTheCanvas)
 {
     PreviewInput input;
     State.ViewOffset = IntPoint{1000, 0};  // panned far off the canvas
-    EXPECT_FALSE(CapturePreviewInput(State, 1, input));
+    EXPECT_FALSE(CapturePreviewInput(State, Program(NoiseProgram), 1, input));
     State.ViewOffset = IntPoint{};
     State.ImageLoaded = false;
-    EXPECT_FALSE(CapturePreviewInput(State, 1, input));
+    EXPECT_FALSE(CapturePreviewInput(State, Program(NoiseProgram), 1, input));
 }
 
 TEST_F(FilterPreviewTest, ACancelledRunStops)
 {
     PreviewInput input;
-    ASSERT_TRUE(CapturePreviewInput(State, 1, input));
+    ASSERT_TRUE(CapturePreviewInput(State, Program(NeighbourProgram), 1, input));
     PixelGrid result;
     const std::atomic<bool> cancel{true};
     EXPECT_FALSE(RunFilterPreview(Program(NeighbourProgram), input, result, cancel));
@@ -167,8 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibleCase{"PannedPastTheRightEdge", 1, {200, 0}, {}}),
     [](const ::testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.Name); });
 
-TEST(ProgramReadsRandom, OnlyRandomRegistersCount)
+TEST(ProgramReads, RandomNumbersAndNeighbours)
 {
+    EXPECT_TRUE(ProgramReadsNeighbours(Program(NeighbourProgram)));
+    EXPECT_FALSE(ProgramReadsNeighbours(Program(ColourProgram)));
     EXPECT_TRUE(ProgramReadsRandom(Program(NoiseProgram)));
     EXPECT_TRUE(ProgramReadsRandom(Program("add,r2,r2,r08\r\n")));
     EXPECT_FALSE(ProgramReadsRandom(Program(NeighbourProgram)));

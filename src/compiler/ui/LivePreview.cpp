@@ -9,14 +9,11 @@
 
 // One run: what it read from the window and the document, and what it gives back.
 struct PreviewJob {
-    std::string Source;
+    uint64_t Generation = 0;
+    CompiledProgram Compiled;
     PreviewInput Input;
     std::shared_ptr<std::atomic<bool>> Cancel;
-    // Results
-    bool Compiled = false;
     bool Completed = false;
-    std::string Error;
-    bool ReadsRandom = false;
     QImage Image;
     QRectF Area;
 };
@@ -25,24 +22,18 @@ namespace {
 
 void RunJob(PreviewJob& job)
 {
-    const CompiledProgram compiled = CompileToProgram(job.Source);
-    if (!compiled.Ok) {
-        job.Error = compiled.Error;
-        return;
-    }
-    job.Compiled = true;
-    job.ReadsRandom = ProgramReadsRandom(compiled.Program);
     PixelGrid result;
-    if (!RunFilterPreview(compiled.Program, job.Input, result, *job.Cancel)) return;
+    if (!RunFilterPreview(job.Compiled.Program, job.Input, result, *job.Cancel)) return;
     // The grid is bottom-up; the canvas wants the top row first.
     job.Image = QImage(reinterpret_cast<const uchar*>(result.Data()), result.Columns, result.Rows,
                        result.Columns * 4, QImage::Format_RGB32)
                     .mirrored(false, true);
+    // The samples cover Step x Step pixels each, from the area's bottom-left corner; the
+    // canvas counts rows from the picture's top.
     const PictureRect& area = job.Input.Area;
-    const int32_t step = job.Input.Step;
-    const double height = static_cast<double>(result.Rows) * step;
-    job.Area = QRectF(area.Left, job.Input.ImageHeight + 1 - area.Bottom - height,
-                      static_cast<double>(result.Columns) * step, height);
+    const double step = job.Input.Step;
+    const double height = result.Rows * step;
+    job.Area = QRectF(area.Left, job.Input.ImageHeight + 1 - area.Bottom - height, result.Columns * step, height);
     job.Completed = true;
 }
 
@@ -51,11 +42,12 @@ void RunJob(PreviewJob& job)
 LivePreview::LivePreview(AppState& state, CanvasWidget* canvas, QObject* parent)
     : QObject(parent), State(state), Canvas(canvas)
 {
+    Pause.setSingleShot(true);
     Quiet.setSingleShot(true);
-    Quiet.setInterval(QuietMilliseconds);
-    connect(&Quiet, &QTimer::timeout, this, &LivePreview::Start);
+    connect(&Pause, &QTimer::timeout, this, &LivePreview::Launch);
+    connect(&Quiet, &QTimer::timeout, this, &LivePreview::QuietTimeEnded);
     // A new frame means the picture or the view changed: preview what now shows.
-    if (Canvas) connect(Canvas, &CanvasWidget::FrameComposed, this, &LivePreview::Schedule);
+    if (Canvas) connect(Canvas, &CanvasWidget::FrameComposed, this, [this] { Changed(false); });
 }
 
 LivePreview::~LivePreview() { StopRun(); }
@@ -65,11 +57,12 @@ void LivePreview::SetActive(bool active)
     if (active == IsActive) return;
     IsActive = active;
     if (active) {
-        Quiet.start(0);  // at once: nothing is being typed
+        Changed(false);
         return;
     }
+    Pause.stop();
     Quiet.stop();
-    Again = false;
+    Ready.reset();
     if (Cancel) Cancel->store(true);
     if (Canvas) Canvas->ClearPreview();
     emit ErrorChanged(QString());
@@ -78,40 +71,57 @@ void LivePreview::SetActive(bool active)
 void LivePreview::SetSource(const QString& source)
 {
     Source = source;
-    Schedule();
+    Changed(true);
 }
 
 void LivePreview::SetSeed(uint32_t seed)
 {
     CurrentSeed = seed;
-    if (IsActive) Quiet.start(0);
+    Changed(false);
 }
 
-void LivePreview::Schedule()
+void LivePreview::Changed(bool typed)
 {
-    if (IsActive) Quiet.start(QuietMilliseconds);
+    if (!IsActive) return;
+    ++Generation;
+    // A run of an older change is of no use any more.
+    if (Cancel) Cancel->store(true);
+    Ready.reset();
+    if (typed) {
+        QuietPassed = false;
+        Quiet.start(QuietMilliseconds);
+        Pause.start(PauseMilliseconds);
+    } else {
+        // Nothing is being typed: show as soon as it is ready, unless keys are still coming.
+        if (!Quiet.isActive()) QuietPassed = true;
+        Pause.start(QuietPassed ? 0 : PauseMilliseconds);
+    }
 }
 
-void LivePreview::Start()
+void LivePreview::Launch()
 {
     if (!IsActive) return;
     if (Running) {
-        // One run at a time: the old one stops at its next column, this one follows.
-        Cancel->store(true);
-        Again = true;
+        LaunchAgain = true;  // once the cancelled run has stopped
         return;
     }
     auto job = std::make_shared<PreviewJob>();
-    // The text box ends its lines with LF; the language's line break is CR LF.
-    job->Source = UnifyLineBreaks(Source.toStdString());
-    if (!CapturePreviewInput(State, CurrentSeed, job->Input)) {
+    job->Generation = Generation;
+    // The text box ends its lines with LF; the language's line break is CR LF. Compiling
+    // takes far less than a run, and what is copied of the picture depends on the program.
+    job->Compiled = CompileToProgram(UnifyLineBreaks(Source.toStdString()));
+    if (!job->Compiled.Ok) {
+        Finished(job);
+        return;
+    }
+    if (!CapturePreviewInput(State, job->Compiled.Program, CurrentSeed, job->Input)) {
+        Presented = Generation;
         if (Canvas) Canvas->ClearPreview();
         return;
     }
     Cancel = std::make_shared<std::atomic<bool>>(false);
     job->Cancel = Cancel;
     Running = true;
-    if (Worker.joinable()) Worker.join();
     Worker = std::thread([this, job] {
         RunJob(*job);
         // Back on the window's thread; dropped if this object is gone by then.
@@ -121,21 +131,37 @@ void LivePreview::Start()
 
 void LivePreview::Finished(const std::shared_ptr<PreviewJob>& job)
 {
-    if (Worker.joinable()) Worker.join();
-    Running = false;
-    if (Again) {
-        Again = false;
-        Start();
-        return;
+    if (job->Cancel) {
+        if (Worker.joinable()) Worker.join();
+        Running = false;
     }
-    if (!IsActive || job->Cancel->load()) return;
-    if (!job->Compiled) {
+    if (LaunchAgain) {
+        LaunchAgain = false;
+        Launch();
+    }
+    if (!IsActive || job->Generation != Generation) return;
+    if (QuietPassed)
+        Present(job);
+    else
+        Ready = job;
+}
+
+void LivePreview::QuietTimeEnded()
+{
+    QuietPassed = true;
+    if (Ready) Present(std::exchange(Ready, nullptr));
+}
+
+void LivePreview::Present(const std::shared_ptr<PreviewJob>& job)
+{
+    Presented = job->Generation;
+    if (!job->Compiled.Ok) {
         // The last good preview stays; the message says why this source gives none.
-        emit ErrorChanged(QString::fromStdString(job->Error));
+        emit ErrorChanged(QString::fromStdString(job->Compiled.Error));
         return;
     }
     emit ErrorChanged(QString());
-    emit ReadsRandomChanged(job->ReadsRandom);
+    emit ReadsRandomChanged(ProgramReadsRandom(job->Compiled.Program));
     if (!job->Completed) return;
     if (Canvas) Canvas->ShowPreview(job->Image, job->Area);
     emit Shown();

@@ -13,14 +13,16 @@
 class CanvasWidget;
 struct PreviewJob;
 
-// The Filter Creator's live preview: a quiet time after the last change, then the source is
-// compiled and run over the visible part of the picture on a thread of its own, and the
-// result is laid over the canvas. The document is only read, on the user-interface thread,
-// when a run starts; a source that does not compile keeps the last good preview.
+// The Filter Creator's live preview. After a change of the code the preview shows once the
+// typing has stopped for the quiet time; the run itself starts after a shorter pause, on a
+// thread of its own, so that its result is ready when the quiet time ends. The document is
+// only read on the user-interface thread, when a run starts. A source that does not
+// compile keeps the last good preview on the canvas.
 class LivePreview : public QObject {
     Q_OBJECT
 public:
     static constexpr int QuietMilliseconds = 250;
+    static constexpr int PauseMilliseconds = 80;
 
     LivePreview(AppState& state, CanvasWidget* canvas, QObject* parent = nullptr);
     ~LivePreview() override;
@@ -28,12 +30,12 @@ public:
     // Off stops any run and gives the canvas back its plain view.
     void SetActive(bool active);
     bool Active() const { return IsActive; }
-    // The source to preview; a preview follows after the quiet time.
+    // The source typed; its preview follows after the quiet time.
     void SetSource(const QString& source);
     void SetSeed(uint32_t seed);
     uint32_t Seed() const { return CurrentSeed; }
-    // True while a run is going or waiting for the quiet time to pass.
-    bool Pending() const { return Quiet.isActive() || Running || Again; }
+    // True while a preview of the latest change is still to come.
+    bool Pending() const { return IsActive && Generation != Presented; }
 
 signals:
     // The compiler's message for the source, or empty when it compiles.
@@ -44,19 +46,27 @@ signals:
     void Shown();
 
 private:
-    void Schedule();
-    void Start();
+    // Something the preview depends on changed; typed: by a key, so wait for the quiet time.
+    void Changed(bool typed);
+    void Launch();
     void Finished(const std::shared_ptr<PreviewJob>& job);
+    void Present(const std::shared_ptr<PreviewJob>& job);
+    void QuietTimeEnded();
     void StopRun();
 
     AppState& State;
     CanvasWidget* Canvas;
-    QTimer Quiet;
+    QTimer Pause;  // then the run starts
+    QTimer Quiet;  // then its result may show
     QString Source;
     uint32_t CurrentSeed = 1;
     bool IsActive = false;
+    bool QuietPassed = true;
+    uint64_t Generation = 0;  // of the latest change
+    uint64_t Presented = 0;   // the change whose preview (or message) shows
     bool Running = false;
-    bool Again = false;  // a newer request came while a run was going
+    bool LaunchAgain = false;
+    std::shared_ptr<PreviewJob> Ready;  // a finished run waiting for the quiet time
     std::thread Worker;
     std::shared_ptr<std::atomic<bool>> Cancel;
 };
