@@ -118,14 +118,14 @@ for line in "Main ()" "{" "   red  = 255 - red;" "   blue = 0;" "};"; do
   xdotool key Return
 done
 shot creator
-click_in "$CREATOR" 120 352
+click_in "$CREATOR" 120 400
 wait_window "^Done$"
 shot compiled
 xdotool key Return
 wait_gone "^Done$"
 [ -s "$PROGRAM_DIR/Filters/RedFlip.fil" ] || fail "the filter file was not written"
 cp "$PROGRAM_DIR/Filters/RedFlip.fil" "$ARTIFACTS/RedFlip.fil"
-click_in "$CREATOR" 288 352
+click_in "$CREATOR" 288 400
 wait_gone "^Filter Creater$"
 
 # It is the last filter in the list: white turns green, the red stroke black.
