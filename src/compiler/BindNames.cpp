@@ -1,6 +1,7 @@
 #include "compiler/BindNames.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/NeighbourReads.h"
 #include "compiler/TextRules.h"
 
 namespace {
@@ -101,5 +102,5 @@ std::string BindNames(CompilerState& state, const std::string& normalized)
             from = at > name.size() ? at - name.size() : 0;
         }
     }
-    return program;
+    return BindNeighbourReads(program);
 }

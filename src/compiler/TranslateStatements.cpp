@@ -1,6 +1,7 @@
 #include "compiler/TranslateStatements.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/NeighbourReads.h"
 #include "compiler/TextRules.h"
 
 #include <charconv>
@@ -56,11 +57,12 @@ std::string LeadingWord(const std::string& text)
 }
 
 // A source written as the file wants it: a register as written (r06), a number as
-// written in the source.
+// written in the source, a neighbour read as its pixel operand (cr-1+0).
 std::string SourceOperand(const std::string& operand, const std::string& statement)
 {
     float value = 0;
     if (IsRegisterReference(operand) || ReadNumber(operand, value)) return operand;
+    if (IsNeighbourRead(operand)) return PixelOperand(operand);
     RejectOperand(operand, statement);
 }
 
@@ -144,6 +146,7 @@ std::string TranslateAssignment(const std::string& statement)
     std::string firstField;
     if (IsRegisterReference(first)) firstField = first;
     else if (ReadNumber(first, value)) firstField = FormatSingle(value);
+    else if (IsNeighbourRead(first)) firstField = PixelOperand(first);
     else RejectOperand(first, statement);
     return std::string(operation) + "," + destination + "," + firstField + "," + SourceOperand(second, statement);
 }
@@ -153,9 +156,8 @@ std::string TranslateCompare(const std::string& statement)
     if (statement.size() < 4 || statement[3] != ',') RejectStatement(statement);
     const size_t comma = statement.find(',', 4);
     if (comma == npos) throw CompileError("a comparison without its right operand", statement);
-    SourceOperand(statement.substr(4, comma - 4), statement);
-    SourceOperand(statement.substr(comma + 1), statement);
-    return statement;
+    return "cmp," + SourceOperand(statement.substr(4, comma - 4), statement) + "," +
+           SourceOperand(statement.substr(comma + 1), statement);
 }
 
 void TranslateStatements(CompilerState& state, const std::string& text)

@@ -111,3 +111,18 @@ TEST_F(CompileCommand, WrongUsageExitsWithTwo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompileCommand, StagesShowNeighbourReadsThroughEveryPass)
+{
+    ASSERT_EQ(Run("compile --stages -", "Main ()\n{\n   red = 128 + red(0,1) - red(0,-1);\n};\n"), 0) << Err;
+    EXPECT_EQ(Out,
+              "== normalised ==\nmain(){red=128+red(0,1)-red(0,-1);};\n"
+              "== bound ==\nmain(){r02=128+crp0p1-crp0m1;};\n"
+              "== ifs and functions expanded ==\nr02=128+crp0p1-crp0m1;\n"
+              "== expressions split ==\nr40=128+crp0p1;r02=r40-crp0m1;\n"
+              "== instruction lines ==\nadd,r40,128,cr+0+1\nsub,r2,r40,cr+0-1\n");
+}
+
+}  // namespace
