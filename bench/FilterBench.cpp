@@ -1,10 +1,16 @@
 // ApplyFilter over a 1601 x 1201 picture, every pixel selected, for three programs:
 // Noise (random numbers into red, green and blue), the shipped Grayscale (arithmetic on
 // registers) and the shipped Blur (27 pixel operands). Reported per pixel.
+//
+// BM_NativeGrayscale and BM_NativeBlur do the same work by hand on the same grids, in the
+// documented order, on one thread: what the engine is measured against. Times are wall
+// clock, since the engine's threads work beside the main one; OMP_NUM_THREADS sets their
+// number.
 #include "BenchDocument.h"
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
+#include "filters/PixelMix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +30,21 @@ std::string Shipped(const char* name)
     return text;
 }
 
+void FillPicture(AppState& state)
+{
+    for (int32_t x = 0; x <= 1600; ++x)
+        for (int32_t y = 0; y <= 1200; ++y)
+            state.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                                static_cast<uint8_t>(x + y), 125};
+}
+
+void CountPixels(benchmark::State& bench)
+{
+    const double pixels = 1601.0 * 1201.0;
+    bench.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+
 void RunFilter(benchmark::State& bench, const std::string& text)
 {
     BenchDocument<> doc;
@@ -32,10 +53,7 @@ void RunFilter(benchmark::State& bench, const std::string& text)
         bench.SkipWithError("no picture or no program");
         return;
     }
-    for (int32_t x = 0; x <= 1600; ++x)
-        for (int32_t y = 0; y <= 1200; ++y)
-            state.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                                                static_cast<uint8_t>(x + y), 125};
+    FillPicture(state);
     FilterRecord program;
     DecodeFilterProgram(text, program);
     state.FilterTable = {program};
@@ -46,17 +64,94 @@ void RunFilter(benchmark::State& bench, const std::string& text)
         benchmark::DoNotOptimize(state.ImagePixels.Data());
         benchmark::ClobberMemory();
     }
-    const double pixels = 1601.0 * 1201.0;
-    bench.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    CountPixels(bench);
+}
+
+// The interpreter's arithmetic: each step in double precision, stored in single.
+inline float Add(float a, float b) { return static_cast<float>(double{a} + double{b}); }
+inline float Mul(float a, float b) { return static_cast<float>(double{a} * double{b}); }
+
+// One pixel's result mixed into it by its weight.
+inline void Store(ColorQuad& pixel, float weight, float alpha, float red, float green, float blue)
+{
+    const float keep = 1.0f - weight;
+    pixel = ColorQuad{MixChannel(weight, keep, blue, pixel.Blue), MixChannel(weight, keep, green, pixel.Green),
+                      MixChannel(weight, keep, red, pixel.Red), MixChannel(weight, keep, alpha, pixel.Alpha)};
+}
+
+void BM_NativeGrayscale(benchmark::State& bench)
+{
+    BenchDocument<> doc;
+    AppState& state = doc.State;
+    FillPicture(state);
+    for (auto _ : bench) {
+        for (int32_t x = 0; x <= state.ImageWidth; ++x)
+            for (int32_t y = 0; y <= state.ImageHeight; ++y) {
+                const float weight = state.SelectionMask(x, y);
+                if (!(weight > 0)) continue;
+                ColorQuad& pixel = state.ImagePixels(x, y);
+                const float grey = Add(Add(Mul(pixel.Red, 0.299f), Mul(pixel.Green, 0.587f)), Mul(pixel.Blue, 0.114f));
+                Store(pixel, weight, pixel.Alpha, grey, grey, grey);
+            }
+        benchmark::DoNotOptimize(state.ImagePixels.Data());
+        benchmark::ClobberMemory();
+    }
+    CountPixels(bench);
+}
+
+void BM_NativeBlur(benchmark::State& bench)
+{
+    BenchDocument<> doc;
+    AppState& state = doc.State;
+    FillPicture(state);
+    const int32_t w = state.ImageWidth, h = state.ImageHeight;
+    for (auto _ : bench) {
+        CopyImageIntoSource(state);  // the neighbours must be read unfiltered
+        const PixelGrid& source = state.SourcePixels;
+        for (int32_t x = 0; x <= w; ++x)
+            for (int32_t y = 0; y <= h; ++y) {
+                const float weight = state.SelectionMask(x, y);
+                if (!(weight > 0)) continue;
+                ColorQuad& pixel = state.ImagePixels(x, y);
+                const ColorQuad& own = source(x, y);
+                float red = own.Red, green = own.Green, blue = own.Blue;
+                if (x != 0 && y != 0 && x != w && y != h) {  // the edge keeps its pixels
+                    float sums[3];
+                    for (int32_t c = 0; c < 3; ++c) {
+                        auto at = [&](int32_t dx, int32_t dy) -> float {
+                            const ColorQuad& q = source(x + dx, y + dy);
+                            return c == 0 ? q.Red : c == 1 ? q.Green : q.Blue;
+                        };
+                        float sum = Add(at(-1, 1), at(0, 1));
+                        sum = Add(sum, at(1, 1));
+                        sum = Add(sum, at(-1, 0));
+                        sum = Add(sum, at(0, 0));
+                        sum = Add(sum, at(1, 0));
+                        sum = Add(sum, at(-1, -1));
+                        sum = Add(sum, at(0, -1));
+                        sum = Add(sum, at(1, -1));
+                        sums[c] = static_cast<float>(double{sum} / 9.0);
+                    }
+                    red = sums[0];
+                    green = sums[1];
+                    blue = sums[2];
+                }
+                Store(pixel, weight, own.Alpha, red, green, blue);
+            }
+        benchmark::DoNotOptimize(state.ImagePixels.Data());
+        benchmark::ClobberMemory();
+    }
+    CountPixels(bench);
 }
 
 void BM_Noise(benchmark::State& bench) { RunFilter(bench, NoiseProgram); }
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
 void BM_Blur(benchmark::State& bench) { RunFilter(bench, Shipped("Blur.fil")); }
 
-BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

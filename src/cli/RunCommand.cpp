@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 // pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]
 //                    [--primary A,R,G,B] [--secondary A,R,G,B]
@@ -84,9 +85,10 @@ int Fail(const std::string& message)
     return 1;
 }
 
-// The picture as Open reads it: alpha 125, the file's top row the grid's top row, every
-// pixel selected.
-bool OpenDocument(AppState& state, const Picture& picture, const std::string& path)
+// The picture as Open reads it: alpha 125, the file's top row the grid's top row. The
+// grids the run does not touch (undo, display, selection) cost nothing until written, and
+// the decoded picture is let go as soon as it is copied.
+bool OpenDocument(AppState& state, Picture picture, const std::string& path)
 {
     if (picture.Width < 1 || picture.Height < 1 ||
         !ReplaceDocumentGrids(state, picture.Width - 1, picture.Height - 1))
@@ -94,10 +96,11 @@ bool OpenDocument(AppState& state, const Picture& picture, const std::string& pa
     state.ImageLoaded = true;
     state.ImagePath = path;
     state.ImageTitle = std::filesystem::path(path).filename().string();
-    for (int32_t x = 0; x <= state.ImageWidth; ++x)
-        for (int32_t y = 0; y <= state.ImageHeight; ++y)
-            state.ImagePixels(x, state.ImageHeight - y) = ColorToQuad(picture.PixelAt(x, y));
-    AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
+    for (int32_t y = 0; y <= state.ImageHeight; ++y) {
+        ColorQuad* row = &state.ImagePixels(0, state.ImageHeight - y);
+        for (int32_t x = 0; x <= state.ImageWidth; ++x) row[x] = ColorToQuad(picture.PixelAt(x, y));
+    }
+    picture = Picture{};
     PrepareImageHeader(state);
     return true;
 }
@@ -138,21 +141,26 @@ int RunCommand(const std::vector<std::string>& args)
     if (!DecodeFilterFile(options.Program, program)) return Fail("cannot read the program " + options.Program);
 
     std::string error;
-    const std::optional<Picture> picture = ui.LoadPicture(options.Input, error);
+    std::optional<Picture> picture = ui.LoadPicture(options.Input, error);
     if (!picture) return Fail("cannot open " + options.Input + ": " + error);
-    if (!OpenDocument(state, *picture, options.Input))
+    if (!OpenDocument(state, std::move(*picture), options.Input))
         return Fail("cannot open " + options.Input + ": the picture is too large");
+    picture.reset();
 
-    if (!options.Mask.empty()) {
+    // Without a mask every weight is 1, and no selection grid is filled to say so.
+    const bool masked = !options.Mask.empty();
+    if (masked) {
         const std::optional<Picture> mask = ui.LoadPicture(options.Mask, error);
         if (!mask || mask->Width < 1 || mask->Height < 1)
             return Fail("cannot open the mask " + options.Mask + ": " + error);
+        AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
         LoadMask(state, *mask);
     }
 
     state.FilterTable = {program};
     state.FilterCount = 1;
-    ApplyFilter(state, 1);
+    // Nothing can take a run of the tool back: no undo snapshot.
+    ApplyFilter(state, 1, FilterRunOptions{.TakeUndo = false, .UseSelection = masked});
 
     if (!ui.SavePicture(state.ImagePixels, options.Output, error))
         return Fail("cannot write " + options.Output + ": " + error);

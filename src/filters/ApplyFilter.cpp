@@ -5,16 +5,17 @@
 #include "app/Shell.h"
 #include "app/Undo.h"
 #include "app/View.h"
+#include "filters/FilterRandom.h"
+#include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
+#include "filters/StripRunner.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
 
 namespace {
 
-constexpr int32_t YieldEvery = 200;
+using Clock = std::chrono::steady_clock;
 
 // The grids a run reads and writes; if a handler run during a yield replaced any of them,
 // the run must stop rather than write into freed memory.
@@ -30,7 +31,7 @@ GridIdentity IdentityOf(const AppState& state)
     return {state.ImagePixels.Data(), state.SourcePixels.Data(), state.SelectionMask.Data()};
 }
 
-bool GridsFitPicture(const AppState& state)
+bool GridsFitPicture(const AppState& state, const FilterRunOptions& options)
 {
     const int32_t w = state.ImageWidth, h = state.ImageHeight;
     const PixelGrid& image = state.ImagePixels;
@@ -38,15 +39,23 @@ bool GridsFitPicture(const AppState& state)
     const WeightGrid& mask = state.SelectionMask;
     return w >= 0 && h >= 0 && !image.Empty() && image.LowX == 0 && image.HighX == w && image.LowY == 0 &&
            image.HighY == h && !source.Empty() && source.LowX == -9 && source.HighX == w + 9 &&
-           source.LowY == -9 && source.HighY == h + 9 && !mask.Empty() && mask.LowX <= 0 && mask.HighX >= w &&
-           mask.LowY <= 0 && mask.HighY >= h;
+           source.LowY == -9 && source.HighY == h + 9 &&
+           (!options.UseSelection ||
+            (!mask.Empty() && mask.LowX <= 0 && mask.HighX >= w && mask.LowY <= 0 && mask.HighY >= h));
 }
 
-// w x new + (1 - w) x old; a program result that is not a number counts as 0.
-inline uint8_t Mix(float weight, float keep, float result, uint8_t old)
+// The first chunk is small, so a program that takes long per pixel still yields soon;
+// later chunks are sized from the time the last one took.
+constexpr int64_t FirstChunk = 16;
+constexpr int64_t MostGrowth = 8;
+
+int64_t NextChunk(int64_t chunk, Clock::duration took, std::chrono::nanoseconds interval)
 {
-    if (std::isnan(result)) result = 0;
-    return RoundToByte(weight * result + keep * static_cast<float>(old));
+    // Half the interval per chunk: a yield comes at most about one interval late.
+    const double perPixel = std::max<double>(std::chrono::duration<double, std::nano>(took).count(), 1.0) /
+                            static_cast<double>(chunk);
+    const double fits = std::chrono::duration<double, std::nano>(interval).count() / 2 / perPixel;
+    return std::clamp<int64_t>(static_cast<int64_t>(fits), 1, chunk * MostGrowth);
 }
 
 }  // namespace
@@ -58,106 +67,83 @@ ColorQuad PackColorQuad(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue)
 
 void SeedFilterRandom(AppState& state)
 {
-    if (state.FixedRandomSeed) {
-        state.FilterRun.Random.seed(*state.FixedRandomSeed);
-        return;
-    }
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    std::seed_seq seed{static_cast<uint32_t>(now), static_cast<uint32_t>(static_cast<uint64_t>(now) >> 32)};
-    state.FilterRun.Random.seed(seed);
-}
-
-float NextFilterRandom(FilterRunState& run)
-{
-    // 24 random bits: every value a float can hold exactly in [0, 1), never 1 itself.
-    return static_cast<float>(run.Random() >> 8) * (1.0f / 16777216.0f);
+    const uint64_t seed = state.FixedRandomSeed
+                              ? *state.FixedRandomSeed
+                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    state.FilterRun.RandomKey = RandomKey(seed);
 }
 
 void PrepareRegisters(AppState& state)
 {
     FilterRunState& run = state.FilterRun;
-    float* const r = run.FilterRegisters.data();
-    static constexpr std::array<float, 77> Zeros{};
-    std::fill(r + 1, r + 6, 0.0f);
-    std::copy(Zeros.begin(), Zeros.end(), r + 23);  // r23..r99; a fixed-size copy beats a fill here
-    r[6] = NextFilterRandom(run);
-    r[7] = NextFilterRandom(run);
-    r[8] = NextFilterRandom(run);
-    r[9] = static_cast<float>(state.ImageWidth);
-    r[10] = static_cast<float>(state.ImageHeight);
-    r[11] = state.PrimaryColor.Alpha;
-    r[12] = state.PrimaryColor.Red;
-    r[13] = state.PrimaryColor.Green;
-    r[14] = state.PrimaryColor.Blue;
-    r[15] = state.SecondaryColor.Alpha;
-    r[16] = state.SecondaryColor.Red;
-    r[17] = state.SecondaryColor.Green;
-    r[18] = state.SecondaryColor.Blue;
-    r[19] = static_cast<float>(run.CurrentX);
-    r[20] = static_cast<float>(run.CurrentY);
-    r[21] = 3.1415f;
-    r[22] = static_cast<float>(3.1415 / 180.0);
+    const std::array<float, 100> start =
+        StartingRegisters(FilterInputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor, 0});
+    std::copy(start.begin() + 1, start.end(), run.FilterRegisters.begin() + 1);
+    for (int32_t n = 0; n < 3; ++n) run.FilterRegisters[6 + n] = FilterRandom(run.RandomKey, run.CurrentX, run.CurrentY, n);
+    run.FilterRegisters[19] = static_cast<float>(run.CurrentX);
+    run.FilterRegisters[20] = static_cast<float>(run.CurrentY);
 }
 
-void ApplyFilter(AppState& state, int16_t filterIndex)
+void ApplyFilter(AppState& state, int16_t filterIndex) { ApplyFilter(state, filterIndex, FilterRunOptions{}); }
+
+void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options)
 {
     if (!state.ImageLoaded || filterIndex <= 0 || filterIndex > state.FilterCount ||
-        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || state.Busy || !GridsFitPicture(state))
+        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || state.Busy || !GridsFitPicture(state, options))
         return;
     Shell& ui = *state.Ui;
     FilterRunState& run = state.FilterRun;
 
-    TakeUndoSnapshot(state);
+    if (options.TakeUndo) TakeUndoSnapshot(state);
     SeedFilterRandom(state);
     run.CurrentFilterIndex = filterIndex;
     ui.ShowPanel(Panel::Progress, true);
     ui.ShowPanel(Panel::Marking, false);
     state.CancelRequested = false;
     ui.SetProgressWidth(0);
-    CopyImageIntoSource(state);
 
     // The library may be reloaded while the run yields; the run keeps its own copy.
-    PrepareFilterProgram(run, state.FilterTable[filterIndex - 1], state.SourcePixels);
+    const FilterRecord& record = state.FilterTable[filterIndex - 1];
+    PrepareFilterProgram(run, record, state.SourcePixels);
+    // A program that reads no pixel operand reads each pixel only for its own run, before
+    // writing it: the picture serves as its own source and needs no copy.
+    const bool copies = run.Analysis.ReadsPixels;
+    if (copies) CopyImageIntoSource(state);
+    const ReadyProgram program{run.Program, run.Analysis};
+    const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
+                              run.RandomKey};
+    const FilterGrids grids{copies ? &state.SourcePixels : &state.ImagePixels,
+                            options.UseSelection ? &state.SelectionMask : nullptr, &state.ImagePixels};
+    const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};
+
     state.Busy = true;
-    const GridIdentity grids = IdentityOf(state);
-    const int32_t width = state.ImageWidth, height = state.ImageHeight;
-    float* const r = run.FilterRegisters.data();
+    const GridIdentity identity = IdentityOf(state);
+    const int32_t width = state.ImageWidth;
+    const int64_t total = rect.Count(), rows = rect.Rows();
     bool changed = false;
+    int64_t done = 0;
+    int64_t chunk = run.ChunkPixels > 0 ? run.ChunkPixels : FirstChunk;
+    Clock::time_point lastYield = Clock::now();
 
-    int32_t k = -1;
-    bool stopped = false;
-    for (int32_t x = 0; x <= width && !stopped; ++x) {
-        run.CurrentX = x;
-        for (int32_t y = 0; y <= height; ++y) {
-            run.CurrentY = y;
-            ++k;
-            const float weight = state.SelectionMask(x, y);
-            if (!(weight > 0)) continue;
-            PrepareRegisters(state);
-            const ColorQuad source = state.SourcePixels(x, y);
-            r[1] = source.Alpha;
-            r[2] = source.Red;
-            r[3] = source.Green;
-            r[4] = source.Blue;
-            RunPreparedProgram(run, state.SourcePixels);
+    // Chunks of pixels in the documented order, each run whole (on every core when the
+    // program allows it) before the next; the yields come between chunks, so a Cancel
+    // leaves every pixel before some point filtered and every one after it untouched.
+    while (done < total) {
+        const int64_t end = std::min(total, done + chunk);
+        const Clock::time_point started = Clock::now();
+        changed |= RunFilterRange(program, inputs, grids, rect, done, end, run.CompareFlags, run.ScalarOnly);
+        const int64_t ran = end - done;
+        done = end;
+        run.CurrentX = static_cast<int32_t>((done - 1) / rows);
+        run.CurrentY = static_cast<int32_t>((done - 1) % rows);
+        const Clock::time_point now = Clock::now();
+        if (run.ChunkPixels <= 0) chunk = NextChunk(ran, now - started, run.YieldInterval);
 
-            ColorQuad& pixel = state.ImagePixels(x, y);
-            const float keep = 1.0f - weight;
-            const ColorQuad result = PackColorQuad(Mix(weight, keep, r[1], pixel.Alpha), Mix(weight, keep, r[2], pixel.Red),
-                                                   Mix(weight, keep, r[3], pixel.Green), Mix(weight, keep, r[4], pixel.Blue));
-            if (result != pixel) {
-                pixel = result;
-                changed = true;
-            }
-
-            if (k % YieldEvery == 0) {
-                ui.DoEvents();
-                if (state.CancelRequested || IdentityOf(state) != grids || !state.ImageLoaded) {
-                    stopped = true;  // the picture stays half filtered; Undo restores it
-                    break;
-                }
-                ui.SetProgressWidth(width == 0 ? 0 : RoundToInt(static_cast<double>(ui.ProgressBarWidth()) * x / width));
-            }
+        if (done < total && now - lastYield >= run.YieldInterval) {
+            ui.DoEvents();
+            lastYield = Clock::now();
+            if (state.CancelRequested || IdentityOf(state) != identity || !state.ImageLoaded) break;
+            ui.SetProgressWidth(width == 0 ? 0 : RoundToInt(static_cast<double>(ui.ProgressBarWidth()) * run.CurrentX / width));
         }
     }
 

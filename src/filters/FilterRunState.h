@@ -1,8 +1,10 @@
 #pragma once
+#include "filters/ProgramAnalysis.h"
+
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 // A source operand made ready for one run: a pixel operand becomes the byte distance of its
@@ -33,8 +35,18 @@ struct FilterRunState {
     int16_t CurrentFilterIndex = 0;
     int32_t CurrentX = 0;
     int32_t CurrentY = 0;
-    std::mt19937 Random;
+    uint64_t RandomKey = 0;  // rand1..rand3 of the current run (FilterRandom.h)
     // The program of the current run, prepared once before its first pixel. It is the run's
     // own copy: reloading the library during a yield cannot pull it away.
     std::vector<PreparedSlot> Program;
+    ProgramAnalysis Analysis;
+
+    // How a run shares the thread with the event loop: it yields once this much time has
+    // passed since the last yield. ChunkPixels, when above 0, fixes the pixels run between
+    // two looks at the clock (tests use it with a zero interval to yield at known pixels);
+    // 0 sizes the chunks by the time they take.
+    std::chrono::nanoseconds YieldInterval = std::chrono::milliseconds(30);
+    int64_t ChunkPixels = 0;
+    // Runs every program on the scalar interpreter, the reference the batched path is held to.
+    bool ScalarOnly = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 #include "filters/Opcodes.h"
+#include "filters/ProgramAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,26 +162,38 @@ void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instructio
     run.CompareFlags = m.CompareFlags;
 }
 
-void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)
+std::vector<PreparedSlot> PrepareSlots(const FilterRecord& program, const PixelGrid& source)
 {
     // Never trust the count beyond the slots that exist.
     const int32_t count = std::clamp<int32_t>(program.InstructionCount, 0,
                                               static_cast<int32_t>(program.Instructions.size()));
-    run.Program.clear();
-    run.Program.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) run.Program.push_back(PrepareSlot(program.Instructions[i], source.Columns, count));
+    std::vector<PreparedSlot> slots;
+    slots.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) slots.push_back(PrepareSlot(program.Instructions[i], source.Columns, count));
+    return slots;
+}
+
+void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)
+{
+    run.Program = PrepareSlots(program, source);
+    run.Analysis = AnalyseProgram(program);
+}
+
+int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags)
+{
+    Machine m{registers, 1, flags, center, count};
+    int32_t steps = 0;
+    for (m.ProgramCounter = 1; m.ProgramCounter <= count && steps < MaxStepsPerPixel; ++m.ProgramCounter, ++steps)
+        Step(m, slots[m.ProgramCounter - 1]);
+    return m.CompareFlags;
 }
 
 void RunPreparedProgram(FilterRunState& run, const PixelGrid& source)
 {
     const int32_t count = static_cast<int32_t>(run.Program.size());
-    const PreparedSlot* const slots = run.Program.data();
-    Machine m = MachineFor(run, source, count);
-    int32_t steps = 0;
-    for (m.ProgramCounter = 1; m.ProgramCounter <= count && steps < MaxStepsPerPixel; ++m.ProgramCounter, ++steps)
-        Step(m, slots[m.ProgramCounter - 1]);
-    run.ProgramCounter = m.ProgramCounter;
-    run.CompareFlags = m.CompareFlags;
+    run.CompareFlags = RunSlots(run.Program.data(), count, run.FilterRegisters.data(),
+                                reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), run.CompareFlags);
+    run.ProgramCounter = count + 1;
 }
 
 void RunFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source)

@@ -4,6 +4,7 @@
 #include "filters/FilterRunState.h"
 
 #include <cstdint>
+#include <vector>
 
 // CompareFlags bits set by cmp and tested by the conditional jumps.
 enum CompareBits : int32_t {
@@ -25,8 +26,17 @@ int32_t CompareValues(float a, float b);
 void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instruction, const PixelGrid& source,
                         int32_t instructionCount);
 
-// Once per run: makes program ready, in run.Program, for pixels of source (SourcePixels
-// with its border; only its row length matters).
+// The slots of program made ready for pixels of source (SourcePixels with its border; only
+// its row length matters).
+std::vector<PreparedSlot> PrepareSlots(const FilterRecord& program, const PixelGrid& source);
+
+// Runs slots[0..count) for one pixel whose registers are prepared, center being the first
+// byte of the pixel's own cell in the source grid, from the compare flags given; returns
+// the flags it leaves. At most MaxStepsPerPixel steps. Allocates nothing.
+int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags);
+
+// Once per run: makes program ready, in run.Program and run.Analysis, for pixels of source
+// (SourcePixels with its border; only its row length matters).
 void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, const PixelGrid& source);
 
 // Runs slots 1..InstructionCount of run.Program for the pixel at run.CurrentX, CurrentY

@@ -123,7 +123,9 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     // and a 24-bit copy drops it for good.
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
                       grid.Columns * 4, QImage::Format_RGB32);
-    const QImage upright = view.mirrored(false, true).convertToFormat(QImage::Format_RGB888);
+    // Converted first and turned upright in place: one copy of the picture, not two.
+    QImage upright = view.convertToFormat(QImage::Format_RGB888);
+    upright.mirror(false, true);
     if (upright.isNull()) {
         error = "There is not enough memory to save it.";
         return false;

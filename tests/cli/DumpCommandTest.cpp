@@ -12,7 +12,10 @@ TEST(DumpCommand, PrintsTheDecodedSlots)
                           "\"jse\",\"5\"\r\n\"mov\",\"r3\",\"2.5\"\r\n");
     const ToolResult result = RunTool({"dump", folder.Path + "/t.fil"}, folder.Path);
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, "1 nop - - -\n2 sub r2 c2+1+0 c2-1+0\n3 cmp - r2 0\n4 jse - 5 -\n5 mov r3 2.5 -\n");
+    EXPECT_EQ(result.Out,
+              "# path: batched; reads r2; writes r2-r3; flags: fresh per pixel; jumps: forward; random: no; "
+              "reach: x 1, y 0\n"
+              "1 nop - - -\n2 sub r2 c2+1+0 c2-1+0\n3 cmp - r2 0\n4 jse - 5 -\n5 mov r3 2.5 -\n");
 }
 
 TEST(DumpCommand, EveryShippedFilterDumpsWithoutEmptySlots)
@@ -22,8 +25,10 @@ TEST(DumpCommand, EveryShippedFilterDumpsWithoutEmptySlots)
         const ToolResult result =
             RunTool({"dump", std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/" + name + ".fil"}, folder.Path);
         EXPECT_EQ(result.ExitCode, 0);
-        EXPECT_EQ(result.Out.rfind("1 nop - - -\n", 0), 0u) << name;
-        EXPECT_EQ(result.Out.find(" nop ", 5), std::string::npos) << name;
+        EXPECT_EQ(result.Out.rfind("# path: batched;", 0), 0u) << name;  // every shipped filter runs batched
+        const std::string slots = result.Out.substr(result.Out.find('\n') + 1);
+        EXPECT_EQ(slots.rfind("1 nop - - -\n", 0), 0u) << name;
+        EXPECT_EQ(slots.find(" nop ", 5), std::string::npos) << name;
     }
 }
 

@@ -1,10 +1,12 @@
 #include "filters/ApplyFilter.h"
+#include "app/Rounding.h"
 #include "app/Undo.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ struct ApplyFilterTest : ShellFixture {
         State.FixedRandomSeed = 7;
     }
     ColorQuad At(int32_t x, int32_t y) { return State.ImagePixels(x, y); }
+    // Yields after every `pixels` pixels of the documented order rather than by the clock.
+    void YieldEvery(int64_t pixels)
+    {
+        State.FilterRun.ChunkPixels = pixels;
+        State.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
+    }
 };
 
 struct MixCase {
@@ -75,7 +83,8 @@ TEST_F(ApplyFilterTest, PixelsReadTheUnfilteredCopyAndTheZeroBorder)
 
 TEST_F(ApplyFilterTest, CancelAtTheSecondYieldLeavesHalfAPictureThatUndoRestores)
 {
-    Make(9, 29, {"mov,r2,0"});  // 10 columns of 30 pixels: pixel 200 is column 6, row 20
+    Make(9, 29, {"mov,r2,0"});  // 10 columns of 30 pixels: 200 pixels end at column 6, row 19
+    YieldEvery(100);
     int yields = 0;
     Ui.OnDoEvents = [&] {
         EXPECT_TRUE(State.Busy);
@@ -84,8 +93,8 @@ TEST_F(ApplyFilterTest, CancelAtTheSecondYieldLeavesHalfAPictureThatUndoRestores
     ApplyFilter(State, 1);
     EXPECT_EQ(yields, 2);
     EXPECT_EQ(At(5, 29).Red, 0);
-    EXPECT_EQ(At(6, 20).Red, 0);
-    EXPECT_EQ(At(6, 21).Red, Old.Red);
+    EXPECT_EQ(At(6, 19).Red, 0);
+    EXPECT_EQ(At(6, 20).Red, Old.Red);
     EXPECT_EQ(At(9, 0).Red, Old.Red);
     EXPECT_FALSE(State.Busy);
     EXPECT_FALSE(Ui.PanelVisible[Panel::Progress]);
@@ -95,18 +104,33 @@ TEST_F(ApplyFilterTest, CancelAtTheSecondYieldLeavesHalfAPictureThatUndoRestores
         for (int32_t y = 0; y <= 29; ++y) ASSERT_EQ(At(x, y), Old);
 }
 
-TEST_F(ApplyFilterTest, YieldsAtEveryTwoHundredthSelectedPixelWithProgress)
+TEST_F(ApplyFilterTest, YieldsBetweenChunksWithProgressByColumn)
 {
     Make(9, 99, {"mov,r2,0"});  // 1000 pixels, 100 to a column
-    State.SelectionMask(4, 0) = 0;  // pixel 400 is not selected: no yield there
+    State.SelectionMask(4, 0) = 0;  // unselected pixels count like the others
+    YieldEvery(200);
     ApplyFilter(State, 1);
-    EXPECT_EQ(Ui.DoEventsCount, 4);  // pixels 0, 200, 600, 800
-    EXPECT_EQ(Ui.ProgressWidths, (std::vector<int32_t>{0, 0, 125, 374, 499}));
+    EXPECT_EQ(Ui.DoEventsCount, 4);  // after pixels 199, 399, 599 and 799; none after the last
+    const int32_t bar = Ui.ProgressBarWidth();
+    EXPECT_EQ(Ui.ProgressWidths, (std::vector<int32_t>{0, RoundToInt(bar * 1 / 9.0), RoundToInt(bar * 3 / 9.0),
+                                                       RoundToInt(bar * 5 / 9.0), RoundToInt(bar * 7 / 9.0)}));
     ASSERT_GE(Ui.PanelChanges.size(), 3u);
     EXPECT_EQ(Ui.PanelChanges[0], std::make_pair(Panel::Progress, true));
     EXPECT_EQ(Ui.PanelChanges[1], std::make_pair(Panel::Marking, false));
     EXPECT_EQ(Ui.PanelChanges.back(), std::make_pair(Panel::Progress, false));
     EXPECT_TRUE(State.UndoAvailable);
+    EXPECT_EQ(At(4, 0).Red, Old.Red);
+    EXPECT_EQ(At(4, 1).Red, 0);
+}
+
+TEST_F(ApplyFilterTest, YieldsByTheClockEvenWhenAPixelTakesLong)
+{
+    // A backward loop spends the whole step budget on every pixel: far slower than any
+    // shipped filter, and still the run must come back to the event loop.
+    Make(4, 4, {"add,r5,r5,1,jmp,0"});  // 25 pixels: more than the first chunk
+    State.FilterRun.YieldInterval = std::chrono::milliseconds(1);
+    ApplyFilter(State, 1);
+    EXPECT_GE(Ui.DoEventsCount, 1);
 }
 
 TEST_F(ApplyFilterTest, NothingSelectedChangesNothingButTakesTheSnapshot)
@@ -122,9 +146,10 @@ TEST_F(ApplyFilterTest, NothingSelectedChangesNothingButTakesTheSnapshot)
 TEST_F(ApplyFilterTest, OnePixelWidePictureKeepsTheStripEmpty)
 {
     Make(0, 400, {"mov,r2,0"});
+    YieldEvery(100);
     ApplyFilter(State, 1);
     EXPECT_EQ(At(0, 400).Red, 0);
-    EXPECT_EQ(Ui.ProgressWidths, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Ui.ProgressWidths, (std::vector<int32_t>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(ApplyFilterTest, ChangedPixelsMarkTheDocumentUnsaved)
@@ -156,6 +181,7 @@ TEST_F(ApplyFilterTest, RefusedRunsDoNothing)
 TEST_F(ApplyFilterTest, ReloadingTheLibraryDuringAYieldDoesNotDisturbTheRun)
 {
     Make(9, 99, {"mov,r2,0"});
+    YieldEvery(100);
     Ui.OnDoEvents = [&] {
         State.FilterTable.clear();
         State.FilterCount = 0;
@@ -167,6 +193,7 @@ TEST_F(ApplyFilterTest, ReloadingTheLibraryDuringAYieldDoesNotDisturbTheRun)
 TEST_F(ApplyFilterTest, ReplacedGridsDuringAYieldStopTheRun)
 {
     Make(9, 99, {"mov,r2,0"});
+    YieldEvery(100);
     Ui.OnDoEvents = [&] { ASSERT_TRUE(CreateDocument(State, 4, 4)); };
     ApplyFilter(State, 1);
     EXPECT_EQ(Ui.DoEventsCount, 1);

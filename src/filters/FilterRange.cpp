@@ -1,0 +1,120 @@
+#include "filters/FilterRange.h"
+
+#include "filters/FilterRandom.h"
+#include "filters/Interpreter.h"
+#include "filters/PixelMix.h"
+#include "filters/StripRunner.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename Cell>
+bool Covers(const Grid<Cell>& grid, int64_t left, int64_t bottom, int64_t right, int64_t top)
+{
+    return !grid.Empty() && left >= grid.LowX && right <= grid.HighX && bottom >= grid.LowY && top <= grid.HighY;
+}
+
+bool GridsCover(const ProgramAnalysis& analysis, const FilterGrids& grids, const PixelRect& rect)
+{
+    if (!grids.Source || !grids.Target || rect.Count() == 0) return false;
+    const int64_t reachX = analysis.ReadsPixels ? analysis.ReachX : 0;
+    const int64_t reachY = analysis.ReadsPixels ? analysis.ReachY : 0;
+    if (grids.Source == grids.Target && analysis.ReadsPixels) return false;  // it would read filtered pixels
+    return Covers(*grids.Source, rect.Left - reachX, rect.Bottom - reachY, rect.Right + reachX, rect.Top + reachY) &&
+           Covers(*grids.Target, rect.Left, rect.Bottom, rect.Right, rect.Top) &&
+           (!grids.Weights || Covers(*grids.Weights, rect.Left, rect.Bottom, rect.Right, rect.Top));
+}
+
+// The reference: one pixel after another in the documented order. Only the registers the
+// program reads are set for a pixel; those it reads and writes are set back first.
+bool RunScalarRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
+{
+    const ProgramAnalysis& analysis = program.Analysis;
+    const std::array<float, 100> start = StartingRegisters(inputs);
+    std::array<float, 100> r = start;
+    int32_t resets[100];
+    int32_t resetCount = 0;
+    for (int32_t n = 5; n <= 99; ++n)
+        if (analysis.Reads[n] && analysis.Writes[n] && n != 19 && n != 20 && (n < 6 || n > 8)) resets[resetCount++] = n;
+    const bool random[3] = {analysis.Reads[6], analysis.Reads[7], analysis.Reads[8]};
+
+    const PixelGrid& source = *grids.Source;
+    PixelGrid& target = *grids.Target;
+    const int32_t count = static_cast<int32_t>(program.Slots.size());
+    const int64_t rows = rect.Rows();
+    int32_t flags = compareFlags;
+    bool changed = false;
+    for (int64_t k = first; k < last; ++k) {
+        const int32_t x = rect.Left + static_cast<int32_t>(k / rows);
+        const int32_t y = rect.Bottom + static_cast<int32_t>(k % rows);
+        const float weight = grids.Weights ? (*grids.Weights)(x, y) : 1.0f;
+        if (!(weight > 0)) continue;
+        for (int32_t i = 0; i < resetCount; ++i) r[resets[i]] = start[resets[i]];
+        for (int32_t n = 0; n < 3; ++n)
+            if (random[n]) r[6 + n] = FilterRandom(inputs.RandomKey, x, y, n);
+        r[19] = static_cast<float>(x);
+        r[20] = static_cast<float>(y);
+        const ColorQuad& own = source(x, y);
+        r[1] = own.Alpha;
+        r[2] = own.Red;
+        r[3] = own.Green;
+        r[4] = own.Blue;
+        flags = RunSlots(program.Slots.data(), count, r.data(), reinterpret_cast<const uint8_t*>(&own), flags);
+
+        ColorQuad& pixel = target(x, y);
+        const float keep = 1.0f - weight;
+        const ColorQuad result{MixChannel(weight, keep, r[4], pixel.Blue), MixChannel(weight, keep, r[3], pixel.Green),
+                               MixChannel(weight, keep, r[2], pixel.Red), MixChannel(weight, keep, r[1], pixel.Alpha)};
+        if (result != pixel) {
+            pixel = result;
+            changed = true;
+        }
+    }
+    compareFlags = flags;
+    return changed;
+}
+
+}  // namespace
+
+std::array<float, 100> StartingRegisters(const FilterInputs& inputs)
+{
+    std::array<float, 100> r{};
+    r[9] = static_cast<float>(inputs.ImageWidth);
+    r[10] = static_cast<float>(inputs.ImageHeight);
+    r[11] = inputs.Primary.Alpha;
+    r[12] = inputs.Primary.Red;
+    r[13] = inputs.Primary.Green;
+    r[14] = inputs.Primary.Blue;
+    r[15] = inputs.Secondary.Alpha;
+    r[16] = inputs.Secondary.Red;
+    r[17] = inputs.Secondary.Green;
+    r[18] = inputs.Secondary.Blue;
+    r[21] = 3.1415f;
+    r[22] = static_cast<float>(3.1415 / 180.0);
+    return r;
+}
+
+ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source)
+{
+    return ReadyProgram{PrepareSlots(program, source), AnalyseProgram(program)};
+}
+
+bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly)
+{
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, rect.Count());
+    if (first >= last || !GridsCover(program.Analysis, grids, rect)) return false;
+    if (!scalarOnly && program.Analysis.RunsBatched())
+        return RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags);
+    return RunScalarRange(program, inputs, grids, rect, first, last, compareFlags);
+}
+
+bool RunFilterOverRect(const FilterRecord& program, const FilterInputs& inputs, const FilterGrids& grids,
+                       const PixelRect& rect, int32_t& compareFlags)
+{
+    if (!grids.Source) return false;
+    return RunFilterRange(MakeReadyProgram(program, *grids.Source), inputs, grids, rect, 0, rect.Count(), compareFlags);
+}

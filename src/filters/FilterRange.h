@@ -1,0 +1,62 @@
+#pragma once
+#include "app/ColorQuad.h"
+#include "app/PixelGrid.h"
+#include "filters/FilterProgram.h"
+#include "filters/FilterRunState.h"
+#include "filters/ProgramAnalysis.h"
+
+#include <cstdint>
+#include <vector>
+
+// What a pixel's registers start from besides the pixel itself and its place.
+struct FilterInputs {
+    int32_t ImageWidth = 0;   // r9: the picture's largest x
+    int32_t ImageHeight = 0;  // r10: its largest y
+    ColorQuad Primary;        // r11..r14
+    ColorQuad Secondary;      // r15..r18
+    uint64_t RandomKey = 0;   // rand1..rand3 (FilterRandom.h)
+};
+
+// The pixels a run covers, bounds inclusive. Their documented order is column by column
+// from Left, each column from Bottom up; pixel k of the order is column k / rows, row
+// k % rows.
+struct PixelRect {
+    int32_t Left = 0, Bottom = 0, Right = -1, Top = -1;
+    int64_t Columns() const { return Right < Left ? 0 : int64_t{Right} - Left + 1; }
+    int64_t Rows() const { return Top < Bottom ? 0 : int64_t{Top} - Bottom + 1; }
+    int64_t Count() const { return Columns() * Rows(); }
+};
+
+// The grids of a run.
+//  Source: the unfiltered pixels, readable over the rect and as far around it as the
+//          program's pixel operands reach (SourcePixels with its 9-pixel zero border).
+//  Weights: the selection weights over the rect, or nullptr for every weight 1.
+//  Target: holds the old pixels over the rect; every pixel whose weight is above 0
+//          becomes the program's result mixed into the old pixel by the weight.
+// Source and Target may be the same grid when the program reads no pixel operand.
+struct FilterGrids {
+    const PixelGrid* Source = nullptr;
+    const WeightGrid* Weights = nullptr;
+    PixelGrid* Target = nullptr;
+};
+
+// A program made ready for one source grid, with what it does.
+struct ReadyProgram {
+    std::vector<PreparedSlot> Slots;
+    ProgramAnalysis Analysis;
+};
+ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source);
+
+// Runs pixels first .. last - 1 of rect's documented order, as ApplyFilter's loop does:
+// the result is exactly that of running them one after another in that order on the
+// scalar interpreter. compareFlags comes in as the flags the previous pixel left and goes
+// out as those the last of these pixels leaves. Pixels that do not depend on each other
+// run in batches on every core unless scalarOnly. Returns whether any target pixel
+// changed; does nothing (false) when the grids do not cover the rect as described.
+bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly = false);
+
+// The whole rect at once, with no undo, no progress and no yield: for a preview of the
+// visible part of the picture, or any caller that owns its own grids.
+bool RunFilterOverRect(const FilterRecord& program, const FilterInputs& inputs, const FilterGrids& grids,
+                       const PixelRect& rect, int32_t& compareFlags);

@@ -1,0 +1,392 @@
+#include "filters/StripRunner.h"
+
+#include "filters/FilterRandom.h"
+#include "filters/Interpreter.h"
+#include "filters/Opcodes.h"
+#include "filters/PixelMix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#define PICTAVO_OMP(directive) _Pragma(#directive)
+#else
+#define PICTAVO_OMP(directive)
+#endif
+
+namespace {
+
+// Pixels of one row run together; their registers stay in the first-level cache.
+constexpr int32_t StripLength = 256;
+// A chunk smaller than this runs on one thread: waking the others would cost more.
+constexpr int64_t ParallelFrom = 8192;
+// Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
+constexpr int8_t NoFlags = 16;
+
+// A source operand of the batched path: a register's lanes, one value for every lane, or
+// a channel byte at a fixed distance from each lane's own pixel.
+enum class Form : uint8_t { None, Lanes, Scalar, Pixel };
+struct StripOperand {
+    Form Kind = Form::None;
+    int32_t Lanes = 0;  // index of the register's lanes
+    float Value = 0;
+    ptrdiff_t ByteOffset = 0;
+};
+struct StripSlot {
+    int32_t Opcode = 0;
+    int32_t Dest = 0;  // index of the destination's lanes
+    StripOperand A, B;
+    int32_t Resume = 0;  // the slot a jump continues with; 0 when it is never made
+};
+
+// How a register's lanes are set before the first slot of a strip.
+enum class Start : uint8_t { None, Channel, Random, X, Uniform };
+struct RegisterStart {
+    Start Kind = Start::None;
+    int32_t Lanes = 0;
+    ptrdiff_t Byte = 0;  // Channel: the byte within the pixel
+    int32_t Which = 0;   // Random: 0..2
+    float Value = 0;     // Uniform
+};
+
+// The program laid out for strips: only the registers it touches get lanes.
+struct StripPlan {
+    std::vector<StripSlot> Slots;  // slot n at [n - 1]
+    std::vector<RegisterStart> Starts;
+    int32_t LaneSets = 0;
+    int32_t Output[5] = {};  // lanes of r1..r4
+    int32_t YLanes = -1;     // r20 when read: the row, the same for every lane
+};
+
+StripPlan MakePlan(const ReadyProgram& program, const FilterInputs& inputs)
+{
+    const ProgramAnalysis& analysis = program.Analysis;
+    const std::array<float, 100> start = StartingRegisters(inputs);
+    StripPlan plan;
+    int32_t index[100];
+    std::fill(std::begin(index), std::end(index), -1);
+    for (int32_t n = 1; n <= 99; ++n) {
+        const bool output = n <= 4;
+        if (!output && !analysis.Reads[n] && !analysis.Writes[n]) continue;
+        index[n] = plan.LaneSets++;
+        RegisterStart s;
+        s.Lanes = index[n];
+        if (output) {
+            s.Kind = Start::Channel;
+            s.Byte = n == 1 ? offsetof(ColorQuad, Alpha)
+                   : n == 2 ? offsetof(ColorQuad, Red)
+                   : n == 3 ? offsetof(ColorQuad, Green)
+                            : offsetof(ColorQuad, Blue);
+        } else if (!analysis.Reads[n]) {
+            s.Kind = Start::None;  // written but never read: its start does not matter
+        } else if (n >= 6 && n <= 8) {
+            s.Kind = Start::Random;
+            s.Which = n - 6;
+        } else if (n == 19) {
+            s.Kind = Start::X;
+        } else if (n == 20) {
+            s.Kind = Start::Uniform;  // its value is set per row
+            plan.YLanes = index[n];
+        } else {
+            s.Kind = Start::Uniform;
+            s.Value = start[n];
+        }
+        if (s.Kind != Start::None) plan.Starts.push_back(s);
+    }
+    for (int32_t n = 1; n <= 4; ++n) plan.Output[n] = index[n];
+
+    auto operand = [&](const PreparedOperand& p) {
+        StripOperand o;
+        switch (p.Kind) {
+        case 1: o.Kind = Form::Lanes; o.Lanes = index[p.Register]; break;
+        case 2: o.Kind = Form::Scalar; o.Value = p.Value; break;
+        case 3: o.Kind = Form::Pixel; o.ByteOffset = p.ByteOffset; break;
+        default: break;
+        }
+        return o;
+    };
+    for (const PreparedSlot& p : program.Slots) {
+        StripSlot s;
+        s.Opcode = p.Opcode;
+        s.Dest = p.DestRegister >= 1 && p.DestRegister <= 99 ? std::max(index[p.DestRegister], 0) : 0;
+        s.A = operand(p.A);
+        s.B = operand(p.B);
+        s.Resume = p.Target >= 0 ? p.Target + 1 : 0;
+        plan.Slots.push_back(s);
+    }
+    return plan;
+}
+
+// One thread's lanes.
+struct Workspace {
+    std::vector<float> Registers;  // LaneSets x StripLength
+    float TempA[StripLength], TempB[StripLength];
+    int32_t Wake[StripLength];  // the slot a lane runs next; beyond the last when it is done
+    uint8_t Active[StripLength];
+    int8_t Flags[StripLength];
+    bool Selected[StripLength];
+    float Weight[StripLength];
+
+    explicit Workspace(int32_t laneSets) : Registers(static_cast<size_t>(laneSets) * StripLength, 0.0f) {}
+    float* Lanes(int32_t index) { return Registers.data() + static_cast<size_t>(index) * StripLength; }
+};
+
+// A source made ready for one slot: lanes to read, or one value for all.
+struct Source {
+    const float* Lanes = nullptr;
+    float Value = 0;
+};
+
+inline Source Fetch(Workspace& ws, const StripOperand& o, const uint8_t* base, int32_t m, float* temp)
+{
+    switch (o.Kind) {
+    case Form::Lanes: return {ws.Lanes(o.Lanes), 0};
+    case Form::Scalar: return {nullptr, o.Value};
+    case Form::Pixel: {
+        const uint8_t* p = base + o.ByteOffset;
+        for (int32_t i = 0; i < m; ++i) temp[i] = p[4 * i];
+        return {temp, 0};
+    }
+    default: return {nullptr, 0};
+    }
+}
+
+// out[i] = f(a[i], b[i]) for the active lanes (all of them when active is null).
+template <typename F>
+inline void Binary(float* out, Source a, Source b, int32_t m, const uint8_t* active, F f)
+{
+    if (!active) {
+        if (a.Lanes && b.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(a.Lanes[i], b.Lanes[i]);
+        else if (a.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(a.Lanes[i], b.Value);
+        else if (b.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(a.Value, b.Lanes[i]);
+        else std::fill(out, out + m, f(a.Value, b.Value));
+        return;
+    }
+    if (a.Lanes && b.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = active[i] ? f(a.Lanes[i], b.Lanes[i]) : out[i];
+    else if (a.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = active[i] ? f(a.Lanes[i], b.Value) : out[i];
+    else if (b.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = active[i] ? f(a.Value, b.Lanes[i]) : out[i];
+    else {
+        const float v = f(a.Value, b.Value);
+        for (int32_t i = 0; i < m; ++i) out[i] = active[i] ? v : out[i];
+    }
+}
+
+template <typename F>
+inline void Unary(float* out, Source a, int32_t m, const uint8_t* active, F f)
+{
+    Binary(out, a, Source{nullptr, 0}, m, active, [f](float x, float) { return f(x); });
+}
+
+// The interpreter's arithmetic: in double precision, stored in single.
+struct AddOp { float operator()(float a, float b) const { return static_cast<float>(double{a} + double{b}); } };
+struct SubOp { float operator()(float a, float b) const { return static_cast<float>(double{a} - double{b}); } };
+struct MulOp { float operator()(float a, float b) const { return static_cast<float>(double{a} * double{b}); } };
+struct DivOp { float operator()(float a, float b) const { return static_cast<float>(double{a} / double{b}); } };
+struct ExpOp { float operator()(float a, float b) const { return static_cast<float>(std::pow(double{a}, double{b})); } };
+
+inline int8_t CompareLane(float a, float b)
+{
+    return static_cast<int8_t>(a == b ? 14 : a > b ? 5 : a < b ? 9 : 0);
+}
+
+struct StripResult {
+    bool Changed = false;
+    int32_t LastFlagged = -1;  // the last lane whose pixel ran a cmp
+    int8_t Flags = 0;          // the flags that lane left
+};
+
+// Runs one strip: lanes 0..m-1 are pixels (x0 + i, y).
+StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs, const FilterGrids& grids,
+                     int32_t x0, int32_t y, int32_t m)
+{
+    StripResult result;
+    const int32_t n = static_cast<int32_t>(plan.Slots.size());
+    const float* weights = grids.Weights ? &(*grids.Weights)(x0, y) : nullptr;
+    int32_t selected = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        const float w = weights ? weights[i] : 1.0f;
+        ws.Weight[i] = w;
+        ws.Selected[i] = w > 0;
+        selected += ws.Selected[i];
+        ws.Wake[i] = ws.Selected[i] ? 1 : n + 1;
+        ws.Flags[i] = NoFlags;
+    }
+    if (selected == 0) return result;
+
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x0, y));
+    for (const RegisterStart& s : plan.Starts) {
+        float* r = ws.Lanes(s.Lanes);
+        switch (s.Kind) {
+        case Start::Channel:
+            for (int32_t i = 0; i < m; ++i) r[i] = base[4 * i + s.Byte];
+            break;
+        case Start::Random:
+            for (int32_t i = 0; i < m; ++i) r[i] = FilterRandom(inputs.RandomKey, x0 + i, y, s.Which);
+            break;
+        case Start::X:
+            for (int32_t i = 0; i < m; ++i) r[i] = static_cast<float>(x0 + i);
+            break;
+        case Start::Uniform:
+            std::fill(r, r + m, s.Lanes == plan.YLanes ? static_cast<float>(y) : s.Value);
+            break;
+        default: break;
+        }
+    }
+
+    // Every lane waits at a slot no earlier than the current one; all lanes run a slot
+    // when the latest of them waits for it, none when the earliest waits for a later one.
+    int32_t minWake = 1, maxWake = selected == m ? 1 : n + 1;
+    for (int32_t s = minWake; s <= n; ++s) {
+        if (minWake > s) {
+            s = minWake - 1;
+            continue;
+        }
+        const StripSlot& in = plan.Slots[static_cast<size_t>(s - 1)];
+        const uint8_t* active = nullptr;
+        if (maxWake > s) {
+            for (int32_t i = 0; i < m; ++i) ws.Active[i] = ws.Wake[i] <= s;
+            active = ws.Active;
+        }
+        float* out = ws.Lanes(in.Dest);
+        bool jumps = false;
+        switch (in.Opcode) {
+        case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {
+            if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
+            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
+            const Source b = Fetch(ws, in.B, base, m, ws.TempB);
+            switch (in.Opcode) {
+            case OpAdd: Binary(out, a, b, m, active, AddOp{}); break;
+            case OpSub: Binary(out, a, b, m, active, SubOp{}); break;
+            case OpMul: Binary(out, a, b, m, active, MulOp{}); break;
+            case OpDiv: Binary(out, a, b, m, active, DivOp{}); break;
+            case OpExp: Binary(out, a, b, m, active, ExpOp{}); break;
+            default:
+                for (int32_t i = 0; i < m; ++i) {
+                    const float av = a.Lanes ? a.Lanes[i] : a.Value, bv = b.Lanes ? b.Lanes[i] : b.Value;
+                    if (!active || active[i]) ws.Flags[i] = CompareLane(av, bv);
+                }
+                break;
+            }
+            break;
+        }
+        case OpMov: case OpSin: case OpCos: case OpAbs: {
+            if (in.A.Kind == Form::None) break;
+            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
+            switch (in.Opcode) {
+            case OpMov: Unary(out, a, m, active, [](float v) { return v; }); break;
+            case OpSin: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sin(double{v})); }); break;
+            case OpCos: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::cos(double{v})); }); break;
+            default: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::fabs(double{v})); }); break;
+            }
+            break;
+        }
+        case OpJmp: case OpJeq: case OpJne: case OpJge: case OpJse: {
+            if (in.Resume == 0) break;
+            const int8_t bit = in.Opcode == OpJeq ? CompareEqual
+                             : in.Opcode == OpJne ? CompareDiffer
+                             : in.Opcode == OpJge ? CompareGreaterOrEqual
+                             : in.Opcode == OpJse ? CompareSmallerOrEqual
+                                                  : 0;
+            for (int32_t i = 0; i < m; ++i) {
+                const bool taken = bit == 0 || (ws.Flags[i] & bit) != 0;
+                if ((!active || active[i]) && taken) ws.Wake[i] = in.Resume;
+            }
+            jumps = true;
+            break;
+        }
+        case OpEnd:
+            for (int32_t i = 0; i < m; ++i)
+                if (!active || active[i]) ws.Wake[i] = n + 1;
+            jumps = true;
+            break;
+        default: break;
+        }
+        if (jumps) {
+            // Lanes that did not jump go on with the next slot.
+            minWake = n + 1;
+            maxWake = 0;
+            for (int32_t i = 0; i < m; ++i) {
+                if (ws.Wake[i] <= s) ws.Wake[i] = s + 1;
+                minWake = std::min(minWake, ws.Wake[i]);
+                maxWake = std::max(maxWake, ws.Wake[i]);
+            }
+        }
+    }
+
+    ColorQuad* target = &(*grids.Target)(x0, y);
+    const float* r1 = ws.Lanes(plan.Output[1]);
+    const float* r2 = ws.Lanes(plan.Output[2]);
+    const float* r3 = ws.Lanes(plan.Output[3]);
+    const float* r4 = ws.Lanes(plan.Output[4]);
+    bool changed = false;
+    for (int32_t i = 0; i < m; ++i) {
+        const ColorQuad old = target[i];
+        const float w = ws.Weight[i], keep = 1.0f - w;
+        const ColorQuad mixed{MixChannel(w, keep, r4[i], old.Blue), MixChannel(w, keep, r3[i], old.Green),
+                              MixChannel(w, keep, r2[i], old.Red), MixChannel(w, keep, r1[i], old.Alpha)};
+        const ColorQuad stored = ws.Selected[i] ? mixed : old;
+        changed |= stored != old;
+        target[i] = stored;
+    }
+    result.Changed = changed;
+    for (int32_t i = m - 1; i >= 0; --i)
+        if (ws.Flags[i] != NoFlags) {
+            result.LastFlagged = i;
+            result.Flags = ws.Flags[i];
+            break;
+        }
+    return result;
+}
+
+}  // namespace
+
+bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
+                     const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
+{
+    const StripPlan plan = MakePlan(program, inputs);
+    const int64_t rows = rect.Rows(), columns = rect.Columns();
+    bool changed = false;
+    int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
+    int32_t flags = compareFlags;
+
+    // Row by row: in each row the pixels of the range are one run of columns.
+    PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom))
+    {
+        Workspace ws(plan.LaneSets);
+        bool localChanged = false;
+        int64_t localPixel = -1;
+        int32_t localFlags = 0;
+        PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
+        for (int64_t row = 0; row < rows; ++row) {
+            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
+            const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
+            const int32_t y = rect.Bottom + static_cast<int32_t>(row);
+            for (int64_t column = from; column <= to; column += StripLength) {
+                const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
+                const int32_t x0 = rect.Left + static_cast<int32_t>(column);
+                const StripResult strip = RunStrip(plan, ws, inputs, grids, x0, y, m);
+                localChanged |= strip.Changed;
+                if (strip.LastFlagged >= 0) {
+                    const int64_t k = (column + strip.LastFlagged) * rows + row;
+                    if (k > localPixel) {
+                        localPixel = k;
+                        localFlags = strip.Flags;
+                    }
+                }
+            }
+        }
+        PICTAVO_OMP(omp critical)
+        {
+            changed |= localChanged;
+            if (localPixel > flaggedPixel) {
+                flaggedPixel = localPixel;
+                flags = localFlags;
+            }
+        }
+    }
+    compareFlags = flags;
+    return changed;
+}
