@@ -14,6 +14,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 bool IsKeyword(std::string_view word) { return word == "var" || word == "main" || word == "if" || word == "return"; }
 
+bool IsChannel(std::string_view word) { return word == "alpha" || word == "red" || word == "green" || word == "blue"; }
+
 // The first character after position from that is not a space, or 0.
 char NextVisible(std::string_view line, size_t from, size_t& at)
 {
@@ -47,6 +49,9 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
     const auto add = [&](size_t start, size_t length, SourceTokenKind kind) {
         spans.push_back({static_cast<int>(start), static_cast<int>(length), kind});
     };
+    // Inside a neighbour read such as red(-1,0) an offset may carry its sign.
+    bool inNeighbourRead = false;
+    bool channelBefore = false;
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -69,14 +74,20 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
                 add(i, end - i, SourceTokenKind::DeclaredVariable);
             // After "return" an expression follows; after any other word an operator.
             expectOperand = word == "return";
+            channelBefore = IsChannel(word);
             i = end;
             continue;
         }
+        const bool opensNeighbourRead = channelBefore && c == '(';
+        channelBefore = false;
         size_t next = 0;
         switch (c) {
         case '+':
         case '-':
-            add(i, 1, expectOperand ? SourceTokenKind::Error : SourceTokenKind::Operator);
+            if (expectOperand && inNeighbourRead)
+                add(i, 1, SourceTokenKind::Number);  // the sign of an offset
+            else
+                add(i, 1, expectOperand ? SourceTokenKind::Error : SourceTokenKind::Operator);
             expectOperand = true;
             ++i;
             break;
@@ -103,9 +114,11 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
             break;
         case ')':
             expectOperand = false;
+            inNeighbourRead = false;
             ++i;
             break;
         default:  // ( { } ; , and anything else: an operand may follow
+            if (opensNeighbourRead) inNeighbourRead = true;
             expectOperand = true;
             ++i;
             break;

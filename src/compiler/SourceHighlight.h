@@ -6,7 +6,8 @@
 
 // What a piece of filter source is, for colouring it while it is typed. Error marks the
 // forms the language refuses that can be seen without compiling: "==", ">=", "<=", a lone
-// "!", a sign before an operand (there is no unary minus) and a malformed number.
+// "!", a sign before an operand (there is no unary minus; the offsets of a neighbour read
+// such as red(-1,0) are the exception) and a malformed number.
 enum class SourceTokenKind { Keyword, PredefinedName, DeclaredVariable, Number, Operator, Error };
 
 struct SourceSpan {

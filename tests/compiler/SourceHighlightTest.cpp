@@ -1,6 +1,11 @@
 #include "compiler/SourceHighlight.h"
 
+#include "app/TextFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -65,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MinusAfterParenthesisIsSubtraction", "red = (a+1)-2*3",
                  {{"red", K::PredefinedName}, {"=", K::Operator}, {"a", K::DeclaredVariable}, {"+", K::Operator},
                   {"1", K::Number}, {"-", K::Operator}, {"2", K::Number}, {"*", K::Operator}, {"3", K::Number}}},
+        LineCase{"NeighbourReadOffsetsMayBeSigned", "red = red(-1,0) - green (0, +1)",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"red", K::PredefinedName}, {"-", K::Number},
+                  {"1", K::Number}, {"0", K::Number}, {"-", K::Operator}, {"green", K::PredefinedName},
+                  {"0", K::Number}, {"+", K::Number}, {"1", K::Number}}},
+        LineCase{"ASignInAFunctionCallIsStillAnError", "red = f(-1) + (-2)",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"-", K::Error}, {"1", K::Number},
+                  {"+", K::Operator}, {"-", K::Error}, {"2", K::Number}}},
         LineCase{"MinusAfterReturnIsUnary", "return -a;", {{"return", K::Keyword}, {"-", K::Error},
                                                             {"a", K::DeclaredVariable}}},
         LineCase{"NumbersWithPointAndExponent", "red = .5 + 1.5e3 + 2e", {{"red", K::PredefinedName},
@@ -83,6 +95,29 @@ TEST(ClassifySourceLine, AnOperandExpectedAtTheEndOfALineCarriesToTheNext)
     ClassifySourceLine("red = green", {}, expectOperand);
     EXPECT_FALSE(expectOperand);
     EXPECT_EQ(MarksOf("  - blue;", expectOperand), (std::vector<Mark>{{"-", K::Operator}, {"blue", K::PredefinedName}}));
+}
+
+TEST(ClassifySourceLine, NoShippedSourceShowsAnErrorMark)
+{
+    namespace fs = std::filesystem;
+    int sources = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(PICTAVO_SOURCE_DIR) / "resources" / "Filters")) {
+        if (entry.path().extension() != ".flt") continue;
+        ++sources;
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(entry.path().string(), text));
+        const std::set<std::string> declared = DeclaredNames(text);
+        bool expectOperand = true;
+        std::istringstream lines(text);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            for (const SourceSpan& span : ClassifySourceLine(line, declared, expectOperand))
+                EXPECT_NE(span.Kind, K::Error) << entry.path().filename() << " line " << number << ": "
+                                               << line.substr(span.Start, span.Length);
+        }
+    }
+    EXPECT_GE(sources, 9);
 }
 
 TEST(DeclaredNames, ReadsTheDeclarationsAsTheCompilerDoes)
