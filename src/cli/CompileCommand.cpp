@@ -3,12 +3,16 @@
 #include "app/TextFiles.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
+#include "compiler/Diagnostic.h"
 #include "compiler/NormalizeSource.h"
 
 #include <iostream>
 #include <iterator>
 
 namespace {
+
+// The name errors give the source by: its path, or <stdin>.
+std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
 // SOURCE is a file, or "-" for standard input. Lines may end with LF or CR LF.
 bool ReadSource(const std::string& name, std::string& source)
@@ -39,7 +43,7 @@ int PrintStages(const std::string& sourceName)
         });
     } catch (const CompileError& error) {
         std::cout.flush();
-        std::cerr << "error: " << error.Reason() << "\n";
+        std::cerr << FormatDiagnostic(DisplayName(sourceName), error.Reason(), error.Place());
         return 1;
     } catch (const std::exception& error) {
         std::cout.flush();
@@ -78,7 +82,8 @@ int CompileCommand(const std::vector<std::string>& args)
     }
     const CompileResult result = CompileFilter(source, description, paths[1]);
     if (!result.Ok) {
-        std::cerr << "error: " << result.Reason << "\n";
+        if (result.Compiled) std::cerr << "error: " << result.Reason << "\n";
+        else std::cerr << FormatDiagnostic(DisplayName(paths[0]), result.Reason, result.Place);
         return 1;
     }
     return 0;

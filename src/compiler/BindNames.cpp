@@ -19,36 +19,30 @@ constexpr PredefinedName PredefinedNames[] = {
     {21, "pi"},           {22, "degtorad"},
 };
 
-std::string Shorten(const std::string& text)
-{
-    return text.size() <= 40 ? text : text.substr(0, 40) + "...";
-}
-
 // The declarations part: the names between the leading "var" and "main(){", separated by ";".
-std::string DeclarationsPart(const std::string& text)
+MappedText DeclarationsPart(const MappedText& text)
 {
     if (!text.empty() && text[0] == 'm') return {};
     const size_t mainAt = text.find("main(){");
     if (mainAt == std::string::npos)
-        throw CompileError("no \"main(){\" after the declarations", Shorten(text));
-    if (mainAt < 3) throw CompileError("a declaration must begin with \"var\"", text.substr(0, mainAt));
+        throw CompileError("no \"main(){\" after the declarations (shown where the program begins)", text, 0, 1);
+    if (mainAt < 3) throw CompileError("a declaration must begin with \"var\"", text, 0, mainAt);
     return ReplaceAll(text.substr(3, mainAt - 3), ";var", ";");
 }
 
-void FillNameTable(CompilerState& state, std::string declarations)
+void FillNameTable(CompilerState& state, MappedText declarations)
 {
     state.NameTable = {};
     for (const PredefinedName& predefined : PredefinedNames) state.NameTable[predefined.Register] = predefined.Name;
     state.LastNameEntry = 22;
     while (declarations.size() > 1) {
         const size_t end = declarations.find(';');
-        if (end == std::string::npos) throw CompileError("a declaration without \";\"", "var" + declarations);
-        std::string name = declarations.substr(0, end);
-        declarations.erase(0, end + 1);
+        if (end == std::string::npos) throw CompileError("a declaration without \";\"", declarations);
         if (state.LastNameEntry < FirstVariableRegister - 1) state.LastNameEntry = FirstVariableRegister - 1;
         if (state.LastNameEntry >= LastVariableRegister)
-            throw CompileError("more than 50 variables are declared", "var" + name);
-        state.NameTable[++state.LastNameEntry] = std::move(name);
+            throw CompileError("more than 50 variables are declared: this is the 51st", declarations, 0, end);
+        state.NameTable[++state.LastNameEntry] = declarations.Text().substr(0, end);
+        declarations.erase(0, end + 1);
     }
 }
 
@@ -80,10 +74,15 @@ size_t FindWholeWord(const std::string& text, const std::string& name)
 
 std::string BindNames(CompilerState& state, const std::string& normalized)
 {
-    const std::string declarations = DeclarationsPart(normalized);
+    return BindNames(state, MappedText(normalized)).Text();
+}
+
+MappedText BindNames(CompilerState& state, const MappedText& normalized)
+{
+    const MappedText declarations = DeclarationsPart(normalized);
     const size_t mainAt = normalized.find("main()");
-    if (mainAt == std::string::npos) throw CompileError("the program has no \"main()\" block", Shorten(normalized));
-    std::string program = normalized.substr(mainAt);
+    if (mainAt == std::string::npos) throw CompileError("the program has no \"main()\" block (shown where the program begins)", normalized, 0, 1);
+    MappedText program = normalized.substr(mainAt);
     FillNameTable(state, declarations);
 
     // Lower entries first: a predefined name is bound before any declaration could claim it.
@@ -97,7 +96,8 @@ std::string BindNames(CompilerState& state, const std::string& normalized)
         size_t replacementsLeft = program.size() + 1;
         size_t from = 0;
         for (size_t at; (at = FindWholeWordFrom(program, name, from)) != std::string::npos;) {
-            if (replacementsLeft-- == 0) throw CompileError("the name \"" + name + "\" cannot be bound", "var" + name);
+            if (replacementsLeft-- == 0)
+                throw CompileError("the name \"" + name + "\" cannot be bound", program, at, name.size());
             program.replace(at, name.size(), reference);
             from = at > name.size() ? at - name.size() : 0;
         }

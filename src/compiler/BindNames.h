@@ -1,5 +1,6 @@
 #pragma once
 #include "compiler/CompilerState.h"
+#include "compiler/MappedText.h"
 
 #include <string>
 
@@ -10,6 +11,7 @@ constexpr int LastVariableRegister = 99;
 // Pass 2: reads the declarations into the name table, cuts the text off at "main()" and
 // replaces every predefined or declared name by its register reference (r02, r50).
 std::string BindNames(CompilerState& state, const std::string& normalized);
+MappedText BindNames(CompilerState& state, const MappedText& normalized);
 
 // The 1-based position of the first whole-word occurrence of name in text, or 0. An
 // occurrence right after "return" counts as whole ("returnred" holds the word "red").

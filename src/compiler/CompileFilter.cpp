@@ -38,15 +38,20 @@ void CompileSource(CompilerState& state, const std::string& source, const StageO
     const auto show = [&](const char* pass, const std::string& text) {
         if (observe) observe(pass, text);
     };
-    std::string text = NormalizeSource(source);
-    show("normalised", text);
-    text = BindNames(state, text);
-    show("bound", text);
-    text = ExpandIfsAndFunctions(text);
-    show("ifs and functions expanded", text);
-    text = SplitExpressions(state, text);
-    show("expressions split", text);
-    TranslateStatements(state, text);
+    try {
+        MappedText text = NormalizeMapped(source);
+        show("normalised", text);
+        text = BindNames(state, text);
+        show("bound", text);
+        text = ExpandIfsAndFunctions(text);
+        show("ifs and functions expanded", text);
+        text = SplitExpressions(state, text);
+        show("expressions split", text);
+        TranslateStatements(state, text);
+    } catch (CompileError& error) {
+        error.PlaceIn(source);
+        throw;
+    }
     show("instruction lines", JoinLines(state.InstructionLines));
 }
 
@@ -72,12 +77,25 @@ CompileResult CompileFilter(const std::string& source, const std::string& descri
         CompileSource(state, source, nullptr);
         content = FormatFilterFile(description, state.InstructionLines);
     } catch (const CompileError& error) {
-        return {false, error.Reason()};
+        return {false, error.Reason(), false, error.Place()};
     } catch (const std::exception& error) {
         // A slip of the compiler itself must still end as a failed compilation.
-        return {false, std::string("internal compiler error: ") + error.what()};
+        return {false, std::string("internal compiler error: ") + error.what(), false, {}};
     }
     std::string error;
-    if (!WriteFileReplacing(path, content, error)) return {false, error, true};
-    return {true, {}};
+    if (!WriteFileReplacing(path, content, error)) return {false, error, true, {}};
+    return {true, {}, false, {}};
+}
+
+CompileResult CheckSource(const std::string& source)
+{
+    try {
+        CompilerState state;
+        CompileSource(state, source, nullptr);
+    } catch (const CompileError& error) {
+        return {false, error.Reason(), false, error.Place()};
+    } catch (const std::exception& error) {
+        return {false, std::string("internal compiler error: ") + error.what(), false, {}};
+    }
+    return {true, {}, false, {}};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "compiler/CompileError.h"
 #include "compiler/CompilerState.h"
 
 #include <functional>
@@ -9,7 +10,7 @@
 using StageObserver = std::function<void(const std::string& pass, const std::string& text)>;
 
 // The whole compiler, pass after pass; the instruction lines end up in
-// state.InstructionLines. Throws CompileError.
+// state.InstructionLines. Throws CompileError, placed in the source.
 void CompileSource(CompilerState& state, const std::string& source, const StageObserver& observe = nullptr);
 
 // The .fil text: the des line, then one line of quoted fields per instruction line.
@@ -17,9 +18,13 @@ std::string FormatFilterFile(const std::string& description, const std::vector<s
 
 struct CompileResult {
     bool Ok = false;
-    std::string Reason;     // what went wrong and where, when not Ok
+    std::string Reason;     // what went wrong, when not Ok
     bool Compiled = false;  // the source was right; only writing the file failed
+    SourcePlace Place;      // where in the source, for a compile error
 };
+
+// Compiles the source without writing anything: Ok, or the reason and the place.
+CompileResult CheckSource(const std::string& source);
 
 // Compiles the source and writes the filter file at path (through a temporary file, so
 // a failure leaves an older file of that name as it was). Shows nothing.

@@ -2,6 +2,7 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
+#include "compiler/Diagnostic.h"
 #include "filters/FilterDecoder.h"
 
 CompiledProgram CompileToProgram(const std::string& source)
@@ -14,7 +15,8 @@ CompiledProgram CompileToProgram(const std::string& source)
         DecodeFilterProgram(FormatFilterFile("", state.InstructionLines), compiled.Program);
         compiled.Ok = true;
     } catch (const CompileError& error) {
-        compiled.Error = error.Reason();
+        compiled.Error = PlaceAndReason(error.Place(), error.Reason());
+        compiled.Place = error.Place();
     } catch (const std::exception& error) {
         compiled.Error = std::string("internal compiler error: ") + error.what();
     }

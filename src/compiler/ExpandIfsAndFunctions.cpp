@@ -10,24 +10,16 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string Excerpt(const std::string& text, size_t from, size_t length = 40)
-{
-    if (from >= text.size()) return {};
-    std::string part = text.substr(from, length);
-    return from + length < text.size() ? part + "..." : part;
-}
-
 // The if at index at becomes "cmp,LEFT,RIGHT;xjXXlabel;" in place of "if(condition){".
-void LowerOneIf(std::string& text, size_t at, int label)
+void LowerOneIf(MappedText& text, size_t at, int label)
 {
     if (at + 2 >= text.size() || text[at + 2] != '(')
-        throw CompileError("\"if\" must be followed by \"(\" (names must not hold the letters \"if\")",
-                           Excerpt(text, at));
+        throw CompileError("\"if\" must be followed by \"(\" (names must not hold the letters \"if\")", text, at, 2);
     const size_t brace = text.find('{', at + 3);
-    if (brace == npos) throw CompileError("an if condition without \"{\"", Excerpt(text, at));
+    if (brace == npos) throw CompileError("an if condition without \"{\"", text, at, 2);
     if (brace < at + 4 || text[brace - 1] != ')')
-        throw CompileError("an if condition must end with \")\" right before \"{\"", text.substr(at, brace + 1 - at));
-    const std::string condition = text.substr(at + 3, brace - 1 - (at + 3));
+        throw CompileError("an if condition must end with \")\" right before \"{\"", text, brace, 1);
+    const MappedText condition = text.substr(at + 3, brace - 1 - (at + 3));
 
     size_t op = npos;
     size_t opLength = 1;
@@ -36,15 +28,19 @@ void LowerOneIf(std::string& text, size_t at, int label)
         if (c == '>' || c == '<' || c == '=') op = i;
         else if (c == '!' && i + 1 < condition.size() && condition[i + 1] == '=') op = i, opLength = 2;
     }
-    if (op == npos) throw CompileError("an if condition without a comparison operator", "if(" + condition + ")");
+    if (op == npos) throw CompileError("an if condition without a comparison operator", text, at + 3, condition.size());
 
     // The jump skips the block when the condition does not hold.
     const char* jump = opLength == 2          ? "xjeq"
                        : condition[op] == '>' ? "xjse"
                        : condition[op] == '<' ? "xjge"
                                               : "xjne";
-    const std::string lowered = "cmp," + condition.substr(0, op) + "," + condition.substr(op + opLength) + ";" +
-                                jump + std::to_string(label) + ";";
+    // The compare and the jump stand for the "if", the comma between the operands for the
+    // comparison operator.
+    const MappedText keyword = text.substr(at, 2);
+    const MappedText lowered = MappedText(keyword).replace(0, 2, "cmp,") + condition.substr(0, op) +
+                               MappedText(",", condition.Origin(op)) + condition.substr(op + opLength) +
+                               (";" + MappedText(keyword).replace(0, 2, jump + std::to_string(label)) + ";");
     text.replace(at, brace + 1 - at, lowered);
 }
 
@@ -78,10 +74,10 @@ size_t FindWholeWordFrom(const std::string& text, const std::string& word, size_
 
 // Every whole-word occurrence of the parameter, left to right, found in the body as
 // written: the inserted argument is never searched again.
-std::string SubstituteParameter(const std::string& body, const std::string& parameter, const std::string& argument)
+MappedText SubstituteParameter(const MappedText& body, const std::string& parameter, const MappedText& argument)
 {
     if (parameter.empty()) return body;
-    std::string result;
+    MappedText result;
     size_t copied = 0;
     for (size_t at; (at = FindWholeWordFrom(body, parameter, copied)) != npos; copied = at + parameter.size()) {
         result.append(body, copied, at - copied);
@@ -92,20 +88,19 @@ std::string SubstituteParameter(const std::string& body, const std::string& para
 }
 
 // Takes the definition that begins at index start out of the text and expands every call of it.
-void ExpandFunction(std::string& text, size_t start)
+void ExpandFunction(MappedText& text, size_t start)
 {
     const size_t open = text.find('{', start);
-    if (open == npos) throw CompileError("text after the main block that is not a function definition",
-                                         Excerpt(text, start));
-    const std::string header = text.substr(start, open - start);
+    if (open == npos) throw CompileError("text after the main block that is not a function definition", text, start);
+    const MappedText header = text.substr(start, open - start);
     const size_t paren = header.find('(');
     if (paren == npos || header.back() != ')')
         throw CompileError("a function header must be a name, \"(\", a parameter or nothing, and \")\"", header);
-    const std::string name = header.substr(0, paren);
-    const std::string parameter = header.substr(paren + 1, header.size() - paren - 2);
-    if (!IsWord(name)) throw CompileError("a function name must be one word", header);
+    const std::string name = header.Text().substr(0, paren);
+    const std::string parameter = header.Text().substr(paren + 1, header.size() - paren - 2);
+    if (!IsWord(name)) throw CompileError("a function name must be one word", header, 0, paren);
     if (!parameter.empty() && !IsWord(parameter))
-        throw CompileError("a function takes one parameter name or nothing", header);
+        throw CompileError("a function takes one parameter name or nothing", header, paren + 1, parameter.size());
 
     int depth = 0;
     size_t close = npos;
@@ -113,30 +108,31 @@ void ExpandFunction(std::string& text, size_t start)
         if (text[i] == '{') ++depth;
         else if (text[i] == '}' && --depth < 0) close = i;
     }
-    if (close == npos) throw CompileError("the body of function \"" + name + "\" is never closed", header);
-    const std::string body = ReplaceAll(text.substr(open + 1, close - open - 1), "return", "r99=");
+    if (close == npos) throw CompileError("the body of function \"" + name + "\" is never closed", text, open, 1);
+    const MappedText body = ReplaceAll(text.substr(open + 1, close - open - 1), "return", "r99=");
     // If blocks are lowered by now: a brace left in a body belongs to no statement.
     if (body.find_first_of("{}") != npos)
-        throw CompileError("a brace that closes no if block in function \"" + name + "\"", header);
+        throw CompileError("a brace that closes no if block in function \"" + name + "\"", body,
+                           body.find_first_of("{}"), 1);
     if (close + 1 >= text.size() || text[close + 1] != ';')
-        throw CompileError("function \"" + name + "\" must end with \"};\"", header);
-    if (FindCall(body, name) != npos) throw CompileError("function \"" + name + "\" calls itself", header);
+        throw CompileError("function \"" + name + "\" must end with \"};\"", text, close, 1);
+    if (FindCall(body, name) != npos)
+        throw CompileError("function \"" + name + "\" calls itself", body, FindCall(body, name), name.size());
     if (!body.empty() && body.back() != ';')
         throw CompileError("a statement without its \";\" before the \"}\" that ends function \"" + name + "\"",
-                           header);
+                           text, close, 1);
     text.erase(start, close + 2 - start);
 
     // One pass from left to right builds the new text: each call's expansion goes in front
     // of the statement that holds it, the call becomes r99. What is already built stands
     // for the text before the call, so a call is recognised exactly as in that text.
-    std::string result;
-    result.reserve(text.size());
+    MappedText result;
     size_t statementStart = 0;  // in result, just after its last ";", "{" or "}"
-    const auto append = [&](const std::string& from, size_t at, size_t length) {
-        const std::string_view part(from.data() + at, length);
+    const auto append = [&](const MappedText& from, size_t at, size_t length) {
+        const std::string_view part(from.Text().data() + at, length);
         const size_t delimiter = part.find_last_of(";{}");
         if (delimiter != npos) statementStart = result.size() + delimiter + 1;
-        result.append(part);
+        result.append(from, at, length);
     };
     size_t copied = 0;
     for (size_t at; (at = text.find(name, copied)) != npos;) {
@@ -148,16 +144,19 @@ void ExpandFunction(std::string& text, size_t start)
             continue;
         }
         const size_t argumentEnd = text.find(')', end + 1);
-        if (argumentEnd == npos) throw CompileError("a call of \"" + name + "\" without \")\"", Excerpt(text, at));
-        const std::string argument = text.substr(end + 1, argumentEnd - end - 1);
+        if (argumentEnd == npos)
+            throw CompileError("a call of \"" + name + "\" without \")\"", text, at, name.size() + 1);
+        const MappedText argument = text.substr(end + 1, argumentEnd - end - 1);
         if (argument.find('(') != npos)
-            throw CompileError("the argument of a call must not hold parentheses", Excerpt(text, at));
-        const std::string expansion = SubstituteParameter(body, parameter, argument);
-        if (FindCall(expansion, name) != npos) throw CompileError("function \"" + name + "\" calls itself", header);
+            throw CompileError("the argument of a call must not hold parentheses", text, end + 1 + argument.find('('), 1);
+        const MappedText expansion = SubstituteParameter(body, parameter, argument);
+        if (FindCall(expansion, name) != npos)
+            throw CompileError("function \"" + name + "\" calls itself", text, at, name.size());
         result.insert(statementStart, expansion);
         const size_t lastDelimiter = expansion.find_last_of(";{}");
         if (lastDelimiter != npos) statementStart += lastDelimiter + 1;
-        result += "r99";
+        // The result register stands for the call.
+        result += text.substr(at, argumentEnd + 1 - at).replace(0, argumentEnd + 1 - at, "r99");
         copied = argumentEnd + 1;
         if (result.size() + (text.size() - copied) > MaxExpandedLength)
             throw CompileError("the program grows past " + std::to_string(MaxExpandedLength) +
@@ -172,9 +171,14 @@ void ExpandFunction(std::string& text, size_t start)
 
 }  // namespace
 
-std::string LowerIf(const std::string& input, size_t at, int label)
+std::string LowerIf(const std::string& text, size_t at, int label)
 {
-    std::string text = input;
+    return LowerIf(MappedText(text), at, label).Text();
+}
+
+MappedText LowerIf(const MappedText& input, size_t at, int label)
+{
+    MappedText text = input;
     // The blocks being lowered, innermost last. A block scans on from its "if": an "if" it
     // meets is lowered as the next block (which lowers every "if" after it in turn); the
     // first "};" it meets before that is its own. A block that met a nested "if" first
@@ -188,8 +192,8 @@ std::string LowerIf(const std::string& input, size_t at, int label)
     };
     const auto place = [&](OpenBlock& block, size_t close) {
         if (close == 0 || text[close - 1] != ';')
-            throw CompileError("a statement without its \";\" before the \"};\" that closes an if block",
-                               Excerpt(text, block.Position));
+            throw CompileError("a statement without its \";\" before the \"};\" that closes an if block", text,
+                               close, 1);
         text.replace(close, 1, "tar" + std::to_string(block.Label));
         block.Placed = true;
     };
@@ -215,11 +219,11 @@ std::string LowerIf(const std::string& input, size_t at, int label)
         const OpenBlock finished = block;
         open.pop_back();
         if (!finished.Placed)
-            throw CompileError("an if block without its closing \"};\"", Excerpt(text, finished.Position));
+            throw CompileError("an if block without its closing \"};\"", text, finished.Position, 4);
         if (!open.empty() && !open.back().Placed) {
             const size_t close = text.find("};", open.back().Position);
             if (close == npos)
-                throw CompileError("an if block without its closing \"};\"", Excerpt(text, open.back().Position));
+                throw CompileError("an if block without its closing \"};\"", text, open.back().Position, 4);
             place(open.back(), close);
         }
     }
@@ -237,7 +241,12 @@ std::string ReplaceWholeWord(const std::string& text, const std::string& word, c
 
 std::string ExpandIfsAndFunctions(const std::string& bound)
 {
-    std::string text = bound;
+    return ExpandIfsAndFunctions(MappedText(bound)).Text();
+}
+
+MappedText ExpandIfsAndFunctions(const MappedText& bound)
+{
+    MappedText text = bound;
     const size_t firstIf = text.find("if");
     if (firstIf != npos) text = LowerIf(text, firstIf, 1);
 
@@ -249,17 +258,20 @@ std::string ExpandIfsAndFunctions(const std::string& bound)
         if ((work += text.size()) > MaxExpansionWork)
             throw CompileError("the program is too large for its function calls to be expanded (" +
                                    std::to_string(text.size()) + " characters with functions still to expand)",
-                               Excerpt(text, end + 2));
+                               text, end + 2, 1);
         ExpandFunction(text, end + 2);
     }
 
     if (text.compare(0, 7, "main(){") != 0)
-        throw CompileError("the main block must begin with \"main(){\"", Excerpt(text, 0));
-    if (text.size() < 9 || text.compare(text.size() - 2, 2, "};") != 0)
-        throw CompileError("the main block must end with \"};\" (or an if block misses its \"};\")",
-                           Excerpt(text, text.size() > 40 ? text.size() - 40 : 0));
+        throw CompileError("the main block must begin with \"main(){\"", text, 0, 4);
+    if (text.size() < 9 || text.compare(text.size() - 2, 2, "};") != 0) {
+        CompileError error("the main block must end with \"};\" (or an if block misses its \"};\")", text);
+        const uint32_t last = text.Origin(text.size() - 1);
+        error.LocateNear(last, last, "shown at the end of the program");
+        throw error;
+    }
     if (text.size() > 9 && text[text.size() - 3] != ';')
-        throw CompileError("a statement without its \";\" before the \"};\" that ends the main block",
-                           Excerpt(text, text.size() > 40 ? text.size() - 40 : 0));
+        throw CompileError("a statement without its \";\" before the \"};\" that ends the main block", text,
+                           text.size() - 2, 1);
     return text.substr(7, text.size() - 9);
 }

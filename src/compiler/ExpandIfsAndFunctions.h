@@ -1,4 +1,6 @@
 #pragma once
+#include "compiler/MappedText.h"
+
 #include <cstddef>
 #include <string>
 
@@ -14,10 +16,12 @@ inline constexpr size_t MaxExpansionWork = 200'000'000;
 // statement that calls it, and removes the frame of the main block. Takes the bound
 // program, which begins with "main(){".
 std::string ExpandIfsAndFunctions(const std::string& bound);
+MappedText ExpandIfsAndFunctions(const MappedText& bound);
 
 // Lowers the if block whose "if" stands at index at, with label number label, and every
 // if block after it; later blocks are numbered on in the order of the text.
 std::string LowerIf(const std::string& text, size_t at, int label);
+MappedText LowerIf(const MappedText& text, size_t at, int label);
 
 // Replaces the first whole-word occurrence of word (the ends of the text count as
 // delimiters); an empty word changes nothing.

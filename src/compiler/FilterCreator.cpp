@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "app/TextFiles.h"
 #include "compiler/CompileFilter.h"
+#include "compiler/Diagnostic.h"
 #include "compiler/FilterSource.h"
 #include "filters/TextItems.h"
 
@@ -33,8 +34,10 @@ std::string NameErrorText(const std::string& name)
            "\" cannot be a file name. Leave out \"/\" and \"\\\", and do not use \".\" or \"..\" alone.";
 }
 
+std::string CompileErrorLine(const CompileResult& result) { return PlaceAndReason(result.Place, result.Reason); }
+
 bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
-                  const std::string& source)
+                  const std::string& source, SourcePlace* failedAt)
 {
     // The name chooses where the file is written: only a plain file name is taken, and the
     // user is told that the name, not the code, is at fault.
@@ -49,8 +52,12 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
         if (result.Compiled)
             state.Ui->ShowMessage("The filter was compiled, but its file could not be written.\n" + result.Reason,
                                   "Filter Creater", MessageButtons::Ok, MessageIcon::Error);
-        else
+        else if (result.Place.Line <= 0)
             state.Ui->ShowMessage(CompileErrorText, CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+        else
+            state.Ui->ShowMessage(std::string(CompileErrorText) + "\n\n" + CompileErrorLine(result), CompileErrorTitle,
+                                  MessageButtons::Ok, MessageIcon::Error);
+        if (failedAt && !result.Compiled) *failedAt = result.Place;
         return false;
     }
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "compiler/CompileFilter.h"
 
 #include <string>
 
@@ -11,6 +12,10 @@ inline constexpr const char* CompileErrorTitle = "Error while Compiling";
 // What the Create button says when the filter name cannot be a file name.
 std::string NameErrorText(const std::string& name);
 
+// The line the compile error message adds below its fixed text, and which can stand
+// wherever the error is shown: "Line 3, column 9: unknown name "level"".
+std::string CompileErrorLine(const CompileResult& result);
+
 // Adds entry to the filter list file unless it is listed already. A missing list is
 // created. Every item read is written back in double quotes, one per line.
 bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error);
@@ -18,5 +23,6 @@ bool RegisterFilterFile(const std::string& listPath, const std::string& entry, s
 // The Filter Creator's Create: compiles the source into Filters/<name>.fil beside the
 // program, keeps the source beside it as Filters/<name>.flt and lists it in Filters.ini. A failure shows the compile error message and
 // registers nothing; success ends with "Finished Compiling". True when the file was written.
+// When the source does not compile and failedAt is given, it receives the error's place.
 bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
-                  const std::string& source);
+                  const std::string& source, SourcePlace* failedAt = nullptr);

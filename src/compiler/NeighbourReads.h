@@ -1,4 +1,6 @@
 #pragma once
+#include "compiler/MappedText.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 // Takes the bound program (channel names are r01 to r04 by now). A channel under which the
 // program defines a function of its own keeps its calls.
 std::string BindNeighbourReads(const std::string& bound);
+MappedText BindNeighbourReads(const MappedText& bound);
 
 bool IsNeighbourRead(std::string_view word);
 // The pixel operand of the instruction file for a word IsNeighbourRead accepts: crm1p0 gives cr-1+0.

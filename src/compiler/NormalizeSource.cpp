@@ -1,9 +1,8 @@
 #include "compiler/NormalizeSource.h"
 
-std::string NormalizeSource(const std::string& source)
+MappedText NormalizeMapped(const std::string& source)
 {
-    std::string text;
-    text.reserve(source.size());
+    MappedText text;
     for (size_t i = 0; i < source.size(); ++i) {
         const char c = source[i];
         if (c == '\r' && i + 1 < source.size() && source[i + 1] == '\n') {
@@ -11,10 +10,13 @@ std::string NormalizeSource(const std::string& source)
             continue;
         }
         if (c == ' ') continue;
-        text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        text.push_back(lower, static_cast<uint32_t>(i));
     }
     return text;
 }
+
+std::string NormalizeSource(const std::string& source) { return NormalizeMapped(source).Text(); }
 
 std::string UnifyLineBreaks(const std::string& text)
 {

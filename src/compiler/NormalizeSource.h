@@ -1,9 +1,13 @@
 #pragma once
+#include "compiler/MappedText.h"
+
 #include <string>
 
 // Pass 1: removes every space and every CR LF pair and lower-cases the letters. A lone
 // CR or LF, a tab or any other character stays (and separates words).
 std::string NormalizeSource(const std::string& source);
+// The same, each character mapped to its offset in the source.
+MappedText NormalizeMapped(const std::string& source);
 
 // Text boxes and files on this platform end lines with a bare LF; the language's line
 // break is CR LF. Turns every LF not already preceded by CR into CR LF.

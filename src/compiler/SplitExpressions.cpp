@@ -16,14 +16,15 @@ int TakeTemporary(CompilerState& state)
     return temporary;
 }
 
-void CheckParenthesesBalance(const std::string& statement)
+void CheckParenthesesBalance(const MappedText& statement)
 {
-    int depth = 0;
-    for (char c : statement) {
-        if (c == '(') ++depth;
-        else if (c == ')' && --depth < 0) throw CompileError("a \")\" without its \"(\"", statement);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < statement.size(); ++i) {
+        if (statement[i] == '(') open.push_back(i);
+        else if (statement[i] == ')' && open.empty()) throw CompileError("a \")\" without its \"(\"", statement, i, 1);
+        else if (statement[i] == ')') open.pop_back();
     }
-    if (depth > 0) throw CompileError("a missing \")\"", statement);
+    if (!open.empty()) throw CompileError("a missing \")\"", statement, open.back(), 1);
 }
 
 int CountReads(const std::string& statement, const std::string& reference)
@@ -48,7 +49,7 @@ bool Writes(const std::string& statement, const std::string& reference)
 // read there, or one by a later piece before the temporary is written again, wanted the
 // value it held before.
 bool OverwritesNeededValue(const std::string& reference, const std::string& rest,
-                           const std::vector<std::string>& pieces, size_t after)
+                           const std::vector<MappedText>& pieces, size_t after)
 {
     if (CountReads(rest, reference) > 1) return true;
     if (Writes(rest, reference)) return false;
@@ -59,9 +60,9 @@ bool OverwritesNeededValue(const std::string& reference, const std::string& rest
     return false;
 }
 
-std::vector<std::string> SplitAtSemicolons(const std::string& text)
+std::vector<MappedText> SplitAtSemicolons(const MappedText& text)
 {
-    std::vector<std::string> parts;
+    std::vector<MappedText> parts;
     size_t start = 0;
     for (size_t end; (end = text.find(';', start)) != npos; start = end + 1) parts.push_back(text.substr(start, end - start));
     parts.push_back(text.substr(start));
@@ -70,16 +71,16 @@ std::vector<std::string> SplitAtSemicolons(const std::string& text)
 
 // Reduces one statement of the program completely; the pieces placed in front of a
 // piece are reduced before it, as a search from the start of the whole text would.
-std::string ReduceCompletely(CompilerState& state, const std::string& statement)
+MappedText ReduceCompletely(CompilerState& state, const MappedText& statement)
 {
     CheckParenthesesBalance(statement);
-    std::vector<std::string> pieces{statement};
+    std::vector<MappedText> pieces{statement};
     for (;;) {
         size_t current = 0;
         while (current < pieces.size() && CountOperations(pieces[current]) < 2) ++current;
         if (current == pieces.size()) break;
         const int temporary = state.TempCounter;
-        std::vector<std::string> replacement = SplitAtSemicolons(ReduceStatement(state, pieces[current]));
+        std::vector<MappedText> replacement = SplitAtSemicolons(ReduceStatement(state, pieces[current]));
         // Ten temporaries rotate: one still holding a needed result must not be reused.
         if (state.TempCounter != temporary &&
             OverwritesNeededValue(RegisterReference(temporary), replacement.back(), pieces, current + 1))
@@ -87,8 +88,11 @@ std::string ReduceCompletely(CompilerState& state, const std::string& statement)
         pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(current));
         pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(current), replacement.begin(), replacement.end());
     }
-    std::string joined;
-    for (size_t i = 0; i < pieces.size(); ++i) joined += (i ? ";" : "") + pieces[i];
+    MappedText joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) joined += ";";
+        joined += pieces[i];
+    }
     return joined;
 }
 
@@ -96,15 +100,20 @@ std::string ReduceCompletely(CompilerState& state, const std::string& statement)
 
 std::string ReduceStatement(CompilerState& state, const std::string& statement)
 {
+    return ReduceStatement(state, MappedText(statement)).Text();
+}
+
+MappedText ReduceStatement(CompilerState& state, const MappedText& statement)
+{
     const size_t open = statement.find('(');
     if (open != npos) {
         if (open > 0 && !IsDelimiter(statement[open - 1])) {
             size_t nameStart = open;
             while (nameStart > 0 && !IsDelimiter(statement[nameStart - 1])) --nameStart;
-            throw CompileError("\"" + statement.substr(nameStart, open - nameStart) +
+            throw CompileError("\"" + statement.Text().substr(nameStart, open - nameStart) +
                                    "\" is not a defined function (functions must not call themselves, directly or "
                                    "through others)",
-                               statement);
+                               statement, nameStart, open - nameStart);
         }
         int depth = 1;
         size_t close = open + 1;
@@ -112,8 +121,10 @@ std::string ReduceStatement(CompilerState& state, const std::string& statement)
             if (statement[close] == '(') ++depth;
             else if (statement[close] == ')' && --depth == 0) break;
         }
-        if (close >= statement.size()) throw CompileError("a missing \")\"", statement);
-        const std::string temporary = RegisterReference(TakeTemporary(state));
+        if (close >= statement.size()) throw CompileError("a missing \")\"", statement, open, 1);
+        // The temporary stands for the group it holds.
+        const MappedText temporary =
+            statement.substr(open, close + 1 - open).replace(0, close + 1 - open, RegisterReference(TakeTemporary(state)));
         return temporary + "=" + statement.substr(open + 1, close - open - 1) + ";" + statement.substr(0, open) +
                temporary + statement.substr(close + 1);
     }
@@ -122,22 +133,27 @@ std::string ReduceStatement(CompilerState& state, const std::string& statement)
     size_t op = npos;
     for (char c : {'^', '*', '/', '+', '-'})
         if ((op = statement.find(c)) != npos) break;
-    if (op == npos) throw CompileError("no operation to reduce", statement);
+    if (op == npos) throw CompileError("no operation to reduce", statement, 0);
     size_t left = op;
     while (left > 0 && !IsDelimiter(statement[left - 1])) --left;
     size_t right = op + 1;
     while (right < statement.size() && !IsDelimiter(statement[right])) ++right;
-    return statement.substr(0, left) + "(" + statement.substr(left, right - left) + ")" + statement.substr(right);
+    return statement.substr(0, left) + ("(" + statement.substr(left, right - left) + ")") + statement.substr(right);
 }
 
 std::string SplitExpressions(CompilerState& state, const std::string& text)
 {
-    std::string result;
+    return SplitExpressions(state, MappedText(text)).Text();
+}
+
+MappedText SplitExpressions(CompilerState& state, const MappedText& text)
+{
+    MappedText result;
     size_t start = 0;
     for (size_t end; (end = text.find(';', start)) != npos; start = end + 1) {
-        const std::string statement = text.substr(start, end - start);
+        const MappedText statement = text.substr(start, end - start);
         result += CountOperations(statement) < 2 ? statement : ReduceCompletely(state, statement);
-        result += ';';
+        result += text.substr(end, 1);
     }
     return result + text.substr(start);
 }

@@ -62,9 +62,15 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
         const char* Source;
         const char* Message;
     } cases[] = {
-        {"main(){red=level*2;};", "error: unknown name \"level\" in \"r02=level*2\"\n"},
-        {"main(){red=(rand1+1*2;};", "error: a missing \")\" in \"r02=(r06+1*2\"\n"},
-        {"main(){if(red 5){red=0;};};", "error: an if condition without a comparison operator in \"if(red5)\"\n"},
+        {"main(){red=level*2;};", "<stdin>:1:12: error: unknown name \"level\"\nmain(){red=level*2;};\n           ^~~~~\n"},
+        {"main(){red=(rand1+1*2;};", "<stdin>:1:12: error: a missing \")\"\nmain(){red=(rand1+1*2;};\n           ^\n"},
+        {"main(){if(red 5){red=0;};};",
+         "<stdin>:1:11: error: an if condition without a comparison operator\nmain(){if(red 5){red=0;};};\n"
+         "          ^~~~~\n"},
+        // CR LF line ends: the line is shown without its CR.
+        {"Main ()\r\n{\r\n  red = -rand1;\r\n};\r\n",
+         "<stdin>:3:9: error: an operand is missing (there are no negative numbers: write 0-x)\n  red = -rand1;\n"
+         "        ^\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run("compile - old.fil", c.Source), 1) << c.Source;
@@ -72,6 +78,12 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
         EXPECT_EQ(ReadText(Folder / "old.fil"), "\"des\",\"old\"\r\n");
     }
     EXPECT_EQ(Run("compile - new.fil", "main(){red=foo;};"), 1);
+    EXPECT_FALSE(fs::exists(Folder / "new.fil"));
+
+    // A file is named by its path, and the place is the line of the file.
+    WriteText(Folder / "wrong.flt", "var level;\nmain() {\n\tred = half(red);\n};\nhalf(x) {\n  return x / lvl;\n};\n");
+    EXPECT_EQ(Run("compile wrong.flt new.fil"), 1);
+    EXPECT_EQ(Err, "wrong.flt:6:14: error: unknown name \"lvl\"\n  return x / lvl;\n             ^~~\n");
     EXPECT_FALSE(fs::exists(Folder / "new.fil"));
     EXPECT_EQ(Run("compile missing.flt new.fil"), 1);
     EXPECT_EQ(Err, "error: cannot read missing.flt\n");
@@ -98,7 +110,7 @@ TEST_F(CompileCommand, StagesPrintTheTextAfterEveryPass)
     const std::string lastStage = "== expressions split ==\nr02=(1+2;\n";
     ASSERT_GE(Out.size(), lastStage.size());
     EXPECT_EQ(Out.substr(Out.size() - lastStage.size()), lastStage);
-    EXPECT_EQ(Err, "error: a missing \")\" in \"r02=(1+2\"\n");
+    EXPECT_EQ(Err, "<stdin>:1:12: error: a missing \")\"\nmain(){red=(1+2;};\n           ^\n");
 }
 
 TEST_F(CompileCommand, WrongUsageExitsWithTwo)

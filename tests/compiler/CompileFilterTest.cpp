@@ -60,7 +60,7 @@ TEST(CompileSource, EveryFailureEndsWithItsReason)
         {"main(){red;};", "an assignment without \"=\""},
         {"main(){red=;};", "an assignment without a value"},
         {"main(){if(red){red=1;};};", "an if condition without a comparison operator"},
-        {"main(){if(red+1>2){red=1;};};", "\"r02+1\" is not a single name or number"},
+        {"main(){if(red+1>2){red=1;};};", "\"red+1\" is not a single name or number"},
         {"main(){if((red)>2){red=1;};};", "parentheses"},
         {"main(){if(red==1){};};", "\"==\", \">=\" and \"<=\" are not comparisons"},
         {"main(){if(red>=1){};};", "\"==\", \">=\" and \"<=\" are not comparisons"},
@@ -185,15 +185,19 @@ TEST_F(CreateFilterFlow, SuccessWritesListsAndSaysDone)
     EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::None);
 }
 
-TEST_F(CreateFilterFlow, FailureShowsOnlyTheCompileErrorAndListsNothing)
+TEST_F(CreateFilterFlow, FailureShowsTheCompileErrorWithItsLineAndListsNothing)
 {
     ASSERT_TRUE(CreateFilter(State, "Noise", "Random colours", InitialText));
     Ui.Messages.clear();
-    EXPECT_FALSE(CreateFilter(State, "Noise", "broken", "main(){red=(rand1*255);};"));
+    SourcePlace failedAt;
+    EXPECT_FALSE(CreateFilter(State, "Noise", "broken", "main(){red=(rand1*255);};", &failedAt));
+    EXPECT_EQ(failedAt.Line, 1);
+    EXPECT_EQ(failedAt.Column, 12);
     EXPECT_FALSE(CreateFilter(State, "Other", "broken", "main(){red=(rand1*255);};"));
     ASSERT_EQ(Ui.Messages.size(), 2u);
     for (const auto& message : Ui.Messages) {
-        EXPECT_EQ(message.Text, CompileErrorText);
+        EXPECT_EQ(message.Text, std::string(CompileErrorText) +
+                                    "\n\nLine 1, column 12: parentheses around fewer than two operations");
         EXPECT_EQ(message.Title, "Error while Compiling");
         EXPECT_EQ(message.Icon, MessageIcon::Error);
     }

@@ -98,7 +98,7 @@ TEST_F(FilterPreviewWindow, ABrokenSourceKeepsTheLastGoodPreviewAndSaysWhy)
     QSignalSpy error(Creator->Preview, &LivePreview::ErrorChanged);
     Creator->TCode->setPlainText("Main ()\n{\n   red = (rand1*255);\n};\n");
     ASSERT_TRUE(error.wait(5000));
-    EXPECT_FALSE(Creator->PreviewMessage->text().isEmpty());
+    EXPECT_EQ(Creator->PreviewMessage->text(), "Line 3, column 10: parentheses around fewer than two operations");
     EXPECT_TRUE(Window.Back->PreviewShown());
     EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));
 

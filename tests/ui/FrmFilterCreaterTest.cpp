@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include <map>
@@ -167,11 +168,13 @@ TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)
     EXPECT_EQ(Window.FilterList->FList->item(0)->text(), "Noise (Random colours)");
 }
 
-TEST_F(FilterCreator, ErrorShowsOnlyTheCompileErrorAndListsNothing)
+TEST_F(FilterCreator, ErrorShowsTheCompileErrorWithItsLineAndListsNothing)
 {
     FrmFilterCreater* window = Open();
     Create(window, "Broken", "no", "main ()\n{\n  red = (rand1*255);\n};\n");
-    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{CompileError, "Error while Compiling"}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{
+                            {std::string(CompileError) + "\n\nLine 3, column 9: parentheses around fewer than two operations",
+                             "Error while Compiling"}}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.fil"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Broken.flt"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters.ini"))));
@@ -182,6 +185,42 @@ TEST_F(FilterCreator, ErrorShowsOnlyTheCompileErrorAndListsNothing)
     EXPECT_EQ(Messages,
               (std::vector<std::pair<std::string, std::string>>{{NameErrorText("../Escape"), "Error while Compiling"}}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Escape.fil"))));
+}
+
+TEST_F(FilterCreator, TypedErrorPutsTheCursorAtItAndMarksItsLineUntilTheNextEdit)
+{
+    FrmFilterCreater* window = Open();
+    window->TCode->setFocus();
+    window->TCode->selectAll();
+    QTest::keyClick(window->TCode, Qt::Key_Backspace);
+    for (const char* line : {"var level;", "Main () {", "  red = 2 * lvel;", "};"}) {
+        QTest::keyClicks(window->TCode, line);
+        QTest::keyClick(window->TCode, Qt::Key_Return);
+    }
+    ASSERT_EQ(window->TCode->toPlainText(), "var level;\nMain () {\n  red = 2 * lvel;\n};\n");
+    Create(window, "Typed", "typo");
+
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, std::string(CompileError) + "\n\nLine 3, column 13: unknown name \"lvel\"");
+    EXPECT_EQ(Messages[0].second, "Error while Compiling");
+    const QTextCursor cursor = window->TCode->textCursor();
+    EXPECT_EQ(cursor.blockNumber(), 2);
+    EXPECT_EQ(cursor.positionInBlock(), 12);
+    EXPECT_EQ(cursor.block().text().mid(cursor.positionInBlock(), 4), "lvel");
+    ASSERT_EQ(window->TCode->extraSelections().size(), 1);
+    EXPECT_EQ(window->TCode->extraSelections()[0].cursor.blockNumber(), 2);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Filters/Typed.fil"))));
+
+    // Moving the cursor leaves the mark; the next change of the text takes it away, and
+    // the fixed program compiles.
+    QTest::keyClick(window->TCode, Qt::Key_Right);
+    EXPECT_EQ(window->TCode->extraSelections().size(), 1);
+    QTest::keyClicks(window->TCode, "e");
+    EXPECT_TRUE(window->TCode->extraSelections().isEmpty());
+    ASSERT_EQ(window->TCode->toPlainText(), "var level;\nMain () {\n  red = 2 * level;\n};\n");
+    Messages.clear();
+    QTest::mouseClick(window->cmdCreate, Qt::LeftButton);
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{"Finished Compiling", "Done"}}));
 }
 
 TEST_F(FilterCreator, SameNameTwiceAndAnEmptyDescription)

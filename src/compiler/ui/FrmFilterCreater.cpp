@@ -12,10 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <random>
 
 namespace {
+
+// Tells the error mark apart from other marks in the code box.
+constexpr int ErrorMarkProperty = QTextFormat::UserProperty + 13;
 
 const char* const InitialSource =
     "Main ()\r\n{\r\n   red   =rand1*255;\r\n   green =rand2*255;\r\n   blue  =rand3*255;\r\n};\r\n";
@@ -116,6 +120,7 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
         PreviewMessage->setToolTip(text);  // the whole of a long message
     });
     connect(Preview, &LivePreview::ReadsRandomChanged, this, &FrmFilterCreater::ShowSeed);
+    connect(TCode->document(), &QTextDocument::contentsChanged, this, &FrmFilterCreater::ClearErrorMarkOnEdit);
     CentreOnScreen(this);
 }
 
@@ -137,8 +142,47 @@ void FrmFilterCreater::OpenSource(const QString& name, const QString& descriptio
 void FrmFilterCreater::cmdCreate_Click()
 {
     // The text box ends its lines with LF; the language's line break is CR LF.
-    CreateFilter(State, FilterName->text().toStdString(), FilterDesc->text().toStdString(),
-                 UnifyLineBreaks(TCode->toPlainText().toStdString()));
+    SourcePlace failedAt;
+    if (!CreateFilter(State, FilterName->text().toStdString(), FilterDesc->text().toStdString(),
+                      UnifyLineBreaks(TCode->toPlainText().toStdString()), &failedAt) &&
+        failedAt.Line > 0)
+        ShowErrorAt(failedAt);
+}
+
+void FrmFilterCreater::ShowErrorAt(const SourcePlace& place)
+{
+    const QTextBlock block = TCode->document()->findBlockByNumber(place.Line - 1);
+    if (!block.isValid()) return;
+    // The column counts characters; the box counts UTF-16 units.
+    const QString line = block.text();
+    qsizetype index = 0;
+    for (int column = 1; column < place.Column && index < line.size(); ++column)
+        index += line.at(index).isHighSurrogate() && index + 1 < line.size() ? 2 : 1;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + static_cast<int>(index));
+    TCode->setTextCursor(cursor);
+    TCode->setFocus();
+
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(block);
+    mark.format.setBackground(QColor(255, 210, 210));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    mark.format.setProperty(ErrorMarkProperty, true);
+    QList<QTextEdit::ExtraSelection> marks = TCode->extraSelections();
+    marks.removeIf([](const QTextEdit::ExtraSelection& other) { return other.format.hasProperty(ErrorMarkProperty); });
+    marks.append(mark);
+    TCode->setExtraSelections(marks);
+    MarkedCode = TCode->toPlainText();
+}
+
+void FrmFilterCreater::ClearErrorMarkOnEdit()
+{
+    // Only a change of the text counts: a change of its colours alone leaves the mark.
+    if (MarkedCode.isNull() || TCode->toPlainText() == MarkedCode) return;
+    QList<QTextEdit::ExtraSelection> marks = TCode->extraSelections();
+    marks.removeIf([](const QTextEdit::ExtraSelection& other) { return other.format.hasProperty(ErrorMarkProperty); });
+    TCode->setExtraSelections(marks);
+    MarkedCode = QString();
 }
 
 void FrmFilterCreater::cmdCancel_Click() { hide(); }

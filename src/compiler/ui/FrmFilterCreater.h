@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "compiler/CompileError.h"
 
 #include <QWidget>
 
@@ -48,8 +49,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
+    // Puts the cursor at a compile error's place in the code box and marks its line
+    // until the code is next changed.
+    void ShowErrorAt(const SourcePlace& place);
+
 private:
     void ShowSeed(bool readsRandom);
+    void ClearErrorMarkOnEdit();
 
     AppState& State;
+    QString MarkedCode;  // the code as it was when the error line was marked
 };

@@ -1,0 +1,105 @@
+#include "compiler/CompileError.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The user's text as one line: each line break with the spaces around it becomes one space.
+std::string OnOneLine(const std::string& text)
+{
+    std::string line;
+    bool inBreak = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            inBreak = true;
+            continue;
+        }
+        if (inBreak) {
+            if (c == ' ' || c == '\t') continue;
+            if (!line.empty()) line += ' ';
+            inBreak = false;
+        }
+        line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+CompileError::CompileError(std::string what, std::string where, size_t at, size_t length)
+    : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length), Why(WhatHappened)
+{
+}
+
+CompileError::CompileError(std::string what, const MappedText& where, size_t at, size_t length)
+    : CompileError(std::move(what), where.Text(), at, length)
+{
+    Locate(where);
+}
+
+void CompileError::Locate(const MappedText& where)
+{
+    if (Located()) return;
+    const auto [from, to] = where.Span(Part, PartLength);
+    From = from;
+    To = to;
+}
+
+void CompileError::LocateNear(uint32_t from, uint32_t to, const std::string& note)
+{
+    From = from;
+    To = to;
+    WhatHappened += " (" + note + ")";
+    Why = WhatHappened;
+    Part = PartLength = npos;  // the note's place is not a part of the text to quote
+}
+
+void CompileError::PlaceIn(const std::string& source)
+{
+    if (source.empty()) return;
+    if (!Located()) {
+        // Every step names its place; should one not, the end of the program is the best guess.
+        const size_t last = source.find_last_not_of(" \r\n");
+        LocateNear(static_cast<uint32_t>(last == std::string::npos ? 0 : last),
+                   static_cast<uint32_t>(last == std::string::npos ? 0 : last), "shown at the end of the program");
+    }
+    At = PlaceOfOffsets(source, From, To);
+    // The reason quotes the text the pass saw ("r02+1"); the user wrote "red + 1".
+    if (Part < Where.size() && !At.Text.empty()) {
+        const std::string seen = "\"" + Where.substr(Part, PartLength) + "\"";
+        const size_t quoted = WhatHappened.find(seen);
+        if (quoted != std::string::npos)
+            Why = WhatHappened.substr(0, quoted) + "\"" + OnOneLine(At.Text) + "\"" +
+                  WhatHappened.substr(quoted + seen.size());
+    }
+}
+
+SourcePlace PlaceOfOffsets(const std::string& source, uint32_t from, uint32_t to)
+{
+    SourcePlace place;
+    if (source.empty()) return place;
+    const size_t at = std::min<size_t>(from, source.size() - 1);
+    const size_t lineStart = at == 0 ? 0 : source.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    size_t lineEnd = source.find('\n', at);
+    if (lineEnd == std::string::npos) lineEnd = source.size();
+    place.Line = 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n'));
+    place.Column = 1 + static_cast<int>(std::count_if(source.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                                      source.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      [](char c) { return !IsContinuationByte(c); }));
+    place.LineText = source.substr(lineStart, lineEnd - lineStart);
+    if (!place.LineText.empty() && place.LineText.back() == '\r') place.LineText.pop_back();
+
+    // The part runs forward from its start; a part whose end lies before its start (text
+    // put together from two places) is shown by its first character.
+    size_t end = to >= from && to != MappedText::Nowhere ? std::min<size_t>(to, source.size() - 1) : at;
+    while (end + 1 < source.size() && IsContinuationByte(source[end + 1])) ++end;
+    std::string text = source.substr(at, end + 1 - at);
+    std::string unified;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified += text[i];
+    place.Text = unified;
+    return place;
+}

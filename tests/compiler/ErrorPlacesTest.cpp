@@ -1,0 +1,161 @@
+#include "compiler/CompileError.h"
+#include "compiler/CompileFilter.h"
+#include "compiler/Diagnostic.h"
+#include "compiler/NormalizeSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WrongSource {
+    const char* Name;
+    std::string Source;  // as typed, lines ended by LF
+    int Line;
+    int Column;
+    const char* Text;    // the user's own text at the place
+    const char* Reason;  // a part of the reason
+};
+
+std::string FiftyOneDeclarations()
+{
+    std::string source;
+    for (int i = 1; i <= 51; ++i) source += "var v" + std::to_string(i) + ";\n";
+    return source + "main() {\n};\n";
+}
+
+const WrongSource WrongSources[] = {
+    {"MissingSemicolonAfterANumber", "Main ()\n{\n   red = 1\n   green = 2;\n};\n", 4, 4, "green",
+     "a missing \";\" before \"green\""},
+    {"MissingSemicolonAfterAName", "main() {\n  red = rand1\n  Blue = 2;\n};\n", 3, 3, "Blue",
+     "a missing \";\" before \"Blue\""},
+    {"MissingSemicolonBeforeAnIf", "main() {\n  red = 1\n  if (red > 0) { red = 2; };\n};\n", 3, 3, "if",
+     "a missing \";\" before \"if\""},
+    {"MissingSemicolonBeforeTheEndOfTheMainBlock", "main() {\n  red = 1\n};\n", 3, 1, "}",
+     "a statement without its \";\" before the \"};\" that ends the main block"},
+    {"MissingSemicolonBeforeTheEndOfAnIfBlock", "main() {\n  if (red > 1) { red = 0 };\n};\n", 2, 26, "}",
+     "a statement without its \";\" before the \"};\" that closes an if block"},
+    {"MissingSemicolonBeforeTheEndOfAFunction", "main() {\n  red = f(red);\n};\nf(x) {\n  return x\n};\n", 6, 1, "}",
+     "a statement without its \";\" before the \"}\" that ends function \"f\""},
+    {"UnknownName", "main() {\n  red = Lev el * 2;\n};\n", 2, 9, "Lev el", "unknown name \"Lev el\""},
+    {"UnknownNameAsTarget", "main() {\n  red = 1;\n  Colour = red;\n};\n", 3, 3, "Colour",
+     "unknown name \"Colour\""},
+    {"DoubleEquals", "main() {\n  if (red == 10) {\n    red = 0;\n  };\n};\n", 2, 11, "==",
+     "\"==\", \">=\" and \"<=\" are not comparisons"},
+    {"GreaterOrEqual", "main() {\n  if (red >= 10) { red = 0; };\n};\n", 2, 11, ">=", "are not comparisons"},
+    {"UnaryMinus", "main() {\n  red = -rand1;\n};\n", 2, 9, "-", "there are no negative numbers"},
+    {"MissingClosingParenthesis", "main() {\n  red = (rand1 + 1 * 2;\n};\n", 2, 9, "(", "a missing \")\""},
+    {"ClosingParenthesisWithoutOpening", "main() {\n  red = rand1 + 1) * 2;\n};\n", 2, 18, ")",
+     "a \")\" without its \"(\""},
+    {"ParenthesesAroundOneOperator", "main() {\n  red = (rand1*255);\n};\n", 2, 9, "(",
+     "parentheses around fewer than two operations"},
+    {"ErrorInsideAFunctionBody", "main() {\n  red = half(red);\n};\nhalf(x) {\n  return x / tw o;\n};\n", 5, 14,
+     "tw o", "unknown name \"tw o\""},
+    {"ArgumentOfACallIsTheUsersText", "main() {\n  red = dbl(Foo);\n};\ndbl(x) { return x*2; };\n", 2, 13, "Foo",
+     "unknown name \"Foo\""},
+    {"UndefinedFunction", "main() {\n  green = Twice(1);\n};\n", 2, 11, "Twice", "\"Twice\" is not a defined function"},
+    {"NeighbourOffsetOutOfRange", "main() {\n  red = red(-1, 12);\n};\n", 2, 17, "12",
+     "the offset 12 of a neighbour read lies outside -9..9"},
+    {"NeighbourReadAssigned", "main() {\n  Red(1,0) = 5;\n};\n", 2, 3, "Red(1,0)", "a neighbour read cannot be assigned"},
+    {"FiftyOneDeclarations", FiftyOneDeclarations(), 51, 5, "v51", "more than 50 variables are declared: this is the 51st"},
+    {"OddSpacingOverSeveralLines", "  MAIN (\n )\n {\n RED\n  =\n Rand1 *\n  fo o ;\n } ;\n", 7, 3, "fo o",
+     "unknown name \"fo o\""},
+    {"ConditionWithoutComparison", "main() {\n  if (red) { red = 0; };\n};\n", 2, 7, "red",
+     "an if condition without a comparison operator"},
+    {"ReturnOutsideAFunction", "main() {\n  return red;\n};\n", 2, 3, "return", "\"return\" outside a function body"},
+    {"FunctionThatCallsItself", "main() {\n  red = f(red);\n};\nf(x) {\n  return f(x);\n};\n", 5, 10, "f",
+     "function \"f\" calls itself"},
+    {"MissingEndOfMainBlock", "main() {\n  red = 1;\n", 2, 10, ";",
+     "the main block must end with \"};\" (or an if block misses its \"};\") (shown at the end of the program)"},
+    {"NoMainBlock", "var level;\nmane() {\n};\n", 1, 1, "v", "no \"main(){\" after the declarations (shown where"},
+};
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+class ErrorPlaces : public ::testing::TestWithParam<WrongSource> {};
+
+TEST_P(ErrorPlaces, NameTheUsersLineColumnTextAndReason)
+{
+    const WrongSource& c = GetParam();
+    const CompileResult result = CheckSource(UnifyLineBreaks(c.Source));
+    ASSERT_FALSE(result.Ok);
+    EXPECT_NE(result.Reason.find(c.Reason), std::string::npos) << result.Reason;
+    EXPECT_EQ(result.Place.Line, c.Line) << result.Reason;
+    EXPECT_EQ(result.Place.Column, c.Column) << result.Reason;
+    EXPECT_EQ(result.Place.Text, c.Text);
+
+    // The place and its text are the user's own: that line, and the text at that column.
+    const std::vector<std::string> lines = SplitLines(c.Source);
+    ASSERT_GE(result.Place.Line, 1);
+    ASSERT_LE(result.Place.Line, static_cast<int>(lines.size()));
+    const std::string& line = lines[static_cast<size_t>(result.Place.Line - 1)];
+    EXPECT_EQ(result.Place.LineText, line);
+    EXPECT_EQ(line.compare(static_cast<size_t>(result.Place.Column - 1), std::string(c.Text).size(), c.Text), 0)
+        << line;
+    // The rewritten text of the passes never reaches the user.
+    EXPECT_EQ(result.Reason.find(" in \""), std::string::npos) << result.Reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongSources, ErrorPlaces, ::testing::ValuesIn(WrongSources),
+                         [](const ::testing::TestParamInfo<WrongSource>& info) { return info.param.Name; });
+
+TEST(ErrorPlaces, EveryRejectedSourceOfTheHostileMixHasAPlaceInTheSource)
+{
+    // Whatever the pass that rejects it, an error points at a line and column of the source.
+    const char* fragments[] = {"main", "(", ")", "{", "}", ";", "if", "(red>1)", "return", "var", "x", "r99", "=",
+                               "+", "-", "*", "/", "^", "!=", "f(", "};", "0.5", "e", "\n", " ", "tar1", ","};
+    unsigned seed = 777;
+    for (int round = 0; round < 2000; ++round) {
+        std::string source = round % 2 ? "main(){\n" : "";
+        const int pieces = 1 + round % 13;
+        for (int i = 0; i < pieces; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            source += fragments[(seed >> 16) % std::size(fragments)];
+        }
+        if (round % 3 == 0) source += "};\nf(x){" + source + "};";
+        const std::string unified = UnifyLineBreaks(source);
+        const CompileResult result = CheckSource(unified);
+        if (result.Ok || result.Reason.rfind("internal", 0) == 0) continue;
+        const std::vector<std::string> lines = SplitLines(source);
+        ASSERT_GE(result.Place.Line, 1) << source;
+        ASSERT_LE(result.Place.Line, static_cast<int>(lines.size())) << source;
+        EXPECT_GE(result.Place.Column, 1) << source;
+        EXPECT_LE(result.Place.Column, static_cast<int>(lines[static_cast<size_t>(result.Place.Line - 1)].size()) + 1)
+            << source;
+    }
+}
+
+TEST(ErrorPlaces, ColumnsCountCharactersNotBytes)
+{
+    // "é" is two bytes and one character.
+    const CompileResult result = CheckSource("var \xC3\xA9; main() { red = Foo; };");
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Place.Line, 1);
+    EXPECT_EQ(result.Place.Column, 23);
+    EXPECT_EQ(result.Place.Text, "Foo");
+}
+
+TEST(FormatDiagnostic, PrintsNameLineColumnTheLineAndACaretUnderTheText)
+{
+    SourcePlace place{2, 9, "Lev el", "  red = Lev el * 2;"};
+    EXPECT_EQ(FormatDiagnostic("f.flt", "unknown name \"Lev el\"", place),
+              "f.flt:2:9: error: unknown name \"Lev el\"\n"
+              "  red = Lev el * 2;\n"
+              "        ^~~~~~\n");
+    // A tab before the column stays a tab, so the caret stands under the text however wide it is drawn.
+    place = {1, 3, "x", "\tr x"};
+    EXPECT_EQ(FormatDiagnostic("<stdin>", "why", place), "<stdin>:1:3: error: why\n\tr x\n\t ^\n");
+    EXPECT_EQ(FormatDiagnostic("f.flt", "why", SourcePlace{}), "f.flt: error: why\n");
+}
+
+}  // namespace
