@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -38,12 +39,19 @@ void FillPicture(AppState& state)
                                                 static_cast<uint8_t>(x + y), 125};
 }
 
-void CountPixels(benchmark::State& bench)
-{
-    const double pixels = 1601.0 * 1201.0;
-    bench.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
-}
+// Wall-clock time per pixel: the engine's other threads do not count in the main thread's
+// CPU time, which is what the Time column shows.
+struct PixelClock {
+    std::chrono::steady_clock::duration Spent{};
+    std::chrono::steady_clock::time_point Started;
+    void Start() { Started = std::chrono::steady_clock::now(); }
+    void Stop() { Spent += std::chrono::steady_clock::now() - Started; }
+    void Report(benchmark::State& bench) const
+    {
+        const double pixels = 1601.0 * 1201.0 * static_cast<double>(bench.iterations());
+        bench.counters["ns_per_pixel"] = std::chrono::duration<double, std::nano>(Spent).count() / pixels;
+    }
+};
 
 void RunFilter(benchmark::State& bench, const std::string& text)
 {
@@ -59,12 +67,15 @@ void RunFilter(benchmark::State& bench, const std::string& text)
     state.FilterTable = {program};
     state.FilterCount = 1;
     state.FixedRandomSeed = 1;
+    PixelClock clock;
     for (auto _ : bench) {
+        clock.Start();
         ApplyFilter(state, 1);
         benchmark::DoNotOptimize(state.ImagePixels.Data());
         benchmark::ClobberMemory();
+        clock.Stop();
     }
-    CountPixels(bench);
+    clock.Report(bench);
 }
 
 // The interpreter's arithmetic: each step in double precision, stored in single.
@@ -84,7 +95,9 @@ void BM_NativeGrayscale(benchmark::State& bench)
     BenchDocument<> doc;
     AppState& state = doc.State;
     FillPicture(state);
+    PixelClock clock;
     for (auto _ : bench) {
+        clock.Start();
         for (int32_t x = 0; x <= state.ImageWidth; ++x)
             for (int32_t y = 0; y <= state.ImageHeight; ++y) {
                 const float weight = state.SelectionMask(x, y);
@@ -95,8 +108,9 @@ void BM_NativeGrayscale(benchmark::State& bench)
             }
         benchmark::DoNotOptimize(state.ImagePixels.Data());
         benchmark::ClobberMemory();
+        clock.Stop();
     }
-    CountPixels(bench);
+    clock.Report(bench);
 }
 
 void BM_NativeBlur(benchmark::State& bench)
@@ -105,7 +119,9 @@ void BM_NativeBlur(benchmark::State& bench)
     AppState& state = doc.State;
     FillPicture(state);
     const int32_t w = state.ImageWidth, h = state.ImageHeight;
+    PixelClock clock;
     for (auto _ : bench) {
+        clock.Start();
         CopyImageIntoSource(state);  // the neighbours must be read unfiltered
         const PixelGrid& source = state.SourcePixels;
         for (int32_t x = 0; x <= w; ++x)
@@ -140,18 +156,19 @@ void BM_NativeBlur(benchmark::State& bench)
             }
         benchmark::DoNotOptimize(state.ImagePixels.Data());
         benchmark::ClobberMemory();
+        clock.Stop();
     }
-    CountPixels(bench);
+    clock.Report(bench);
 }
 
 void BM_Noise(benchmark::State& bench) { RunFilter(bench, NoiseProgram); }
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
 void BM_Blur(benchmark::State& bench) { RunFilter(bench, Shipped("Blur.fil")); }
 
-BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #ifdef _OPENMP
@@ -346,6 +347,16 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
 {
+#ifdef _OPENMP
+    // Fewer threads when the machine is busy (the runtime judges by the load average): a
+    // thread that waits for a core holds up every chunk it has a share of. OMP_DYNAMIC, when
+    // set, has the last word.
+    static const bool dynamicThreads = [] {
+        if (!std::getenv("OMP_DYNAMIC")) omp_set_dynamic(1);
+        return true;
+    }();
+    (void)dynamicThreads;
+#endif
     const StripPlan plan = MakePlan(program, inputs);
     const int64_t rows = rect.Rows(), columns = rect.Columns();
     bool changed = false;

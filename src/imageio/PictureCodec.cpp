@@ -73,12 +73,34 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         return true;
     }();
     (void)limitSet;
+    // The picture is decoded straight into the memory it is handed back in when the reader
+    // can: a BMP or JPEG of the size the header gave comes out as RGB32, and the reader then
+    // fills the image it is given rather than a new one, so the picture is held once, not twice.
+    Picture picture;
     QImage image;
     try {
-        image = reader.read();
+        if (size.isValid() && !size.isEmpty()) {
+            picture.Colors.resize(static_cast<size_t>(size.width()) * size.height());
+            image = QImage(reinterpret_cast<uchar*>(picture.Colors.data()), size.width(), size.height(),
+                           size.width() * 4, QImage::Format_RGB32);
+        }
+        if (!reader.read(&image)) image = QImage();
     } catch (const std::bad_alloc&) {
         image = QImage();
     }
+    if (!image.isNull() && image.format() == QImage::Format_RGB32 && !picture.Colors.empty() &&
+        image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()) &&
+        image.width() == size.width() && image.height() == size.height()) {
+        picture.Width = image.width();
+        picture.Height = image.height();
+        image = QImage();
+        for (uint32_t& c : picture.Colors)
+            c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+        return picture;
+    }
+    if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
+        image = image.copy();
+    std::vector<uint32_t>().swap(picture.Colors);
     if (image.isNull()) {
         error = "It is not a picture in a format this program reads, or it is damaged (" +
                 reader.errorString().toStdString() + ").";
@@ -89,7 +111,6 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         return std::nullopt;
     }
     image = image.convertToFormat(QImage::Format_RGB32);
-    Picture picture;
     bool allocated = !image.isNull();
     try {
         if (allocated) picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
@@ -123,14 +144,16 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     // and a 24-bit copy drops it for good.
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
                       grid.Columns * 4, QImage::Format_RGB32);
-    // Converted first and turned upright in place: one copy of the picture, not two.
-    QImage upright = view.convertToFormat(QImage::Format_RGB888);
-    upright.mirror(false, true);
+    const QString format = FormatForPath(path);
+    // One upright copy of the picture, not two: the bitmap writer turns RGB32 into 24-bit
+    // rows itself (and would convert anything else to RGB32 first); the others take RGB888,
+    // turned upright in place.
+    QImage upright = format == "bmp" ? view.mirrored(false, true) : view.convertToFormat(QImage::Format_RGB888);
+    if (format != "bmp") upright.mirror(false, true);
     if (upright.isNull()) {
         error = "There is not enough memory to save it.";
         return false;
     }
-    const QString format = FormatForPath(path);
 
     // Written beside the target and renamed over it, so an old file survives a failure.
     QSaveFile file(QString::fromStdString(path));
