@@ -2,6 +2,8 @@
 // update costs after the quiet time: reading the visible part of the document (on the
 // window's thread), compiling the source and running it (beside it). At zoom 1 that is
 // 1600 x 1000 pixels; at zoom 0.25 the whole picture shows and every 4th pixel is run.
+// Zoom 1 goes through the filter engine's batched path on every core; zoomed out, the
+// samples run one by one.
 #include "app/Document.h"
 #include "app/TextFiles.h"
 #include "compiler/CompileProgram.h"
@@ -88,9 +90,10 @@ void BM_ThresholdZoom1(benchmark::State& bench) { Update(bench, ShippedSource("T
 void BM_GrayscaleZoomQuarter(benchmark::State& bench) { Update(bench, ShippedSource("Grayscale.flt"), 0.25f); }
 
 BENCHMARK(BM_CompileAndCapture)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NoiseZoom1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrayscaleZoom1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThresholdZoom1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrayscaleZoomQuarter)->Unit(benchmark::kMillisecond);
+// The runs spread over every core: CPU is that of all the threads together.
+BENCHMARK(BM_NoiseZoom1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrayscaleZoom1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThresholdZoom1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrayscaleZoomQuarter)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

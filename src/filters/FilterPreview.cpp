@@ -3,65 +3,21 @@
 #include "app/Rounding.h"
 #include "app/View.h"
 #include "filters/ApplyFilter.h"
+#include "filters/FilterRandom.h"
+#include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
+#include "filters/PixelMix.h"
+#include "filters/StripRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr int32_t Border = 9;
-
-// w x new + (1 - w) x old, as a filter run mixes; a result that is not a number counts as 0.
-inline uint8_t Mix(float weight, float result, uint8_t old)
-{
-    if (std::isnan(result)) result = 0;
-    return RoundToByte(weight * result + (1.0f - weight) * static_cast<float>(old));
-}
-
-// rand1..rand3 of pixel (x, y) under seed: a hash of the three, so a pixel's numbers do not
-// depend on which part of the picture is in view or on the order pixels run in.
-uint64_t MixBits(uint64_t z)
-{
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-float PixelRandom(uint64_t key, int32_t x, int32_t y, int32_t n)
-{
-    const uint64_t counter = (uint64_t{static_cast<uint32_t>(x)} << 32) |
-                             (uint64_t{static_cast<uint32_t>(y)} << 2) | static_cast<uint32_t>(n);
-    // 24 bits: every value a float holds exactly in [0, 1), never 1 itself.
-    return static_cast<float>(MixBits(key + counter * 0x9E3779B97F4A7C15ull) >> 40) * (1.0f / 16777216.0f);
-}
-
-// The registers a pixel starts with, as PrepareRegisters sets them for a run.
-void StartRegisters(float* r, const PreviewInput& input, uint64_t key, ColorQuad pixel, int32_t x, int32_t y)
-{
-    std::fill(r + 1, r + 100, 0.0f);
-    r[1] = pixel.Alpha;
-    r[2] = pixel.Red;
-    r[3] = pixel.Green;
-    r[4] = pixel.Blue;
-    r[6] = PixelRandom(key, x, y, 0);
-    r[7] = PixelRandom(key, x, y, 1);
-    r[8] = PixelRandom(key, x, y, 2);
-    r[9] = static_cast<float>(input.ImageWidth);
-    r[10] = static_cast<float>(input.ImageHeight);
-    r[11] = input.PrimaryColor.Alpha;
-    r[12] = input.PrimaryColor.Red;
-    r[13] = input.PrimaryColor.Green;
-    r[14] = input.PrimaryColor.Blue;
-    r[15] = input.SecondaryColor.Alpha;
-    r[16] = input.SecondaryColor.Red;
-    r[17] = input.SecondaryColor.Green;
-    r[18] = input.SecondaryColor.Blue;
-    r[19] = static_cast<float>(x);
-    r[20] = static_cast<float>(y);
-    r[21] = 3.1415f;
-    r[22] = static_cast<float>(3.1415 / 180.0);
-}
+// Columns run between two looks at the cancel flag.
+constexpr int64_t ColumnsBetweenLooks = 32;
 
 // Floor of a / b for b > 0.
 int32_t FloorDiv(double a, double b) { return static_cast<int32_t>(std::clamp(std::floor(a / b), -2e9, 2e9)); }
@@ -106,7 +62,8 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
     captured.PrimaryColor = state.PrimaryColor;
     captured.SecondaryColor = state.SecondaryColor;
     captured.Seed = seed;
-    if (!captured.Weights.Allocate(0, captured.Columns - 1, 0, captured.Rows - 1)) return false;
+    const int32_t lastI = area.Left + captured.Columns - 1, lastJ = area.Bottom + captured.Rows - 1;
+    if (!captured.Weights.Allocate(area.Left, lastI, area.Bottom, lastJ)) return false;
     const PixelGrid& image = state.ImagePixels;
     const WeightGrid& mask = state.SelectionMask;
     if (captured.Dense) {
@@ -121,14 +78,14 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
         const int32_t y1 = std::min(image.HighY, captured.Source.HighY);
         for (int32_t y = y0; y <= y1 && x0 <= x1; ++y)
             std::copy(&image(x0, y), &image(x0, y) + (x1 - x0 + 1), &captured.Source(x0, y));
-    } else if (!captured.Source.Allocate(0, captured.Columns - 1, 0, captured.Rows - 1)) {
+    } else if (!captured.Source.Allocate(area.Left, lastI, area.Bottom, lastJ)) {
         return false;
     }
     for (int32_t j = 0; j < captured.Rows; ++j)
         for (int32_t i = 0; i < captured.Columns; ++i) {
             const int32_t x = area.Left + i * step, y = area.Bottom + j * step;
-            captured.Weights(i, j) = mask.Contains(x, y) ? mask(x, y) : 0.0f;
-            if (!captured.Dense) captured.Source(i, j) = image(x, y);
+            captured.Weights(area.Left + i, area.Bottom + j) = mask.Contains(x, y) ? mask(x, y) : 0.0f;
+            if (!captured.Dense) captured.Source(area.Left + i, area.Bottom + j) = image(x, y);
         }
     input = std::move(captured);
     return true;
@@ -141,35 +98,63 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
     const int32_t step = input.Step;
     const int32_t columns = input.Columns, rows = input.Rows;
     if (area.Empty() || step < 1 || columns != (area.Right - area.Left) / step + 1 ||
-        rows != (area.Top - area.Bottom) / step + 1 || input.Weights.Columns != columns ||
-        input.Weights.Rows != rows || input.Source.Empty())
+        rows != (area.Top - area.Bottom) / step + 1)
         return false;
-    if (!input.Dense && (input.Source.Columns != columns || input.Source.Rows != rows)) return false;
-    if (!result.Allocate(0, columns - 1, 0, rows - 1)) return false;
+    // Sample (i, j) lives at (Area.Left + i, Area.Bottom + j) in Weights, result and, when
+    // not dense, Source.
+    const PixelRect samples{area.Left, area.Bottom, area.Left + columns - 1, area.Bottom + rows - 1};
+    if (!input.Weights.Contains(samples.Left, samples.Bottom) || !input.Weights.Contains(samples.Right, samples.Top) ||
+        !input.Source.Contains(samples.Left, samples.Bottom) || !input.Source.Contains(samples.Right, samples.Top))
+        return false;
+    if (!result.Allocate(samples.Left, samples.Right, samples.Bottom, samples.Top)) return false;
+    const FilterInputs inputs{input.ImageWidth, input.ImageHeight, input.PrimaryColor, input.SecondaryColor,
+                              RandomKey(input.Seed)};
+    int32_t flags = 0;
 
-    FilterRunState run;
-    PrepareFilterProgram(run, program, input.Source);
-    float* const r = run.FilterRegisters.data();
-    const uint64_t key = MixBits(uint64_t{input.Seed} + 0x9E3779B97F4A7C15ull);
-    // Column by column from the left, bottom to top, as a filter run goes.
+    if (step == 1) {
+        // Every pixel of the area, as a filter run does it, in parts between looks at cancel.
+        for (int32_t y = samples.Bottom; y <= samples.Top; ++y)
+            std::copy(&input.Source(samples.Left, y), &input.Source(samples.Left, y) + columns, &result(samples.Left, y));
+        const ReadyProgram ready = MakeReadyProgram(program, input.Source);
+        const FilterGrids grids{&input.Source, &input.Weights, &result};
+        const int64_t count = samples.Count(), part = samples.Rows() * ColumnsBetweenLooks;
+        for (int64_t first = 0; first < count; first += part) {
+            if (cancel.load(std::memory_order_relaxed)) return false;
+            RunFilterRange(ready, inputs, grids, samples, first, std::min(count, first + part), flags);
+        }
+        return !cancel.load(std::memory_order_relaxed);
+    }
+
+    // Zoomed out: every Step-th pixel, each with its own place, random numbers and neighbours.
+    const std::vector<PreparedSlot> slots = PrepareSlots(program, input.Source);
+    const std::array<float, 100> starting = StartingRegisters(inputs);
+    std::array<float, 100> registers{};
+    float* const r = registers.data();
+    const int32_t slotCount = static_cast<int32_t>(slots.size());
     for (int32_t i = 0; i < columns; ++i) {
         if (cancel.load(std::memory_order_relaxed)) return false;
         const int32_t x = area.Left + i * step;
         for (int32_t j = 0; j < rows; ++j) {
             const int32_t y = area.Bottom + j * step;
-            // The interpreter finds the pixel's neighbours from its cell in Source.
-            run.CurrentX = input.Dense ? x : i;
-            run.CurrentY = input.Dense ? y : j;
-            const ColorQuad old = input.Source(run.CurrentX, run.CurrentY);
-            const float weight = input.Weights(i, j);
-            if (!(weight > 0)) {
-                result(i, j) = old;
-                continue;
-            }
-            StartRegisters(r, input, key, old, x, y);
-            RunPreparedProgram(run, input.Source);
-            result(i, j) = PackColorQuad(Mix(weight, r[1], old.Alpha), Mix(weight, r[2], old.Red),
-                                         Mix(weight, r[3], old.Green), Mix(weight, r[4], old.Blue));
+            const int32_t cellX = input.Dense ? x : samples.Left + i, cellY = input.Dense ? y : samples.Bottom + j;
+            const ColorQuad old = input.Source(cellX, cellY);
+            ColorQuad& out = result(samples.Left + i, samples.Bottom + j);
+            out = old;
+            const float weight = input.Weights(samples.Left + i, samples.Bottom + j);
+            if (!(weight > 0)) continue;
+            registers = starting;
+            r[1] = old.Alpha;
+            r[2] = old.Red;
+            r[3] = old.Green;
+            r[4] = old.Blue;
+            for (int32_t n = 0; n < 3; ++n) r[6 + n] = FilterRandom(inputs.RandomKey, x, y, n);
+            r[19] = static_cast<float>(x);
+            r[20] = static_cast<float>(y);
+            flags = RunSlots(slots.data(), slotCount, r, reinterpret_cast<const uint8_t*>(&input.Source(cellX, cellY)),
+                             flags);
+            const float keep = 1.0f - weight;
+            out = PackColorQuad(MixChannel(weight, keep, r[1], old.Alpha), MixChannel(weight, keep, r[2], old.Red),
+                                MixChannel(weight, keep, r[3], old.Green), MixChannel(weight, keep, r[4], old.Blue));
         }
     }
     return true;

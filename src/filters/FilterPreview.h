@@ -15,7 +15,8 @@ struct PictureRect {
 // What a preview run reads, copied from the document on the user-interface thread so that
 // the run can go on beside it while the document changes. The preview filters every
 // Step-th column and row of Area from its bottom-left corner: sample (i, j) is pixel
-// (Area.Left + i * Step, Area.Bottom + j * Step).
+// (Area.Left + i * Step, Area.Bottom + j * Step); the grids below keep it at
+// (Area.Left + i, Area.Bottom + j), which at Step 1 is the pixel itself.
 struct PreviewInput {
     PictureRect Area;
     int32_t Step = 1;
@@ -23,10 +24,10 @@ struct PreviewInput {
     int32_t Rows = 0;     // samples up
     // Dense: Source holds the pixels of Area and a 9-pixel border by their picture
     // coordinates, zero beyond the picture, as SourcePixels does (needed when the program
-    // reads neighbours). Otherwise it holds only the samples, by (i, j).
+    // reads neighbours). Otherwise it holds only the samples.
     bool Dense = true;
     PixelGrid Source;
-    WeightGrid Weights;  // the selection weight of each sample, by (i, j)
+    WeightGrid Weights;  // the selection weight of each sample
     int32_t ImageWidth = 0;
     int32_t ImageHeight = 0;
     ColorQuad PrimaryColor;
@@ -46,9 +47,9 @@ int32_t PreviewStep(float zoom);
 bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uint32_t seed, PreviewInput& input);
 
 // Runs program for every sample as ApplyFilter would run it for that pixel, mixed by the
-// selection weight: result(i, j) is the new colour of sample (i, j). rand1..rand3 of a
-// pixel depend only on Seed and the pixel's place. Reads and writes nothing else; false
-// (result incomplete) once cancel is set.
+// selection weight: result(Area.Left + i, Area.Bottom + j) is the new colour of sample
+// (i, j). rand1..rand3 are those a run seeded with Seed gives the pixel. Reads and writes
+// nothing else; false (result incomplete) once cancel is set.
 bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, PixelGrid& result,
                       const std::atomic<bool>& cancel);
 

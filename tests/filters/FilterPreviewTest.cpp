@@ -80,7 +80,7 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
     ASSERT_EQ(preview.Rows, Area.Top - Area.Bottom + 1);
     for (int32_t i = 0; i < preview.Columns; ++i)
         for (int32_t j = 0; j < preview.Rows; ++j)
-            ASSERT_EQ(preview(i, j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
+            ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
 // Zoomed out, every other pixel is filtered: with its neighbours read from the whole
@@ -106,6 +106,20 @@ INSTANTIATE_TEST_SUITE_P(Programs, ZoomedOut,
                          ::testing::Values(std::make_pair(NeighbourProgram, true), std::make_pair(ColourProgram, false)),
                          [](const auto& info) { return info.param.second ? "ReadingNeighbours" : "ColoursOnly"; });
 
+TEST_F(FilterPreviewTest, RandomNumbersAreThoseOfARunWithTheSameSeed)
+{
+    State.FixedRandomSeed = 5;
+    const PixelGrid applied = Applied(NoiseProgram);
+    for (const float zoom : {1.0f, 0.5f}) {
+        State.Zoom = zoom;
+        const PixelGrid preview = Preview(NoiseProgram, 5);
+        for (int32_t i = 0; i < preview.Columns; ++i)
+            for (int32_t j = 0; j < preview.Rows; ++j)
+                ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Area.Left + i * Step, Area.Bottom + j * Step))
+                    << "zoom " << zoom << " at " << i << "," << j;
+    }
+}
+
 TEST_F(FilterPreviewTest, APixelsRandomNumbersDoNotDependOnTheView)
 {
     State.SelectionMask.Fill(1);
@@ -117,7 +131,7 @@ TEST_F(FilterPreviewTest, APixelsRandomNumbersDoNotDependOnTheView)
     ASSERT_GT(Area.Left, 0);
     for (int32_t i = 0; i < part.Columns; ++i)
         for (int32_t j = 0; j < part.Rows; ++j)
-            ASSERT_EQ(part(i, j), whole(Area.Left + i, Area.Bottom + j)) << i << "," << j;
+            ASSERT_EQ(part(Area.Left + i, Area.Bottom + j), whole(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
 TEST_F(FilterPreviewTest, TheDocumentIsLeftAsItWas)
