@@ -23,7 +23,7 @@ namespace {
 // Pixels of one row run together; their registers stay in the first-level cache.
 constexpr int32_t StripLength = 256;
 // A chunk smaller than this runs on one thread: waking the others would cost more.
-constexpr int64_t ParallelFrom = 8192;
+[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
 // Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
 constexpr int8_t NoFlags = 16;
 
