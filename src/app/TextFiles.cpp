@@ -10,6 +10,8 @@
 
 bool ReadTextFile(const std::string& path, std::string& text)
 {
+    // A folder opens like a file here and reads as empty; it is not a text file.
+    if (std::error_code ec; std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;

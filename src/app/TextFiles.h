@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole file; false when it cannot be opened or is a folder.
 bool ReadTextFile(const std::string& path, std::string& text);
 
 // Writes through a temporary file in the same folder renamed over the target, so a

@@ -12,8 +12,8 @@ int DumpCommand(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return UsageError();
     FilterRecord program;
-    if (!DecodeFilterFile(args[0], program)) {
-        std::cerr << "pictavo-filter: cannot read the program " << args[0] << "\n";
+    if (std::string error; !DecodeFilterFile(args[0], program, error)) {
+        std::cerr << "pictavo-filter: cannot read the program " << args[0] << ": " << error << "\n";
         return 1;
     }
     std::cout << DescribeAnalysis(AnalyseProgram(program)) << DumpFilterProgram(program);

@@ -138,7 +138,8 @@ int RunCommand(const std::vector<std::string>& args)
 
     FilterRecord program;
     program.Name = std::filesystem::path(options.Program).stem().string();
-    if (!DecodeFilterFile(options.Program, program)) return Fail("cannot read the program " + options.Program);
+    if (std::string error; !DecodeFilterFile(options.Program, program, error))
+        return Fail("cannot read the program " + options.Program + ": " + error);
 
     std::string error;
     std::optional<Picture> picture = ui.LoadPicture(options.Input, error);

@@ -4,7 +4,10 @@
 #include "filters/Opcodes.h"
 #include "filters/TextItems.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <limits>
 #include <new>
 #include <string_view>
 
@@ -45,12 +48,33 @@ bool ParseInteger(std::string_view text, int32_t& value)
     return true;
 }
 
+// Whether a number that from_chars found beyond single precision is too large (rather
+// than too small): the decimal exponent of its first significant digit is at least 0.
+bool BeyondSinglePrecisionIsLarge(std::string_view mantissa, std::string_view exponent)
+{
+    int64_t leading = 0;  // decimal exponent of the first non-zero digit of the mantissa
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return false;
+    leading = first < point ? int64_t(point - first) - 1 : -int64_t(first - point);
+    int64_t power = 0;
+    bool negative = false;
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        negative = exponent.front() == '-';
+        exponent.remove_prefix(1);
+    }
+    for (char c : exponent) power = std::min<int64_t>(power * 10 + (c - '0'), 1'000'000);
+    return leading + (negative ? -power : power) >= 0;
+}
+
 // An optional sign, digits with an optional decimal point (at least one digit in all) and an
-// optional exponent, rounded once to single precision. Values beyond its range are refused.
+// optional exponent, rounded once to single precision: beyond its range that is an
+// infinity, below its smallest step a zero, each with the number's sign.
 bool ParseNumber(std::string_view text, float& value)
 {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    size_t p = (!text.empty() && text.front() == '-') ? 1 : 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    size_t p = negative ? 1 : 0;
     size_t digits = 0;
     while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
     if (p < text.size() && text[p] == '.') {
@@ -58,18 +82,26 @@ bool ParseNumber(std::string_view text, float& value)
         while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
     }
     if (digits == 0) return false;
+    const std::string_view mantissa = text.substr(negative ? 1 : 0, p - (negative ? 1 : 0));
+    std::string_view exponent;
     if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
-        ++p;
+        const size_t start = ++p;
         if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
         size_t exponentDigits = 0;
         while (p < text.size() && IsDigit(text[p])) ++p, ++exponentDigits;
         if (exponentDigits == 0) return false;
+        exponent = text.substr(start, p - start);
     }
     if (p != text.size()) return false;
     // from_chars takes no leading '+', but does take this form otherwise, in every locale.
     float parsed = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        parsed = BeyondSinglePrecisionIsLarge(mantissa, exponent) ? std::numeric_limits<float>::infinity() : 0.0f;
+        if (negative) parsed = -parsed;
+    } else if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
+        return false;
+    }
     value = parsed;
     return true;
 }
@@ -93,11 +125,10 @@ bool DecodeSource(const std::string& item, FilterOperand& operand)
     if (item.empty()) return true;
     if (item[0] == 'r') {
         // One digit when the item is two characters long, else the next two: r123 is r12.
+        // Read as a decimal integer, so a sign may stand first, as in a destination.
         const std::string_view digits = std::string_view(item).substr(1, item.size() == 2 ? 1 : 2);
         int32_t number = 0;
-        if (digits.empty() || !IsDigit(digits.front()) || !IsDigit(digits.back()) ||
-            !ParseInteger(digits, number) || !IsRegister(number))
-            return false;
+        if (!ParseInteger(digits, number) || !IsRegister(number)) return false;
         operand.Kind = 1;
         operand.Register = number;
         return true;
@@ -175,13 +206,18 @@ bool DecodeOperands(ItemReader& reader, const OpcodeInfo& info, FilterInstructio
 
 }  // namespace
 
-void DecodeFilterProgram(const std::string& text, FilterRecord& record)
+bool DecodeFilterProgram(const std::string& text, FilterRecord& record)
 {
     record.Instructions.clear();
     record.InstructionCount = 0;
     record.Description.clear();
     ItemReader reader(text);
     while (!reader.AtEnd()) {
+        if (record.Instructions.size() == MaxProgramSlots) {
+            record.Instructions = {};
+            record.Description.clear();
+            return false;
+        }
         FilterInstruction& slot = record.Instructions.emplace_back();
         const std::string mnemonic = Normalized(reader.Next());
         if (mnemonic == "des") {
@@ -192,18 +228,23 @@ void DecodeFilterProgram(const std::string& text, FilterRecord& record)
         }
     }
     record.InstructionCount = static_cast<int32_t>(record.Instructions.size());
+    return true;
 }
 
-bool DecodeFilterFile(const std::string& path, FilterRecord& record)
+bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error)
 {
     try {
         std::string text;
-        if (ReadTextFile(path, text)) {
-            DecodeFilterProgram(text, record);
+        if (std::error_code ec; std::filesystem::is_directory(path, ec))
+            error = "It is a folder, not a filter program.";
+        else if (!ReadTextFile(path, text))
+            error = "The file cannot be read.";
+        else if (!DecodeFilterProgram(text, record))
+            error = "It holds more than " + std::to_string(MaxProgramSlots) + " instruction slots.";
+        else
             return true;
-        }
     } catch (const std::bad_alloc&) {
-        // A file of millions of separators is as unusable as a missing one.
+        error = "There is not enough memory to read it.";
     }
     record.Instructions = {};
     record.InstructionCount = 0;

@@ -1,14 +1,21 @@
 #pragma once
 #include "filters/FilterProgram.h"
 
+#include <cstdint>
 #include <string>
 
-// Decodes the text of a .fil program into record's Instructions, InstructionCount and
-// Description (Name is left alone). Nothing is ever reported: an unknown mnemonic is an
-// empty slot, an unrecognised source an operand of kind 0, and an instruction whose items
-// cannot be converted (or name a register outside 1..99) an empty slot.
-void DecodeFilterProgram(const std::string& text, FilterRecord& record);
+// More slots than any written program needs; a file of separators alone would otherwise
+// decode into as many empty slots as it has bytes.
+inline constexpr int32_t MaxProgramSlots = 1'000'000;
 
-// Reads and decodes a .fil file; false, with the record left without a program, when the
-// file cannot be read.
-bool DecodeFilterFile(const std::string& path, FilterRecord& record);
+// Decodes the text of a .fil program into record's Instructions, InstructionCount and
+// Description (Name is left alone). Nothing inside a program is reported: an unknown
+// mnemonic is an empty slot, an unrecognised source an operand of kind 0, and an
+// instruction whose items cannot be converted (or name a register outside 1..99) an empty
+// slot. False, with the record left without a program, for a text of more than
+// MaxProgramSlots slots.
+bool DecodeFilterProgram(const std::string& text, FilterRecord& record);
+
+// Reads and decodes a .fil file; false, with a reason in error and the record left without a
+// program, when the file cannot be read, is a folder, is too long, or memory runs out.
+bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error);

@@ -6,6 +6,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+ItemReader::ItemReader(std::string text) : Text(std::move(text))
+{
+    if (Text.starts_with("\xEF\xBB\xBF")) Position = 3;
+}
+
 std::string ItemReader::Next()
 {
     const size_t size = Text.size();

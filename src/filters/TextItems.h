@@ -4,10 +4,11 @@
 
 // The text form of items shared by .fil programs, Filters.ini and Brushes.ini: items are
 // separated by commas and line ends; a double-quoted item is taken verbatim, an unquoted
-// one trimmed of blanks.
+// one trimmed of blanks. A UTF-8 byte-order mark at the start, as some editors write,
+// is not part of the first item.
 class ItemReader {
 public:
-    explicit ItemReader(std::string text) : Text(std::move(text)) {}
+    explicit ItemReader(std::string text);
     bool AtEnd() const { return Position >= Text.size(); }
     std::string Next();
 

@@ -164,6 +164,23 @@ TEST_F(RunCommand, UnreadableFilesExitWithOneAndWriteNothing)
     }
 }
 
+TEST_F(RunCommand, AFolderOrAProgramOfSeparatorsIsRefusedWithItsName)
+{
+    const std::string input = Picture("in.png", {{qRgb(1, 2, 3)}});
+    std::filesystem::create_directory(File("Folder.fil"));
+    const std::string commas = Fil("Commas.fil", std::string(10'000'000, ','));
+    for (const std::string& program : {File("Folder.fil"), commas}) {
+        const ToolResult result = Run({program, input, File("out.png")});
+        EXPECT_EQ(result.ExitCode, 1) << program;
+        EXPECT_NE(result.Err.find(program), std::string::npos) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(File("out.png"))) << program;
+        const ToolResult dump = RunTool({"dump", program}, Folder.Path);
+        EXPECT_EQ(dump.ExitCode, 1) << program;
+        EXPECT_NE(dump.Err.find(program), std::string::npos) << dump.Err;
+    }
+    EXPECT_NE(Run({commas, input, File("out.png")}).Err.find("more than 1000000 instruction slots"), std::string::npos);
+}
+
 TEST_F(RunCommand, NoProgressWhenErrorsGoToAFile)
 {
     std::vector<std::vector<QRgb>> rows(300, std::vector<QRgb>(300, qRgb(9, 9, 9)));

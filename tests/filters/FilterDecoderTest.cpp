@@ -33,6 +33,7 @@ TEST_P(Decoder, DecodesSlots)
 }
 
 const FilterInstruction Empty{};
+constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Decoder,
@@ -57,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {Empty, Empty, Empty, Slot(OpMov, 99, Reg(1))}},
         DecodeCase{"SourceOutsideRegistersEmptiesSlot", "add,r2,r00,1,add,r2,1,r0",
                    {Empty, Empty}},
+        DecodeCase{"SignedRegistersAreDecimalIntegersOnBothSides", "mov,r+2,r+3,mov,r2,r+12,add,r+4,R+5,r-6,mov,r2,r+",
+                   {Slot(OpMov, 2, Reg(3)), Slot(OpMov, 2, Reg(1)), Empty, Empty}},
         DecodeCase{"DestinationLetterIsNotLookedAt", "mov,x7,1", {Slot(OpMov, 7, Const(1))}},
         DecodeCase{"PixelOperands", "mov,r2,cr+9-9,mov,r2,ca-1+0,mov,r2,cg-1+2,mov,r2,cb*3x4,mov,r2,cq+1+1",
                    {Slot(OpMov, 2, Pix(2, 9, -9)), Slot(OpMov, 2, Pix(1, -1, 0)), Slot(OpMov, 2, Pix(3, -1, 2)),
@@ -67,10 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {Slot(OpMov, 2, Const(1000)), Slot(OpMov, 2, Const(-0.5f)), Slot(OpMov, 2, Const(2)),
                     Slot(OpMov, 2, Const(7)), Slot(OpMov, 2, Const(0.25f))}},
         DecodeCase{"ConstantIsRoundedToSinglePrecision", "mov,r2,0.1", {Slot(OpMov, 2, Const(0.1f))}},
-        DecodeCase{"UnrecognisedSourcesHaveKindZero", "mov,r2,.,mov,r2,1e,mov,r2,0x10,mov,r2,1e99,add,r2,abc,\r\n",
+        DecodeCase{"ConstantsBeyondSinglePrecisionRoundToInfinityOrZero",
+                   "mov,r2,1e308,mov,r2,-1e39,mov,r2,1e-50,mov,r2,-0.00000000000000000000000000000000000000000000001,"
+                   "mov,r2,123456789e999999999999,mov,r2,0.0001e-999",
+                   {Slot(OpMov, 2, Const(Infinity)), Slot(OpMov, 2, Const(-Infinity)), Slot(OpMov, 2, Const(0)),
+                    Slot(OpMov, 2, Const(-0.0f)), Slot(OpMov, 2, Const(Infinity)), Slot(OpMov, 2, Const(0))}},
+        DecodeCase{"UnrecognisedSourcesHaveKindZero", "mov,r2,.,mov,r2,1e,mov,r2,0x10,mov,r2,inf,add,r2,abc,\r\n",
                    {Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpAdd, 2)}},
-        DecodeCase{"JumpTargetIsANumber", "jmp,3.5,jeq,x,jne,-2",
-                   {Slot(OpJmp, 0, Const(3.5f)), Empty, Slot(OpJne, 0, Const(-2))}},
+        DecodeCase{"JumpTargetIsANumber", "jmp,3.5,jeq,x,jne,-2,jge,1e39",
+                   {Slot(OpJmp, 0, Const(3.5f)), Empty, Slot(OpJne, 0, Const(-2)), Slot(OpJge, 0, Const(Infinity))}},
+        DecodeCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF\"nop\"\r\n\"jmp\",\"1\"\r\n",
+                   {Empty, Slot(OpJmp, 0, Const(1))}},
         DecodeCase{"DesAndNopTakeSlots", "\"des\",\"Soft, Focus \"\r\n\"nop\"\r\n\"jmp\",\"2\"\r\n",
                    {Empty, Empty, Slot(OpJmp, 0, Const(2))}, "Soft, Focus "},
         DecodeCase{"LaterDesReplacesEarlier", "des,first,des,second", {Empty, Empty}, "second"},
@@ -96,14 +106,38 @@ TEST(Opcodes, MnemonicsRoundTripThroughTheTable)
     EXPECT_EQ(MnemonicOf(0), "nop");
 }
 
-TEST(DecodeFilterFile, MissingFileLeavesNoProgram)
+TEST(DecodeFilterFile, FilesThatAreNoProgramLeaveNoProgramAndGiveAReason)
 {
-    FilterRecord record = Program("des,old,mov,r2,1");
-    EXPECT_FALSE(DecodeFilterFile("/nonexistent/pictavo/none.fil", record));
+    TempFolder folder;
+    folder.Write("Folder.fil/inside.fil", "mov,r2,1");
+    // A program of separators alone would be ten million empty slots.
+    folder.Write("Commas.fil", std::string(10'000'000, ','));
+    folder.Write("Lines.fil", "des,x\r\n" + std::string(MaxProgramSlots, '\n'));
+    for (const char* name : {"missing.fil", "Folder.fil", "Commas.fil", "Lines.fil"}) {
+        FilterRecord record = Program("des,old,mov,r2,1");
+        std::string error;
+        EXPECT_FALSE(DecodeFilterFile(folder.Path + "/" + name, record, error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_EQ(record.InstructionCount, 0) << name;
+        EXPECT_TRUE(record.Instructions.empty()) << name;
+        EXPECT_EQ(record.Description, "") << name;
+        EXPECT_EQ(record.Name, "Test") << name;
+    }
+    std::string error;
+    FilterRecord record;
+    DecodeFilterFile(folder.Path + "/Commas.fil", record, error);
+    EXPECT_EQ(error, "It holds more than 1000000 instruction slots.");
+}
+
+TEST(DecodeFilterProgram, TakesProgramsUpToTheBoundOfSlots)
+{
+    FilterRecord record;
+    EXPECT_TRUE(DecodeFilterProgram(std::string(MaxProgramSlots - 1, ',') + "end", record));
+    EXPECT_EQ(record.InstructionCount, MaxProgramSlots);
+    EXPECT_EQ(record.Instructions.back(), Slot(OpEnd));
+    EXPECT_FALSE(DecodeFilterProgram(std::string(MaxProgramSlots, ',') + "end", record));
     EXPECT_EQ(record.InstructionCount, 0);
     EXPECT_TRUE(record.Instructions.empty());
-    EXPECT_EQ(record.Description, "");
-    EXPECT_EQ(record.Name, "Test");
 }
 
 }  // namespace

@@ -69,6 +69,33 @@ TEST_F(FilterLibrary, MissingFilesAndListAreHarmless)
     EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
 }
 
+TEST_F(FilterLibrary, ProgramsThatCannotBeUsedAreReportedByName)
+{
+    Folder.Write("Filters/Folder.fil/inside.fil", "mov,r2,1");
+    Folder.Write("Filters/Commas.fil", std::string(10'000'000, ','));
+    Folder.Write("Filters.ini", "Folder.fil\r\nCommas.fil\r\nBlur.fil\r\nGone.fil\r\n");
+    LoadFilterLibrary(State);
+    ASSERT_EQ(State.FilterCount, 4);
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Folder ()", "Commas ()", "Blur (Soft focus)", "Gone ()"}));
+    EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
+    EXPECT_EQ(State.FilterTable[1].InstructionCount, 0);
+    // One message for the whole list, naming each file that is there but cannot be used.
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    const std::string& text = Ui.Messages[0].Text;
+    EXPECT_NE(text.find(Folder.Path + "/Filters/Folder.fil"), std::string::npos) << text;
+    EXPECT_NE(text.find(Folder.Path + "/Filters/Commas.fil"), std::string::npos) << text;
+    EXPECT_NE(text.find("1000000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Blur.fil"), std::string::npos) << text;
+    EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);
+}
+
+TEST_F(FilterLibrary, AListStartingWithAByteOrderMarkNamesItsFirstEntry)
+{
+    Folder.Write("Filters.ini", "\xEF\xBB\xBF\"Blur.fil\"\r\n");
+    LoadFilterLibrary(State);
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"Blur (Soft focus)"});
+}
+
 TEST_F(FilterLibrary, ItemsOutsideTheFiltersFolderAreNotRead)
 {
     Folder.Write("Secret.fil", "\"des\",\"outside\"\r\n\"mov\",\"r2\",\"0\"\r\n");

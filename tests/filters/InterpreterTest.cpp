@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EndFirstLeavesRegisters", "end,mov,r2,0", {{2, 77}}, {{2, 77}}},
         RunCase{"JumpToInstructionCountEnds", "jmp,2,mov,r5,1", {}, {{5, 0}}},
         RunCase{"JumpBeyondInstructionCountEnds", "jmp,1e9,mov,r5,1", {}, {{5, 0}}},
+        RunCase{"JumpPastSinglePrecisionEnds", "jmp,1e39,mov,r5,1", {}, {{5, 0}}},
         RunCase{"JumpTargetRoundsHalfToEven", "jmp,2.5,mov,r5,1,mov,r6,1,mov,r7,1", {}, {{5, 0}, {6, 1}, {7, 1}}},
         RunCase{"JumpToZeroLoopsFromSlotOne", "add,r5,r5,1,cmp,r5,3,jge,4,jmp,0", {}, {{5, 3}}},
         RunCase{"NegativeTargetLoopsFromSlotOne", "add,r5,r5,1,cmp,r5,3,jge,4,jmp,-5", {}, {{5, 3}}},

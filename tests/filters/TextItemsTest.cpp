@@ -32,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"EmptyBetweenCommas", "a,,b", {"a", "", "b"}},
         ItemCase{"TextAfterClosingQuoteIsDropped", "\"a\"x,b", {"a", "b"}},
         ItemCase{"UnclosedQuoteRunsToTheEnd", "\"a,b", {"a,b"}},
+        ItemCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF\"Blur.fil\"\r\nInvert.fil", {"Blur.fil", "Invert.fil"}},
+        ItemCase{"ByteOrderMarkOnlyAtTheStart", "a,\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
         ItemCase{"EmptyText", "", {}}),
     [](const auto& info) { return info.param.Name; });
 
