@@ -134,9 +134,11 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 
     // Everything that can fail happens before the document is touched.
     std::string error;
+    state.CancelRequested = false;
     const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
     if (!picture) {
-        ReportOpenFailure(state, path, error);
+        // Cancel pressed while the file decoded: nothing changed, and the user knows why.
+        if (!state.CancelRequested) ReportOpenFailure(state, path, error);
         return false;
     }
     if (int64_t{picture->Width} * picture->Height > PixelGrid::MaxCells) {

@@ -64,8 +64,22 @@ public:
     virtual FileChoice AskOpenFile(const std::string& filter) = 0;
     virtual FileChoice AskSaveFile(const std::string& filter) = 0;
 
-    // Decodes a picture file; nullopt (with a reason in error) when it cannot be read.
+    // Decodes a picture file; nullopt (with a reason in error) when it cannot be read. A
+    // shell may show the progress strip while a slow file decodes; its Cancel sets
+    // CancelRequested and gives nullopt.
     virtual std::optional<Picture> LoadPicture(const std::string& path, std::string& error) = 0;
+    // As LoadPicture for a picture that may be at most maxSide pixels each way: a file that
+    // declares a larger one is refused before it is decoded.
+    virtual std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error)
+    {
+        std::optional<Picture> picture = LoadPicture(path, error);
+        if (picture && (picture->Width > maxSide || picture->Height > maxSide)) {
+            error = "The picture is larger than " + std::to_string(maxSide) + " x " + std::to_string(maxSide) +
+                    " pixels.";
+            return std::nullopt;
+        }
+        return picture;
+    }
     // Writes the grid (bottom-up) as the file's extension asks; false with a reason on failure.
     virtual bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) = 0;
 };

@@ -57,6 +57,10 @@ public:
     {
         return DecodePictureFile(path, error);
     }
+    std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override
+    {
+        return DecodePictureFile(path, error, DecodeOptions{maxSide});
+    }
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override
     {
         return EncodePictureFile(grid, path, error);

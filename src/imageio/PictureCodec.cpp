@@ -1,5 +1,6 @@
 #include "imageio/PictureCodec.h"
 
+#include "app/PictureFormats.h"
 #include "imageio/WholeFile.h"
 
 #include <QFile>
@@ -10,16 +11,16 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
 QString FormatForPath(const std::string& path)
 {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    if (suffix == "jpg" || suffix == "jpeg") return "jpg";
-    if (suffix == "png") return "png";
-    return "bmp";
+    const WritableFormat* format = WritableFormatFor(path);
+    return QString::fromLatin1(format ? format->Writer.data() : "bmp",
+                               format ? static_cast<qsizetype>(format->Writer.size()) : 3);
 }
 
 bool TooLarge(int64_t width, int64_t height) { return width * height > PixelGrid::MaxCells; }
@@ -27,6 +28,47 @@ bool TooLarge(int64_t width, int64_t height) { return width * height > PixelGrid
 std::string SizeText(int64_t width, int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+std::string TooLargeText(int64_t width, int64_t height)
+{
+    return "The picture is too large to open (" + SizeText(width, height) + "; at most " +
+           std::to_string(PixelGrid::MaxCells) + " pixels can be opened).";
+}
+
+bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }
+
+// The file as the readers see it; once a decode is cancelled it reads no further, so the
+// reader stops at its next read instead of decoding the rest.
+class CancellableFile : public QFile {
+public:
+    CancellableFile(const QString& name, const std::atomic<bool>* cancel) : QFile(name), Cancel(cancel) {}
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        if (Cancel && Cancel->load()) return -1;
+        return QFile::readData(data, size);
+    }
+
+private:
+    const std::atomic<bool>* Cancel;
+};
+
+// The size the file declares. Qt's GIF reader reports the first frame's size but decodes
+// onto the whole screen the file declares, which a file of a few bytes can make vast.
+QSize DeclaredSize(const QString& name, QImageReader& reader)
+{
+    QSize size = reader.size();
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return size;
+    const QByteArray head = file.read(10);
+    if (head.size() == 10 && (head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
+        const auto byte = [&](int i) { return static_cast<int>(static_cast<uint8_t>(head[i])); };
+        const QSize screen(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
+        size = size.isValid() ? size.expandedTo(screen) : screen;
+    }
+    return size;
 }
 
 bool FileIsWhole(const QString& name, const QByteArray& format)
@@ -38,12 +80,46 @@ bool FileIsWhole(const QString& name, const QByteArray& format)
     const uchar* bytes = file.map(0, file.size());
     if (!bytes) return true;
     const std::span<const uint8_t> data(bytes, static_cast<size_t>(file.size()));
-    return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data);
+    return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data) && JpegScanIsComplete(data);
+}
+
+// c over white with opacity alpha, to the nearest step: as the pixel looks on a white page.
+inline int OverWhite(int c, int alpha) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; }
+
+// The decoded image as the core's colours, a band of rows at a time so that no second
+// full-size copy is made; false when cancelled.
+bool CopyColors(const QImage& image, Picture& picture, const DecodeOptions& options)
+{
+    constexpr int BandRows = 256;
+    const bool alpha = image.hasAlphaChannel();
+    const QImage::Format layout = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    for (int top = 0; top < picture.Height; top += BandRows) {
+        if (Cancelled(options)) return false;
+        const int rows = std::min(BandRows, picture.Height - top);
+        const QImage band = image.format() == layout ? image : image.copy(0, top, picture.Width, rows).convertToFormat(layout);
+        if (band.isNull()) throw std::bad_alloc();
+        const int first = image.format() == layout ? top : 0;
+        for (int y = 0; y < rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(first + y));
+            uint32_t* out = picture.Colors.data() + static_cast<size_t>(top + y) * picture.Width;
+            for (int x = 0; x < picture.Width; ++x) {
+                const QRgb c = line[x];
+                int r = qRed(c), g = qGreen(c), b = qBlue(c);
+                if (alpha && qAlpha(c) != 255) {
+                    r = OverWhite(r, qAlpha(c));
+                    g = OverWhite(g, qAlpha(c));
+                    b = OverWhite(b, qAlpha(c));
+                }
+                out[x] = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error)
+std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
 {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
@@ -55,11 +131,29 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         error = "The file cannot be read.";
         return std::nullopt;
     }
-    QImageReader reader(name);
+    CancellableFile file(name, options.Cancel);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "The file cannot be read.";
+        return std::nullopt;
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    // The size the file declares, read before anything is decoded: a tiny file may claim a
+    // vast picture.
+    const QSize size = DeclaredSize(name, reader);
     if (size.isValid() && TooLarge(size.width(), size.height())) {
-        error = "The picture is too large to open (" + SizeText(size.width(), size.height()) + ").";
+        error = TooLargeText(size.width(), size.height());
+        return std::nullopt;
+    }
+    const auto tooWide = [&](int width, int height) {
+        return options.MaxSide > 0 && (width > options.MaxSide || height > options.MaxSide);
+    };
+    const auto tooWideText = [&](int width, int height) {
+        return "The picture is larger than " + SizeText(options.MaxSide, options.MaxSide) + " (" +
+               SizeText(width, height) + ").";
+    };
+    if (size.isValid() && tooWide(size.width(), size.height())) {
+        error = tooWideText(size.width(), size.height());
         return std::nullopt;
     }
     if (!FileIsWhole(name, reader.format())) {
@@ -73,65 +167,60 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         return true;
     }();
     (void)limitSet;
-    // The picture is decoded straight into the memory it is handed back in when the reader
-    // can: a BMP or JPEG of the size the header gave comes out as RGB32, and the reader then
-    // fills the image it is given rather than a new one, so the picture is held once, not twice.
-    Picture picture;
-    QImage image;
+    const auto cancelled = [&] {
+        error = "Opening was cancelled.";
+        return std::nullopt;
+    };
+    if (Cancelled(options)) return cancelled();
     try {
+        // The picture is decoded straight into the memory it is handed back in when the
+        // reader can: a BMP or JPEG of the size the header gave comes out as RGB32, and the
+        // reader then fills the image it is given rather than a new one, so the picture is
+        // held once, not twice. RGB32 has no alpha, so nothing needs compositing there.
+        Picture picture;
+        QImage image;
         if (size.isValid() && !size.isEmpty()) {
             picture.Colors.resize(static_cast<size_t>(size.width()) * size.height());
             image = QImage(reinterpret_cast<uchar*>(picture.Colors.data()), size.width(), size.height(),
                            size.width() * 4, QImage::Format_RGB32);
         }
         if (!reader.read(&image)) image = QImage();
-    } catch (const std::bad_alloc&) {
-        image = QImage();
-    }
-    if (!image.isNull() && image.format() == QImage::Format_RGB32 && !picture.Colors.empty() &&
-        image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()) &&
-        image.width() == size.width() && image.height() == size.height()) {
+        if (Cancelled(options)) return cancelled();
+        if (!image.isNull() && image.format() == QImage::Format_RGB32 && !picture.Colors.empty() &&
+            image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()) &&
+            image.width() == size.width() && image.height() == size.height()) {
+            picture.Width = image.width();
+            picture.Height = image.height();
+            image = QImage();
+            for (uint32_t& c : picture.Colors)
+                c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+            return picture;
+        }
+        if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
+            image = image.copy();
+        std::vector<uint32_t>().swap(picture.Colors);
+        if (image.isNull()) {
+            error = "It is not a picture in a format this program reads, or it is damaged (" +
+                    reader.errorString().toStdString() + ").";
+            return std::nullopt;
+        }
+        if (TooLarge(image.width(), image.height())) {
+            error = TooLargeText(image.width(), image.height());
+            return std::nullopt;
+        }
+        if (tooWide(image.width(), image.height())) {
+            error = tooWideText(image.width(), image.height());
+            return std::nullopt;
+        }
         picture.Width = image.width();
         picture.Height = image.height();
-        image = QImage();
-        for (uint32_t& c : picture.Colors)
-            c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+        picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
+        if (!CopyColors(image, picture, options)) return cancelled();
         return picture;
-    }
-    if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
-        image = image.copy();
-    std::vector<uint32_t>().swap(picture.Colors);
-    if (image.isNull()) {
-        error = "It is not a picture in a format this program reads, or it is damaged (" +
-                reader.errorString().toStdString() + ").";
-        return std::nullopt;
-    }
-    if (TooLarge(image.width(), image.height())) {
-        error = "The picture is too large to open (" + SizeText(image.width(), image.height()) + ").";
-        return std::nullopt;
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    bool allocated = !image.isNull();
-    try {
-        if (allocated) picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
     } catch (const std::bad_alloc&) {
-        allocated = false;
-    }
-    if (!allocated) {
         error = "There is not enough memory to open it.";
         return std::nullopt;
     }
-    picture.Width = image.width();
-    picture.Height = image.height();
-    for (int y = 0; y < picture.Height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uint32_t* out = picture.Colors.data() + static_cast<size_t>(y) * picture.Width;
-        for (int x = 0; x < picture.Width; ++x) {
-            const QRgb c = line[x];
-            out[x] = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
-        }
-    }
-    return picture;
 }
 
 bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error)
@@ -163,6 +252,7 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     }
     QImageWriter writer(&file, format.toLatin1());
     if (format == "jpg") writer.setQuality(92);
+    if (format == "webp") writer.setQuality(100);  // the highest quality is the lossless kind
     if (!writer.write(upright)) {
         file.cancelWriting();
         error = "The picture could not be written (" + writer.errorString().toStdString() + ").";
@@ -181,11 +271,23 @@ std::string OpenDialogFilter()
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << "*." + QString::fromLatin1(format);
     patterns.removeDuplicates();
-    return "Bitmap Files *.bmp (*.bmp);;JPEG Images *.jpg (*.jpg *.jpeg);;PNG Images *.png (*.png);;"
-           "All Pictures (" + patterns.join(' ').toStdString() + ")";
+    return "All Pictures (" + patterns.join(' ').toStdString() + ");;" + SaveDialogFilter();
 }
 
 std::string SaveDialogFilter()
 {
-    return "Bitmap Files *.bmp (*.bmp);;JPEG Images *.jpg (*.jpg *.jpeg);;PNG Images *.png (*.png)";
+    std::string filter;
+    for (const WritableFormat& format : WritablePictureFormats) {
+        std::string patterns;
+        std::string_view rest = format.Extensions;
+        while (!rest.empty()) {
+            const size_t space = rest.find(' ');
+            patterns += (patterns.empty() ? "*." : " *.") + std::string(rest.substr(0, space));
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+        const std::string usual = patterns.substr(0, patterns.find(' '));
+        if (!filter.empty()) filter += ";;";
+        filter += std::string(format.Label) + " " + usual + " (" + patterns + ")";
+    }
+    return filter;
 }

@@ -2,18 +2,32 @@
 #include "app/Picture.h"
 #include "app/PixelGrid.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-// Decodes any picture file Qt's image readers understand (BMP, JPEG, PNG, GIF ...).
-// Pictures larger than the document limit are refused with a reason rather than decoded.
-std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error);
+struct DecodeOptions {
+    // A picture whose file declares a side longer than this is refused before decoding;
+    // 0 allows any picture up to the document limit.
+    int32_t MaxSide = 0;
+    // Set from another thread to stop a decode early; the decode then gives no picture.
+    const std::atomic<bool>* Cancel = nullptr;
+};
 
-// Writes a bottom-up grid as the extension asks: .jpg/.jpeg JPEG (quality 92), .png PNG,
-// anything else a 24-bit BMP. Alpha is never written. The file appears whole or not at all.
+// Decodes any picture file Qt's image readers understand (BMP, JPEG, PNG, GIF, TIFF, WebP ...).
+// The declared size is read first: pictures larger than the document limit (or than
+// options.MaxSide) are refused with a reason rather than decoded. Transparent pixels come
+// in composited onto white, as a person sees them on a white page.
+std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error,
+                                         const DecodeOptions& options = {});
+
+// Writes a bottom-up grid in the format of WritablePictureFormats its extension names
+// (JPEG at quality 92, WebP without loss); any other name gets a 24-bit BMP. Alpha is never
+// written. The file appears whole or not at all.
 bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error);
 
-// The name filter of the open dialogs: the bitmap and JPEG entries first, then PNG and
-// every other format the installed readers know.
+// The name filters of the open and save dialogs. Open's first entry, the one a dialog
+// starts with, is "All Pictures" with every extension the installed readers know.
 std::string OpenDialogFilter();
 std::string SaveDialogFilter();

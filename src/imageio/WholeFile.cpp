@@ -1,5 +1,11 @@
 #include "imageio/WholeFile.h"
 
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
 namespace {
 
 uint32_t Le16(std::span<const uint8_t> d, size_t at) { return d[at] | d[at + 1] << 8; }
@@ -73,4 +79,59 @@ bool JpegDataIsWhole(std::span<const uint8_t> d)
             ++pos;
         if (pos + 1 >= d.size()) return false;
     }
+}
+
+namespace {
+
+struct ScanErrors {
+    jpeg_error_mgr Base;  // first, so the decoder's pointer to it is a pointer to this
+    std::jmp_buf Fatal;
+    bool EndedEarly = false;
+};
+
+[[noreturn]] void OnFatalError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ScanErrors*>(info->err)->Fatal, 1);
+}
+
+void OnMessage(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<ScanErrors*>(info->err);
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)) errors->EndedEarly = true;
+}
+
+// Kept apart from anything with a destructor, as the decoder's fatal errors jump out of it.
+bool DecodeAndListen(jpeg_decompress_struct& info, ScanErrors& errors, const uint8_t* data, size_t size)
+{
+    if (setjmp(errors.Fatal)) return !errors.EndedEarly;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return true;
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    if (!jpeg_start_decompress(&info)) return true;
+    const JDIMENSION rowSize = info.output_width * static_cast<JDIMENSION>(info.output_components);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowSize, 1);
+    while (info.output_scanline < info.output_height)
+        if (jpeg_read_scanlines(&info, row, 1) != 1) break;
+    jpeg_finish_decompress(&info);
+    return !errors.EndedEarly;
+}
+
+}  // namespace
+
+bool JpegScanIsComplete(std::span<const uint8_t> d)
+{
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return true;
+    jpeg_decompress_struct info{};
+    ScanErrors errors{};
+    info.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = OnFatalError;
+    errors.Base.emit_message = OnMessage;
+    jpeg_create_decompress(&info);
+    const bool complete = DecodeAndListen(info, errors, d.data(), d.size());
+    jpeg_destroy_decompress(&info);
+    return complete;
 }

@@ -7,3 +7,10 @@
 // (another layout, a damaged header) counts as whole and is left to the reader.
 bool BmpDataIsWhole(std::span<const uint8_t> file);
 bool JpegDataIsWhole(std::span<const uint8_t> file);
+
+// A JPEG whose coded data stops early but still ends with its end marker has the right
+// structure, and the reader fills the rest grey without a word. Only decoding the coded
+// data finds it: this runs the decoder at an eighth of the size and listens for its
+// warnings that the data ended first. A file the decoder refuses without such a warning
+// counts as complete and is left to the reader.
+bool JpegScanIsComplete(std::span<const uint8_t> file);

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int32_t MaxBrushPictureSide = 1024;
+
 // The top-left 64 x 64 pixels of a brush picture as grey levels; pixels beyond a smaller
 // picture read white.
 void ReadBrush(AppState& state, const Picture& picture, BrushShape& brush)
@@ -51,8 +53,9 @@ void LoadBrushLibrary(AppState& state)
         // An entry names a file in the Brushes folder and nothing beyond it.
         if (!IsPlainFileName(entries[n])) continue;
         std::string error;
+        // Only the top-left corner is used: a file declaring a vast picture is not decoded.
         const std::optional<Picture> picture =
-            state.Ui->LoadPicture(state.ProgramFolder + "/Brushes/" + entries[n], error);
+            state.Ui->LoadSmallPicture(state.ProgramFolder + "/Brushes/" + entries[n], MaxBrushPictureSide, error);
         if (picture && IsWhole(*picture)) ReadBrush(state, *picture, state.BrushLibrary[n]);
     }
 }

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -103,8 +104,8 @@ TEST_F(Codec, DecodesGifWhenTheReaderIsInstalled)
 {
     if (!QImageReader::supportedImageFormats().contains("gif"))
         GTEST_SKIP() << "no GIF reader";
-    // The smallest GIF: one red pixel.
-    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ff000000000021f90401000000002c00000000010001000002024401003b");
+    // The smallest GIF: one red pixel (opaque: colour 0 is not the transparent one).
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000ff000000000021f90400000000002c00000000010001000002024401003b");
     const std::string path = PathOf("dot.gif");
     WriteBytes(path, gif);
     std::string error;
@@ -168,7 +169,100 @@ TEST_F(Codec, RefusesAPictureTooLargeBeforeDecodingIt)
     WriteBytes(path, png);
     std::string error;
     EXPECT_FALSE(DecodePictureFile(path, error));
-    EXPECT_EQ(error, "The picture is too large to open (20000 x 20000 pixels).");
+    EXPECT_EQ(error, "The picture is too large to open (20000 x 20000 pixels; at most 268435456 pixels can be opened).");
+}
+
+// A GIF of 35 bytes whose screen is 16000 x 16000 pixels, holding one pixel.
+const QByteArray VastGif = QByteArray::fromHex("474946383961803e803e800000ffffff0000002c000000000100010000020244"
+                                               "01003b");
+
+TEST_F(Codec, APictureLargerThanAskedIsRefusedFromItsDeclaredSize)
+{
+    if (!QImageReader::supportedImageFormats().contains("gif")) GTEST_SKIP() << "no GIF reader";
+    const std::string path = PathOf("vast.gif");
+    WriteBytes(path, VastGif);
+    std::string error;
+    // Decoding it would take a minute and gigabytes; the declared size alone refuses it.
+    EXPECT_FALSE(DecodePictureFile(path, error, DecodeOptions{1024}));
+    EXPECT_EQ(error, "The picture is larger than 1024 x 1024 pixels (16000 x 16000 pixels).");
+
+    ASSERT_TRUE(MakeImage(1024, 3).save(QString::fromStdString(PathOf("wide.png"))));
+    ASSERT_TRUE(MakeImage(3, 1025).save(QString::fromStdString(PathOf("tall.png"))));
+    EXPECT_TRUE(DecodePictureFile(PathOf("wide.png"), error, DecodeOptions{1024})) << error;
+    EXPECT_FALSE(DecodePictureFile(PathOf("tall.png"), error, DecodeOptions{1024}));
+}
+
+TEST_F(Codec, ACancelledDecodeGivesNoPicture)
+{
+    ASSERT_TRUE(MakeImage(300, 200).save(QString::fromStdString(PathOf("p.png"))));
+    const std::atomic<bool> cancel{true};
+    std::string error;
+    EXPECT_FALSE(DecodePictureFile(PathOf("p.png"), error, DecodeOptions{0, &cancel}));
+    EXPECT_EQ(error, "Opening was cancelled.");
+}
+
+TEST_F(Codec, AJpegWhoseDataEndsEarlyIsRefusedThoughItHasItsEndMarker)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(MakeImage(120, 90).save(&buffer, "jpg"));
+    const QByteArray whole = buffer.data();
+    const int scan = whole.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    QByteArray cut = whole.left(scan + (whole.size() - scan) / 2);
+    if (cut.endsWith('\xFF')) cut.chop(1);
+    cut += "\xFF\xD9";
+    WriteBytes(PathOf("early.jpg"), cut);
+    std::string error;
+    EXPECT_FALSE(DecodePictureFile(PathOf("early.jpg"), error));
+    EXPECT_EQ(error, "The file ends before the picture does; it is incomplete.");
+    WriteBytes(PathOf("whole.jpg"), whole);
+    EXPECT_TRUE(DecodePictureFile(PathOf("whole.jpg"), error)) << error;
+}
+
+TEST_F(Codec, TransparentPixelsComeInCompositedOntoWhite)
+{
+    QImage image(4, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));   // opaque: as it is
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));       // transparent black: white
+    image.setPixel(2, 0, qRgba(0, 0, 255, 128));   // half-transparent blue: light blue
+    image.setPixel(3, 0, qRgba(100, 50, 200, 1));  // nearly transparent: nearly white
+    for (const char* format : {"png", "tif", "webp", "gif"}) {
+        const std::string path = PathOf(QString("clear.") + format);
+        QImageWriter writer(QString::fromStdString(path));
+        if (std::string(format) == "webp") writer.setQuality(100);
+        if (!writer.canWrite()) continue;
+        ASSERT_TRUE(writer.write(image)) << format;
+        std::string error;
+        const std::optional<Picture> picture = DecodePictureFile(path, error);
+        ASSERT_TRUE(picture) << format << ": " << error;
+        EXPECT_EQ(picture->PixelAt(0, 0), int32_t(Colorref(255, 0, 0))) << format;
+        EXPECT_EQ(picture->PixelAt(1, 0), int32_t(Colorref(255, 255, 255))) << format;
+        if (std::string(format) == "gif") continue;  // GIF has only all or nothing
+        EXPECT_EQ(picture->PixelAt(2, 0), int32_t(Colorref(127, 127, 255))) << format;  // 255 x 127 / 255
+        EXPECT_EQ(picture->PixelAt(3, 0), int32_t(Colorref(254, 254, 255))) << format;
+    }
+}
+
+TEST_F(Codec, TiffAndWebpRoundTripExactly)
+{
+    if (!QImageWriter::supportedImageFormats().contains("tiff") ||
+        !QImageWriter::supportedImageFormats().contains("webp"))
+        GTEST_SKIP() << "the image format plugins are not installed";
+    const PixelGrid grid = MakeGrid(37, 21, 125);
+    for (const char* name : {"out.tif", "out.TIFF", "out.webp"}) {
+        std::string error;
+        ASSERT_TRUE(EncodePictureFile(grid, PathOf(name), error)) << name << ": " << error;
+        const std::optional<Picture> picture = DecodePictureFile(PathOf(name), error);
+        ASSERT_TRUE(picture) << name << ": " << error;
+        ASSERT_EQ(picture->Width, 37);
+        ASSERT_EQ(picture->Height, 21);
+        int wrong = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 37; ++x) wrong += picture->PixelAt(x, 20 - y) != int32_t(Colorref(x, y, 7));
+        EXPECT_EQ(wrong, 0) << name;
+        EXPECT_FALSE(QImage(QString::fromStdString(PathOf(name))).hasAlphaChannel()) << name;
+    }
 }
 
 TEST_F(Codec, EncodesTheFormatTheExtensionNames)
@@ -176,7 +270,8 @@ TEST_F(Codec, EncodesTheFormatTheExtensionNames)
     const PixelGrid grid = MakeGrid(5, 4, 125);
     const std::pair<const char*, const char*> cases[] = {
         {"a.bmp", "bmp"}, {"b.jpg", "jpeg"}, {"c.JPEG", "jpeg"}, {"d.png", "png"},
-        {"e.PNG", "png"}, {"f.tif", "bmp"}, {"g", "bmp"},
+        {"e.PNG", "png"}, {"f.tif", "tiff"}, {"g.Tiff", "tiff"}, {"h.webp", "webp"}, {"i", "bmp"},
+        {"j.gif", "bmp"}, {"k.tif.x", "bmp"},
     };
     for (const auto& [name, format] : cases) {
         std::string error;
@@ -244,17 +339,16 @@ TEST_F(Codec, AFolderThatIsNotThereGivesAReason)
     EXPECT_FALSE(EncodePictureFile(PixelGrid{}, PathOf("empty.bmp"), error));
 }
 
-TEST(DialogFilters, OfferBitmapAndJpegFirstThenEveryReadableFormat)
+TEST(DialogFilters, OpenStartsWithEveryReadableFormatAndSaveOffersEveryWritableOne)
 {
     const std::string open = OpenDialogFilter();
-    EXPECT_EQ(open.rfind("Bitmap Files *.bmp (*.bmp);;JPEG Images *.jpg (*.jpg *.jpeg);;PNG Images *.png (*.png);;"
-                         "All Pictures (",
-                         0),
-              0u)
-        << open;
-    for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif"})
-        EXPECT_NE(open.find(pattern, open.find("All Pictures")), std::string::npos) << pattern;
-    EXPECT_EQ(SaveDialogFilter().rfind("Bitmap Files *.bmp (*.bmp);;JPEG Images *.jpg", 0), 0u);
+    ASSERT_EQ(open.rfind("All Pictures (", 0), 0u) << open;  // the first entry is the one shown
+    const std::string all = open.substr(0, open.find(")"));
+    for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp"})
+        EXPECT_NE(all.find(pattern), std::string::npos) << pattern;
+    EXPECT_EQ(SaveDialogFilter(), "Bitmap Files *.bmp (*.bmp);;JPEG Images *.jpg (*.jpg *.jpeg);;PNG Images *.png "
+                                  "(*.png);;TIFF Images *.tif (*.tif *.tiff);;WebP Images *.webp (*.webp)");
+    EXPECT_EQ(open.substr(open.find(";;") + 2), SaveDialogFilter());
 }
 
 }  // namespace

@@ -66,6 +66,47 @@ TEST(WholeFile, ExtraBytesAndUnknownLayoutsAreLeftToTheReader)
     EXPECT_FALSE(BmpDataIsWhole(rle));
 }
 
+// The file with its coded data cut at the given share but the end marker still put after it.
+std::vector<uint8_t> ScanCutShort(const std::vector<uint8_t>& jpeg, double share)
+{
+    size_t scan = 0;
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    const size_t end = jpeg.size() - 2;
+    std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(scan + (end - scan) * share));
+    if (cut.back() == 0xFF) cut.pop_back();  // never leave half a stuffed byte
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    return cut;
+}
+
+TEST(WholeFile, AJpegWhoseCodedDataEndsEarlyIsNoticedThoughItHasItsEndMarker)
+{
+    for (const bool progressive : {false, true})
+        for (const QImage::Format layout : {QImage::Format_RGB32, QImage::Format_Grayscale8}) {
+            const std::vector<uint8_t> jpeg = Encoded("jpeg", 64, 48, progressive, layout);
+            EXPECT_TRUE(JpegDataIsWhole(jpeg));
+            EXPECT_TRUE(JpegScanIsComplete(jpeg)) << progressive << " " << layout;
+            for (const double share : {0.1, 0.5, 0.9}) {
+                const std::vector<uint8_t> cut = ScanCutShort(jpeg, share);
+                EXPECT_TRUE(JpegDataIsWhole(cut));  // the structure alone cannot tell
+                EXPECT_FALSE(JpegScanIsComplete(cut)) << progressive << " " << layout << " " << share;
+            }
+        }
+}
+
+TEST(WholeFile, TheScanCheckLeavesWhatItCannotJudgeToTheReader)
+{
+    std::vector<uint8_t> jpeg = Encoded("jpeg", 8, 8);
+    jpeg.insert(jpeg.end(), {0, 1, 2, 3});
+    EXPECT_TRUE(JpegScanIsComplete(jpeg));
+    const std::vector<uint8_t> text{'n', 'o', 't', 'e', 's', ' ', 'o', 'n', 'l', 'y'};
+    EXPECT_TRUE(JpegScanIsComplete(text));
+    EXPECT_TRUE(JpegScanIsComplete({}));
+    std::vector<uint8_t> badHeader = jpeg;
+    badHeader[3] = 0x01;  // a segment that claims one byte: the decoder refuses, the reader says why
+    EXPECT_TRUE(JpegScanIsComplete(badHeader));
+}
+
 TEST(WholeFile, AHugeClaimIsJudgedWithoutOverflow)
 {
     std::vector<uint8_t> bmp = Encoded("bmp", 8, 8);

@@ -68,6 +68,18 @@ TEST_F(BrushLoad, SmallerPictureReadsWhiteBeyondItsEdge)
     EXPECT_EQ(State.BrushLibrary[0][63][63].Blue, 1.0f);
 }
 
+TEST_F(BrushLoad, PicturesLargerThan1024EachWayAreRefused)
+{
+    Folder.Write("Brushes.ini", "/wide.bmp\r\n/tall.bmp\r\n/edge.bmp");
+    AddPicture("wide.bmp", PlainPicture(1025, 64, 0));
+    AddPicture("tall.bmp", PlainPicture(64, 1025, 0));
+    AddPicture("edge.bmp", PlainPicture(1024, 1024, 0));
+    LoadBrushLibrary(State);
+    EXPECT_EQ(State.BrushLibrary[0][0][0].Blue, 0.0f);
+    EXPECT_EQ(State.BrushLibrary[1][0][0].Blue, 0.0f);
+    EXPECT_EQ(State.BrushLibrary[2][0][0].Blue, 1.0f);
+}
+
 TEST_F(BrushLoad, SeventeenthEntryIsIgnored)
 {
     std::string text;

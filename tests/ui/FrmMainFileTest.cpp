@@ -175,6 +175,61 @@ TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
     EXPECT_FALSE(Window.State.Busy);
 }
 
+TEST_F(FileMenu, AHalfTransparentPictureOpensCompositedOntoWhite)
+{
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 128));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    image.setPixel(2, 0, qRgba(0, 80, 0, 255));
+    const std::string path = PathOf("glass.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    Start();
+    Files = {FileChoice{path, "glass.png"}};
+    Window.mnuOpen->trigger();
+    ASSERT_EQ(Window.State.ImageWidth, 2);
+    // Red at half strength over white is pink, not the dark red of the colours alone;
+    // the alpha every read pixel gets stays 125.
+    EXPECT_EQ(Window.State.ImagePixels(0, 0), (ColorQuad{127, 127, 255, 125}));
+    EXPECT_EQ(Window.State.ImagePixels(1, 0), (ColorQuad{255, 255, 255, 125}));
+    EXPECT_EQ(Window.State.ImagePixels(2, 0), (ColorQuad{0, 80, 0, 125}));
+}
+
+TEST_F(FileMenu, CancelWhileAPictureDecodesKeepsTheOpenPicture)
+{
+    // 35 bytes that declare 6000 x 6000 pixels: decoding takes a good while.
+    const std::string vast = PathOf("vast.gif");
+    QFile file(QString::fromStdString(vast));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("47494638396170177017800000ffffff0000002c00000000010001000002024401003b"));
+    file.close();
+    Start();
+    Files = {FileChoice{Photo, "photo.bmp"}};
+    Window.mnuOpen->trigger();
+    ASSERT_EQ(Window.State.ImageWidth, 39);
+    bool stripShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
+        if (stripShown || !Window.FilterFrame->isVisible()) return;
+        stripShown = true;
+        EXPECT_TRUE(Window.State.Busy);  // still decoding: no pixel has been read
+        Window.FilterFrame->cmdCancelFilter->click();
+    });
+    poll.start(0);
+    Window.State.ImageSaved = true;  // no save question on the way
+    Files = {FileChoice{vast, "vast.gif"}};
+    Window.mnuOpen->trigger();
+    poll.stop();
+    EXPECT_TRUE(stripShown);
+    EXPECT_TRUE(Messages.empty()) << (Messages.empty() ? "" : Messages[0].first);
+    EXPECT_EQ(Window.State.ImageWidth, 39);
+    EXPECT_EQ(Window.State.ImageHeight, 29);
+    EXPECT_EQ(Window.State.ImagePixels(0, 29), (ColorQuad{100, 0, 0, 125}));
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - photo.bmp");
+    EXPECT_TRUE(Window.mnuSave->isEnabled());
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+    EXPECT_FALSE(Window.State.Busy);
+}
+
 TEST_F(FileMenu, CommandsWaitWhileAPictureDecodes)
 {
     Start();

@@ -8,6 +8,7 @@
 #include "tools/ToolDispatch.h"
 #include "tools/ui/ToolPanels.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,28 @@ struct Tools : MainWindowFixture {
         return QPoint(ImageScreenLeft(Window.State) + x, ImageScreenTop(Window.State) + (Window.State.ImageHeight - y));
     }
 };
+
+TEST_F(Tools, ABrushFileDeclaringAVastPictureIsSkippedAtStartUp)
+{
+    QDir(Folder.path()).mkdir("Brushes");
+    QFile vast(QString::fromStdString(PathOf("Brushes/vast.gif")));
+    ASSERT_TRUE(vast.open(QIODevice::WriteOnly));
+    // 35 bytes declaring 16000 x 16000 pixels: decoding it would cost a minute and gigabytes.
+    vast.write(QByteArray::fromHex("474946383961803e803e800000ffffff0000002c00000000010001000002024401003b"));
+    vast.close();
+    QImage dot(2, 2, QImage::Format_RGB32);
+    dot.fill(qRgb(0, 0, 0));
+    ASSERT_TRUE(dot.save(QString::fromStdString(PathOf("Brushes/dot.png"))));
+    QFile list(QString::fromStdString(PathOf("Brushes.ini")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("/vast.gif\r\n/dot.png\r\n");
+    list.close();
+    Start();
+    EXPECT_EQ(Window.State.BrushLibrary[0][0][0].Blue, 0.0f);
+    EXPECT_EQ(Window.State.BrushLibrary[1][0][0].Blue, 1.0f);
+    EXPECT_EQ(Window.State.BrushLibrary[1][0][0].Intensity, 0.0f);
+    EXPECT_EQ(Window.State.BrushLibrary[1][2][2].Intensity, 1.0f);
+}
 
 TEST_F(Tools, PanelsCarryTheirControls)
 {

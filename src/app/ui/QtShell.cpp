@@ -12,8 +12,9 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <atomic>
 #include <chrono>
-#include <future>
+#include <memory>
 #include <utility>
 
 void QtShell::DoEvents() { QApplication::processEvents(QEventLoop::AllEvents); }
@@ -108,26 +109,61 @@ FileChoice QtShell::AskSaveFile(const std::string&)
                                                  QString::fromStdString(SaveDialogFilter())));
 }
 
+QtShell::~QtShell()
+{
+    for (std::thread& decode : CancelledDecodes) decode.join();
+}
+
 std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string& error)
 {
     // A large picture takes a while to decode: that happens beside the event loop, so the
-    // window keeps painting, and commands wait as during any other long loop.
-    struct Decoded {
+    // window keeps painting, and commands wait as during any other long loop. A decode
+    // that is still going after a moment shows the progress strip, whose Cancel returns at
+    // once and leaves the decode to end by itself.
+    constexpr auto StripAfter = std::chrono::milliseconds(150);
+    struct Decoding {
+        std::atomic<bool> Cancel{false};
+        std::atomic<bool> Done{false};
         std::optional<Picture> Result;
         std::string Error;
     };
-    std::future<Decoded> decoding = std::async(std::launch::async, [path] {
-        Decoded decoded;
-        decoded.Result = DecodePictureFile(path, decoded.Error);
-        return decoded;
+    const auto decoding = std::make_shared<Decoding>();
+    std::thread worker([path, decoding] {
+        decoding->Result = DecodePictureFile(path, decoding->Error, DecodeOptions{0, &decoding->Cancel});
+        decoding->Done.store(true);
     });
-    const bool wasBusy = std::exchange(Window.State.Busy, true);
-    while (decoding.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    AppState& state = Window.State;
+    const bool wasBusy = std::exchange(state.Busy, true);
+    const bool stripWasShown = Window.FilterFrame->isVisible();
+    bool stripShown = false;
+    state.CancelRequested = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!decoding->Done.load() && !state.CancelRequested) {
+        if (!stripShown && !stripWasShown && std::chrono::steady_clock::now() - start >= StripAfter) {
+            SetProgressWidth(0);
+            ShowPanel(Panel::Progress, true);
+            stripShown = true;
+        }
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    Window.State.Busy = wasBusy;
-    Decoded decoded = decoding.get();
-    error = std::move(decoded.Error);
-    return std::move(decoded.Result);
+        if (!decoding->Done.load() && !state.CancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (stripShown) ShowPanel(Panel::Progress, false);
+    state.Busy = wasBusy;
+    if (!decoding->Done.load()) {
+        decoding->Cancel.store(true);
+        CancelledDecodes.push_back(std::move(worker));
+        error = "Opening was cancelled.";
+        return std::nullopt;
+    }
+    worker.join();
+    error = std::move(decoding->Error);
+    return std::move(decoding->Result);
+}
+
+std::optional<Picture> QtShell::LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error)
+{
+    // Small by promise: decoded in place, as nothing waits long for it.
+    return DecodePictureFile(path, error, DecodeOptions{maxSide});
 }
 
 bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::string& error)

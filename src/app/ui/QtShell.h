@@ -2,6 +2,8 @@
 #include "app/Shell.h"
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 class FrmMain;
 
@@ -9,6 +11,7 @@ class FrmMain;
 class QtShell : public Shell {
 public:
     explicit QtShell(FrmMain& window) : Window(window) {}
+    ~QtShell() override;
 
     std::function<MessageAnswer(const std::string& text, const std::string& title, MessageButtons)> MessageHook;
     std::function<FileChoice(bool forSaving)> FileDialogHook;
@@ -28,8 +31,12 @@ public:
     FileChoice AskOpenFile(const std::string& filter) override;
     FileChoice AskSaveFile(const std::string& filter) override;
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override;
+    std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override;
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
 
 private:
     FrmMain& Window;
+    // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
+    // finishes on its own and is waited for only when the window goes.
+    std::vector<std::thread> CancelledDecodes;
 };

@@ -1,0 +1,21 @@
+#include "app/PictureFormats.h"
+
+#include <string>
+
+const WritableFormat* WritableFormatFor(std::string_view path)
+{
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string_view::npos || path[dot] != '.') return nullptr;
+    std::string extension(path.substr(dot + 1));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const WritableFormat& format : WritablePictureFormats) {
+        std::string_view rest = format.Extensions;
+        while (!rest.empty()) {
+            const size_t space = rest.find(' ');
+            if (rest.substr(0, space) == extension) return &format;
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+    }
+    return nullptr;
+}
