@@ -10,6 +10,7 @@
 #include "filters/TextItems.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -32,24 +33,46 @@ std::vector<std::string> SplitFields(const std::string& line)
 
 }  // namespace
 
+namespace {
+
+using Show = std::function<void(const char* pass, const std::string& text)>;
+
+void RunPasses(CompilerState& state, const std::string& source, const Show& show)
+{
+    MappedText text = NormalizeMapped(source);
+    show("normalised", text);
+    text = BindNames(state, text);
+    show("bound", text);
+    text = ExpandIfsAndFunctions(text);
+    show("ifs and functions expanded", text);
+    text = SplitExpressions(state, text);
+    show("expressions split", text);
+    TranslateStatements(state, text);
+}
+
+}  // namespace
+
 void CompileSource(CompilerState& state, const std::string& source, const StageObserver& observe)
 {
     state = CompilerState{};
-    const auto show = [&](const char* pass, const std::string& text) {
+    const Show show = [&](const char* pass, const std::string& text) {
         if (observe) observe(pass, text);
     };
     try {
-        MappedText text = NormalizeMapped(source);
-        show("normalised", text);
-        text = BindNames(state, text);
-        show("bound", text);
-        text = ExpandIfsAndFunctions(text);
-        show("ifs and functions expanded", text);
-        text = SplitExpressions(state, text);
-        show("expressions split", text);
-        TranslateStatements(state, text);
-    } catch (CompileError& error) {
-        error.PlaceIn(source);
+        MappedText::Tracking plain(false);
+        RunPasses(state, source, show);
+    } catch (CompileError& first) {
+        // The same passes again, now keeping the map, only to find where the error is.
+        try {
+            MappedText::Tracking mapped(true);
+            CompilerState again;
+            RunPasses(again, source, [](const char*, const std::string&) {});
+        } catch (CompileError& error) {
+            error.PlaceIn(source);
+            throw;
+        } catch (const std::exception&) {
+        }
+        first.PlaceIn(source);
         throw;
     }
     show("instruction lines", JoinLines(state.InstructionLines));
