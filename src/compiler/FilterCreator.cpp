@@ -13,18 +13,32 @@
 bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error)
 {
     std::string text;
-    std::vector<std::string> items;
-    if (ReadTextFile(listPath, text)) {
-        items = ReadAllItems(text);
-    } else if (std::filesystem::exists(listPath)) {
-        error = "Cannot read " + listPath;
+    if (!ReadTextFile(listPath, text)) {
+        if (std::filesystem::exists(listPath)) {
+            error = "Cannot read " + listPath;
+            return false;
+        }
+        text.clear();
+    }
+    const std::vector<std::string> items = ReadAllItems(text);
+    if (std::find(items.begin(), items.end(), entry) != items.end()) return true;
+
+    // The list is the user's file too: every line stays exactly as it was, also one the
+    // reader cannot make sense of, and the entry is added as a line of its own.
+    std::string content = text;
+    if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += "\r\n";
+    content += FormatItemLine({entry});
+    const std::vector<std::string> written = ReadAllItems(content);
+    if (written.empty() || written.back() != entry) {
+        error = "The entry " + entry + " would not be read back from " + listPath +
+                ": a line before it opens a double quote that is never closed.";
         return false;
     }
-    if (std::find(items.begin(), items.end(), entry) != items.end()) return true;
-    items.push_back(entry);
-    std::string content;
-    for (const std::string& item : items) content += FormatItemLine({item});
-    return WriteFileReplacing(listPath, content, error);
+    if (!WriteFileReplacing(listPath, content, error)) {
+        error = "cannot write " + listPath + ": " + error;
+        return false;
+    }
+    return true;
 }
 
 std::string NameErrorText(const std::string& name)

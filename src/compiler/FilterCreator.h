@@ -16,8 +16,8 @@ std::string NameErrorText(const std::string& name);
 // wherever the error is shown: "Line 3, column 9: unknown name "level"".
 std::string CompileErrorLine(const CompileResult& result);
 
-// Adds entry to the filter list file unless it is listed already. A missing list is
-// created. Every item read is written back in double quotes, one per line.
+// Adds entry to the filter list file, in double quotes on a line of its own, unless it is
+// listed already. A missing list is created; every other line is kept byte for byte.
 bool RegisterFilterFile(const std::string& listPath, const std::string& entry, std::string& error);
 
 // The Filter Creator's Create: compiles the source into Filters/<name>.fil beside the

@@ -143,27 +143,66 @@ TEST(CompileFilter, WritesOnlyOnSuccess)
     EXPECT_EQ(ReadText(file), "\"des\",\"\"\r\n");
 }
 
-TEST(RegisterFilterFile, AppendsQuotedEntriesOnce)
+TEST(RegisterFilterFile, CreatesAMissingListAndReportsAMissingFolder)
 {
     ProgramFolder folder;
     const fs::path list = folder / "Filters.ini";
     std::string error;
-
-    // A missing list is created.
     ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error)) << error;
     EXPECT_EQ(ReadText(list), "\"Noise.fil\"\r\n");
 
-    // Items written without quotes come back in quotes; blank lines stay entries.
-    WriteText(list, "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n");
-    ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error));
-    EXPECT_EQ(ReadText(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
-
-    // An entry already listed is not listed again.
-    ASSERT_TRUE(RegisterFilterFile(list.string(), "Blur.fil", error));
-    EXPECT_EQ(ReadText(list), "\"Blur.fil\"\r\n\"\"\r\n\"Sharpen.fil\"\r\n\"Odd, name.fil\"\r\n\"Noise.fil\"\r\n");
-
     EXPECT_FALSE(RegisterFilterFile((folder / "Missing" / "Filters.ini").string(), "Noise.fil", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Rewriting the list keeps every line that is not the new entry byte for byte.
+struct ListRewrite {
+    const char* Name;
+    std::string Before;
+    std::string After;  // the entry Noise.fil added
+};
+
+struct RegisterFilterFileKeepsLines : ::testing::TestWithParam<ListRewrite> {};
+
+TEST_P(RegisterFilterFileKeepsLines, AddsOnlyTheEntry)
+{
+    ProgramFolder folder;
+    const fs::path list = folder / "Filters.ini";
+    WriteText(list, GetParam().Before);
+    std::string error;
+    ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error)) << error;
+    EXPECT_EQ(ReadText(list), GetParam().After);
+    // Listed once: a second registration changes nothing.
+    ASSERT_TRUE(RegisterFilterFile(list.string(), "Noise.fil", error)) << error;
+    EXPECT_EQ(ReadText(list), GetParam().After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RegisterFilterFileKeepsLines,
+    ::testing::Values(
+        ListRewrite{"QuotedLines", "\"Blur.fil\"\r\n\"Sharpen.fil\"\r\n",
+                    "\"Blur.fil\"\r\n\"Sharpen.fil\"\r\n\"Noise.fil\"\r\n"},
+        ListRewrite{"UnquotedBlankAndSeveralPerLine", "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n",
+                    "Blur.fil\r\n\r\nSharpen.fil, \"Odd, name.fil\"\r\n\"Noise.fil\"\r\n"},
+        ListRewrite{"UnclosedQuoteDoesNotSwallowTheNextEntry", "\"Broken.fil\r\n\"Blur.fil\"\r\n",
+                    "\"Broken.fil\r\n\"Blur.fil\"\r\n\"Noise.fil\"\r\n"},
+        ListRewrite{"TextAfterTheClosingQuote", "\"Blur.fil\" old\r\n", "\"Blur.fil\" old\r\n\"Noise.fil\"\r\n"},
+        ListRewrite{"LastLineWithoutItsEnd", "\"Blur.fil\"", "\"Blur.fil\"\r\n\"Noise.fil\"\r\n"},
+        ListRewrite{"LineFeedsOnly", "\"Blur.fil\"\n\"Sharpen.fil\"\n",
+                    "\"Blur.fil\"\n\"Sharpen.fil\"\n\"Noise.fil\"\r\n"},
+        ListRewrite{"AlreadyListedUnquoted", "Blur.fil\r\n  Noise.fil  \r\n", "Blur.fil\r\n  Noise.fil  \r\n"},
+        ListRewrite{"EmptyList", "", "\"Noise.fil\"\r\n"}),
+    [](const ::testing::TestParamInfo<ListRewrite>& info) { return std::string(info.param.Name); });
+
+TEST(RegisterFilterFile, AnEntryThatWouldBeSwallowedIsReportedAndTheListKept)
+{
+    ProgramFolder folder;
+    const fs::path list = folder / "Filters.ini";
+    WriteText(list, "\"Blur.fil\"\r\n\"Broken.fil\r\n");
+    std::string error;
+    EXPECT_FALSE(RegisterFilterFile(list.string(), "Noise.fil", error));
+    EXPECT_NE(error.find("never closed"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(list), "\"Blur.fil\"\r\n\"Broken.fil\r\n");
 }
 
 struct CreateFilterFlow : ShellFixture {
