@@ -84,13 +84,13 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
 bool Toolbox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ToolsTitle) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             ToolboxDragState = 2;
             return true;
         case QEvent::MouseMove: {
-            const QPoint at = mouse->position().toPoint();
+            // Only now is the event known to be a mouse event; the title gets others too.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (ToolboxDragState == 2) {
                 ToolboxGrabX = at.x();
                 ToolboxGrabY = at.y();
