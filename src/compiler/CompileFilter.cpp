@@ -106,7 +106,7 @@ CompileResult CompileFilter(const std::string& source, const std::string& descri
         return {false, std::string("internal compiler error: ") + error.what(), false, {}};
     }
     std::string error;
-    if (!WriteFileReplacing(path, content, error)) return {false, error, true, {}};
+    if (!WriteFileReplacing(path, content, error)) return {false, "cannot write " + path + ": " + error, true, {}};
     return {true, {}, false, {}};
 }
 

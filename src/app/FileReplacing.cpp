@@ -1,0 +1,176 @@
+#include "app/FileReplacing.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Linux gives up after 40 links as well.
+constexpr int MaxLinkHops = 40;
+
+std::string Because(const std::string& what, int errorNumber)
+{
+    return what + ": " + std::strerror(errorNumber) + ".";
+}
+
+// The file a path names once every symbolic link on it is followed. A link that points to
+// nothing yet names the file it points to, which is then created.
+bool FollowLinks(fs::path& path, std::string& error)
+{
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return true;
+            error = Because("The file cannot be looked at", errno);
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) return true;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            error = "The symbolic link cannot be read: " + ec.message() + ".";
+            return false;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    error = "There are too many symbolic links on the way to the file.";
+    return false;
+}
+
+// The permissions a new file gets: read and write for all, less the umask. The umask can
+// only be read by setting it, so the two calls are kept together.
+mode_t NewFileMode()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+struct Target {
+    bool Exists = false;
+    struct stat Info {};
+};
+
+// Refuses what must not be replaced: a read-only file (also for a user whom the system
+// would let write anyway), a folder or a device.
+bool LookAtTarget(const fs::path& path, Target& target, std::string& error)
+{
+    if (path.filename().empty() || path.filename() == "." || path.filename() == "..") {
+        error = "The name is not a file name.";
+        return false;
+    }
+    if (::stat(path.c_str(), &target.Info) != 0) {
+        if (errno == ENOENT) return true;
+        error = Because("The file cannot be looked at", errno);
+        return false;
+    }
+    target.Exists = true;
+    if (!S_ISREG(target.Info.st_mode)) {
+        error = S_ISDIR(target.Info.st_mode) ? "It is a folder, not a file." : "It is not a plain file.";
+        return false;
+    }
+    if ((target.Info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        error = "The file is read-only.";
+        return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view content, std::string& error)
+{
+    size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = Because("Writing failed", n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Everything between the temporary file's creation and its rename; the caller removes the
+// temporary file when this fails.
+bool FillTemporary(int fd, std::string_view content, const Target& target, std::string& error)
+{
+    if (!WriteAll(fd, content, error)) return false;
+    if (target.Exists) {
+        // Only a privileged user may give the file away; anyone else keeps it as theirs.
+        [[maybe_unused]] const int keptOwnOwner = ::fchown(fd, target.Info.st_uid, target.Info.st_gid);
+    }
+    const mode_t mode = target.Exists ? (target.Info.st_mode & 07777) : NewFileMode();
+    if (::fchmod(fd, mode) != 0) {
+        error = Because("The permissions cannot be set", errno);
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = Because("Flushing to the disk failed", errno);
+        return false;
+    }
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) {
+        error = Because("The written file cannot be checked", errno);
+        return false;
+    }
+    if (written.st_size < 0 || static_cast<uint64_t>(written.st_size) != content.size()) {
+        error = "Only " + std::to_string(written.st_size) + " of " + std::to_string(content.size()) +
+                " bytes reached the disk.";
+        return false;
+    }
+    return true;
+}
+
+// The rename is on the disk only once the folder is; a failure here loses nothing.
+void FlushFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view content, std::string& error)
+{
+    fs::path target(path);
+    if (!FollowLinks(target, error)) return false;
+    Target existing;
+    if (!LookAtTarget(target, existing, error)) return false;
+
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Because("No file can be made in its folder", errno);
+        return false;
+    }
+    bool ok = FillTemporary(fd, content, existing, error);
+    if (::close(fd) != 0 && ok) {
+        error = Because("Closing the file failed", errno);
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = Because("The new file cannot take the old one's place", errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    FlushFolder(folder);
+    return true;
+}

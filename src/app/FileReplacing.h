@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The one way the program writes a file (pictures, .fil, .flt, Filters.ini).
+//
+// The bytes go to a temporary file in the target's folder; every write, the flush to the
+// disk and the written size are checked before that file is renamed over the target, so a
+// full disk or any other failure leaves the old file exactly as it was and no stray file
+// behind. Libraries have been seen reporting "written" on a full disk: nothing here trusts
+// a buffered stream.
+//
+// The target keeps its permissions (and, where allowed, its owner); a new file gets the
+// permissions the umask gives. A read-only target is refused, and so is anything that is
+// not a plain file. A symbolic link is written through: the file it points to is replaced
+// and the link stays.
+//
+// False with a reason the user can read (naming the cause, never the path) on failure.
+bool WriteFileReplacing(const std::string& path, std::string_view content, std::string& error);

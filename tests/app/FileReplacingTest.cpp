@@ -1,0 +1,149 @@
+#include "app/FileReplacing.h"
+#include "support/SmallDisk.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+void SetMode(const fs::path& path, mode_t mode) { ASSERT_EQ(::chmod(path.c_str(), mode), 0); }
+
+// The umask of the process for one test, put back afterwards.
+struct Umask {
+    explicit Umask(mode_t mask) : Old(::umask(mask)) {}
+    ~Umask() { ::umask(Old); }
+    mode_t Old;
+};
+
+struct Replacing : ::testing::Test {
+    TempFolder Folder;
+    std::string Error;
+    std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+    bool Write(const std::string& path, const std::string& content) { return WriteFileReplacing(path, content, Error); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder.Path)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Replacing, WritesTheBytesExactlyAndLeavesNothingElse)
+{
+    const std::string bytes("one\r\ntwo\0three", 14);
+    ASSERT_TRUE(Write(PathOf("a.fil"), bytes)) << Error;
+    EXPECT_EQ(ReadText(Folder / "a.fil"), bytes);
+    ASSERT_TRUE(Write(PathOf("a.fil"), "")) << Error;
+    EXPECT_EQ(ReadText(Folder / "a.fil"), "");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.fil"});
+}
+
+TEST_F(Replacing, AFullDiskLeavesTheOldFileAsItWasAndNoLeftovers)
+{
+    SmallDisk disk;
+    if (!disk.Mounted) GTEST_SKIP() << disk.Refusal;
+    const std::string old = disk.File("old.png");
+    ASSERT_TRUE(Write(old, "the old picture")) << Error;
+    disk.Fill();
+
+    EXPECT_FALSE(Write(old, std::string(20000, 'n')));
+    EXPECT_NE(Error.find("No space left on device"), std::string::npos) << Error;
+    EXPECT_EQ(ReadText(old), "the old picture");
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"filler", "old.png"}));
+
+    // With room again, the same write goes through.
+    fs::remove(disk.File("filler"));
+    EXPECT_TRUE(Write(old, std::string(20000, 'n'))) << Error;
+    EXPECT_EQ(ReadText(old).size(), 20000u);
+}
+
+TEST_F(Replacing, TheTargetKeepsItsPermissions)
+{
+    const Umask anyMask(022);
+    for (const mode_t mode : {0600, 0640, 0664, 0755}) {
+        SCOPED_TRACE(mode);
+        const std::string path = PathOf("kept.fil");
+        Folder.Write("kept.fil", "old");
+        SetMode(path, mode);
+        ASSERT_TRUE(Write(path, "new")) << Error;
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(ReadText(path), "new");
+    }
+}
+
+TEST_F(Replacing, ANewFileFollowsTheUmask)
+{
+    for (const mode_t mask : {022, 077, 002}) {
+        SCOPED_TRACE(mask);
+        const Umask set(mask);
+        const std::string path = PathOf("new" + std::to_string(mask) + ".fil");
+        ASSERT_TRUE(Write(path, "new")) << Error;
+        EXPECT_EQ(ModeOf(path), 0666 & ~mask);
+    }
+}
+
+TEST_F(Replacing, ARefusedTargetIsLeftAsItWas)
+{
+    Folder.Write("locked.fil", "old");
+    SetMode(Folder / "locked.fil", 0444);
+    EXPECT_FALSE(Write(PathOf("locked.fil"), "new"));
+    EXPECT_EQ(Error, "The file is read-only.");
+    EXPECT_EQ(ReadText(Folder / "locked.fil"), "old");
+    EXPECT_EQ(ModeOf(Folder / "locked.fil"), 0444);
+
+    fs::create_directory(Folder / "folder.fil");
+    EXPECT_FALSE(Write(PathOf("folder.fil"), "new"));
+    EXPECT_EQ(Error, "It is a folder, not a file.");
+    EXPECT_TRUE(fs::is_directory(Folder / "folder.fil"));
+
+    EXPECT_FALSE(Write(PathOf("missing/a.fil"), "new"));
+    EXPECT_NE(Error.find("No such file or directory"), std::string::npos) << Error;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.fil", "locked.fil"}));
+}
+
+TEST_F(Replacing, ASymbolicLinkIsWrittenThrough)
+{
+    fs::create_directory(Folder / "real");
+    Folder.Write("real/target.fil", "old");
+    SetMode(Folder / "real/target.fil", 0600);
+    fs::create_symlink("real/target.fil", Folder / "relative.fil");
+    fs::create_symlink(Folder / "relative.fil", Folder / "chain.fil");
+
+    ASSERT_TRUE(Write(PathOf("chain.fil"), "through the chain")) << Error;
+    EXPECT_TRUE(fs::is_symlink(Folder / "chain.fil"));
+    EXPECT_TRUE(fs::is_symlink(Folder / "relative.fil"));
+    EXPECT_EQ(ReadText(Folder / "real/target.fil"), "through the chain");
+    EXPECT_EQ(ModeOf(Folder / "real/target.fil"), 0600);
+
+    // A link to a file that does not exist yet makes that file.
+    fs::create_symlink("real/later.fil", Folder / "dangling.fil");
+    ASSERT_TRUE(Write(PathOf("dangling.fil"), "made")) << Error;
+    EXPECT_TRUE(fs::is_symlink(Folder / "dangling.fil"));
+    EXPECT_EQ(ReadText(Folder / "real/later.fil"), "made");
+
+    // A link to a read-only file is refused like the file itself.
+    SetMode(Folder / "real/target.fil", 0400);
+    EXPECT_FALSE(Write(PathOf("relative.fil"), "new"));
+    EXPECT_EQ(ReadText(Folder / "real/target.fil"), "through the chain");
+
+    fs::create_symlink("loop2.fil", Folder / "loop1.fil");
+    fs::create_symlink("loop1.fil", Folder / "loop2.fil");
+    EXPECT_FALSE(Write(PathOf("loop1.fil"), "new"));
+}
+
+}  // namespace
