@@ -26,22 +26,36 @@ BitmapHeader MakeBitmapHeader(int32_t w, int32_t h)
     return header;
 }
 
-bool ReplaceDocumentGrids(AppState& state, int32_t width, int32_t height)
+bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height)
 {
     if (width < 0 || height < 0 || width > INT32_MAX - 10 || height > INT32_MAX - 10) return false;
-    PixelGrid image, source, display, undo;
-    WeightGrid mask;
-    if (!image.Allocate(0, width, 0, height) || !source.Allocate(-9, width + 9, -9, height + 9) ||
-        !display.Allocate(0, width, 0, height) || !undo.Allocate(0, width, 0, height) ||
-        !mask.Allocate(0, width + 1, 0, height + 1))
+    DocumentGrids made;
+    if (!made.Image.Allocate(0, width, 0, height) || !made.Source.Allocate(-9, width + 9, -9, height + 9) ||
+        !made.Display.Allocate(0, width, 0, height) || !made.Undo.Allocate(0, width, 0, height) ||
+        !made.Mask.Allocate(0, width + 1, 0, height + 1))
         return false;
-    state.ImagePixels = std::move(image);
-    state.SourcePixels = std::move(source);
-    state.DisplayPixels = std::move(display);
-    state.UndoPixels = std::move(undo);
-    state.SelectionMask = std::move(mask);
-    state.ImageWidth = width;
-    state.ImageHeight = height;
+    made.Width = width;
+    made.Height = height;
+    grids = std::move(made);
+    return true;
+}
+
+void InstallDocumentGrids(AppState& state, DocumentGrids&& grids)
+{
+    state.ImagePixels = std::move(grids.Image);
+    state.SourcePixels = std::move(grids.Source);
+    state.DisplayPixels = std::move(grids.Display);
+    state.UndoPixels = std::move(grids.Undo);
+    state.SelectionMask = std::move(grids.Mask);
+    state.ImageWidth = grids.Width;
+    state.ImageHeight = grids.Height;
+}
+
+bool ReplaceDocumentGrids(AppState& state, int32_t width, int32_t height)
+{
+    DocumentGrids grids;
+    if (!AllocateDocumentGrids(grids, width, height)) return false;
+    InstallDocumentGrids(state, std::move(grids));
     return true;
 }
 

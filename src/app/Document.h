@@ -1,6 +1,19 @@
 #pragma once
 #include "app/AppState.h"
 
+// Every grid of a document, made before any of them replaces the document's own.
+struct DocumentGrids {
+    PixelGrid Image, Source, Display, Undo;
+    WeightGrid Mask;
+    int32_t Width = 0, Height = 0;  // largest indexes
+};
+
+// Zero-filled grids of largest indexes width, height; false when any cannot be allocated.
+bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height);
+
+// Swaps the grids in for the document's own and sets ImageWidth/ImageHeight.
+void InstallDocumentGrids(AppState& state, DocumentGrids&& grids);
+
 // Replaces every grid of the document by fresh zero-filled ones of the new size (largest
 // indexes width, height) and sets ImageWidth/ImageHeight. Nothing changes when any grid
 // cannot be allocated; then it returns false.

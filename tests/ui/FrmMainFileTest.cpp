@@ -147,9 +147,11 @@ TEST_F(FileMenu, APictureOfTenThousandSquareOpensWhole)
     EXPECT_TRUE(Window.mnuSave->isEnabled());
 }
 
-TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
+TEST_F(FileMenu, CancelOnTheProgressStripLeavesThePreviousPicture)
 {
-    Start();
+    Window.Start(QStringList{QString::fromStdString(Photo)});
+    Window.State.ImageSaved = true;  // no save question before the Open
+    const PixelGrid before = Window.State.ImagePixels;
     QImage big(300, 300, QImage::Format_RGB32);
     big.fill(qRgb(10, 200, 30));
     const std::string path = PathOf("big.png");
@@ -167,12 +169,41 @@ TEST_F(FileMenu, CancelOnTheProgressStripStopsTheReading)
     Window.mnuOpen->trigger();
     poll.stop();
     EXPECT_TRUE(stripShown);
-    EXPECT_TRUE(Window.State.CancelRequested);
-    EXPECT_EQ(Window.State.ImageWidth, 299);
-    EXPECT_EQ(Window.State.ImagePixels(299, 0), ColorQuad{});  // never read
-    EXPECT_FALSE(Window.mnuSave->isEnabled());
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Window.windowTitle(), "Pictavo - photo.bmp");
+    EXPECT_EQ(Window.State.ImagePath, QFileInfo(QString::fromStdString(Photo)).absoluteFilePath().toStdString());
+    ASSERT_EQ(Window.State.ImageWidth, 39);
+    EXPECT_EQ(std::memcmp(Window.State.ImagePixels.Data(), before.Data(), before.Size() * sizeof(ColorQuad)), 0);
+    EXPECT_TRUE(Window.State.ImageSaved);
+    EXPECT_TRUE(Window.mnuSave->isEnabled());
     EXPECT_FALSE(Window.FilterFrame->isVisible());
     EXPECT_FALSE(Window.State.Busy);
+
+    // Save now writes the previous picture to its own file; the cancelled one is untouched.
+    Window.mnuSave->trigger();
+    EXPECT_EQ(QImage(QString::fromStdString(path)).pixel(0, 0), qRgb(10, 200, 30));
+    EXPECT_EQ(QImage(QString::fromStdString(Photo)).size(), QSize(40, 30));
+}
+
+TEST_F(FileMenu, CancelledOpenWithoutAPictureLeavesNone)
+{
+    Start();
+    QImage big(300, 300, QImage::Format_RGB32);
+    big.fill(qRgb(10, 200, 30));
+    const std::string path = PathOf("big.png");
+    big.save(QString::fromStdString(path));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
+        if (Window.FilterFrame->isVisible()) Window.FilterFrame->cmdCancelFilter->click();
+    });
+    poll.start(0);
+    Files = {FileChoice{path, "big.png"}};
+    Window.mnuOpen->trigger();
+    poll.stop();
+    EXPECT_FALSE(Window.State.ImageLoaded);
+    EXPECT_EQ(Window.windowTitle(), "Pictavo");
+    EXPECT_FALSE(Window.mnuSave->isEnabled());
+    EXPECT_FALSE(Window.mnuSaveAs->isEnabled());
 }
 
 TEST_F(FileMenu, AHalfTransparentPictureOpensCompositedOntoWhite)
