@@ -1,11 +1,14 @@
 #include "app/PictureFiles.h"
 
 #include "app/Document.h"
+#include "app/PictureFormats.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/Undo.h"
 #include "app/View.h"
 #include "tools/Selection.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -39,11 +42,12 @@ bool IsWhole(const Picture& picture)
            picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
 }
 
-// Open's reading loop, column by column with the rows flipped. False when Cancel stopped it.
-bool ReadPicturePixels(AppState& state, const Picture& picture)
+// Open's reading loop, column by column with the rows flipped, into a grid of the
+// picture's size. False when Cancel stopped it.
+bool ReadPicturePixels(AppState& state, const Picture& picture, PixelGrid& into)
 {
-    const int32_t width = state.ImageWidth;
-    const int32_t height = state.ImageHeight;
+    const int32_t width = picture.Width - 1;
+    const int32_t height = picture.Height - 1;
     const int32_t barWidth = state.Ui->ProgressBarWidth();
     int64_t count = 0;
     for (int32_t x = 0; x <= width; ++x) {
@@ -53,7 +57,7 @@ bool ReadPicturePixels(AppState& state, const Picture& picture)
                 if (state.CancelRequested) return false;
                 state.Ui->SetProgressWidth(width == 0 ? 0 : RoundToInt(double(barWidth) * x / width));
             }
-            state.ImagePixels(x, height - y) = ColorToQuad(picture.PixelAt(x, y));
+            into(x, height - y) = ColorToQuad(picture.PixelAt(x, y));
         }
     }
     return true;
@@ -150,31 +154,41 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
         ReportOpenFailure(state, path, "The picture's data is incomplete.");
         return false;
     }
-    if (!ReplaceDocumentGrids(state, picture->Width - 1, picture->Height - 1)) {
+    // The pixels go into grids of their own: the document is replaced only once the whole
+    // picture is in, so a cancelled Open leaves the previous one (or none) as it was.
+    DocumentGrids grids;
+    if (!AllocateDocumentGrids(grids, picture->Width - 1, picture->Height - 1)) {
         ReportOpenFailure(state, path, "There is not enough memory to open it (" +
                                            SizeText(picture->Width, picture->Height) + ").");
         return false;
     }
-    // The canvas may repaint while the pixels are read: keep its description in step.
-    PrepareImageHeader(state);
 
     state.Ui->ShowPanel(Panel::Progress, true);
     state.Ui->ShowPanel(Panel::Marking, false);
     state.CancelRequested = false;
     state.Ui->SetProgressWidth(0);
+    // The caption names the file being read; the document keeps its own title until then.
+    state.Ui->SetCaption("Pictavo - " + title);
+
+    state.Busy = true;
+    const bool complete = ReadPicturePixels(state, *picture, grids.Image);
+    state.Busy = false;
+
+    if (!complete) {
+        ShowCaptionFor(state);
+        state.Ui->ShowPanel(Panel::Progress, false);
+        if (state.ImageLoaded) Redraw(state);
+        return false;
+    }
+    InstallDocumentGrids(state, std::move(grids));
     state.Zoom = 1;
     state.ImageLoaded = true;
     state.ImageTitle = title;
     state.ImagePath = path;
     UpdateCaption(state);
-
-    state.Busy = true;
-    const bool complete = ReadPicturePixels(state, *picture);
-    state.Busy = false;
-
     AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
     PrepareImageHeader(state);
-    if (complete) EnableDocumentCommands(state);
+    EnableDocumentCommands(state);
     DrawImageView(state);
     state.Ui->ShowPanel(Panel::Progress, false);
     ResetUndo(state);
@@ -184,7 +198,9 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 bool SaveCommand(AppState& state)
 {
     if (!state.ImageLoaded || state.Busy) return false;
-    if (state.ImagePath.empty()) return SaveAsCommand(state);
+    // A picture opened from a type the program does not write (GIF ...) is never written
+    // under its old name: it is saved as a type that is written, under a name chosen.
+    if (state.ImagePath.empty() || !WritableFormatFor(state.ImagePath)) return SaveAsCommand(state);
     if (!WriteDocument(state, state.ImagePath)) return false;
     state.ImageSaved = true;
     return true;
@@ -195,19 +211,34 @@ bool SaveAsCommand(AppState& state)
     if (!state.ImageLoaded || state.Busy) return false;
     const FileChoice choice = state.Ui->AskSaveFile(PictureFileFilter);
     if (choice.Path.empty()) return false;
+    // The dialog gives a name of a written type; one that is not (a shell without types,
+    // a GIF's name typed again) gets a bitmap's extension, and an existing file of that
+    // name, which nobody was asked about, is asked about here.
+    const std::string path = WithWritableExtension(choice.Path, "");
+    const std::string title = choice.Title + path.substr(choice.Path.size());
+    std::error_code ec;
+    if (path != choice.Path && std::filesystem::exists(path, ec) &&
+        state.Ui->ShowMessage(title + " already exists.\nDo you want to replace it?", "Save As",
+                              MessageButtons::YesNoCancel) != MessageAnswer::Yes)
+        return false;
     // The title and path follow the file only once it has really been written.
-    if (!WriteDocument(state, choice.Path)) return false;
-    state.ImageTitle = choice.Title;
-    state.ImagePath = choice.Path;
+    if (!WriteDocument(state, path)) return false;
+    state.ImageTitle = title;
+    state.ImagePath = path;
     UpdateCaption(state);
     state.ImageSaved = true;
     return true;
 }
 
+MessageAnswer ShowSaveQuestion(AppState& state)
+{
+    return state.Ui->ShowMessage("Do You Wish to Save your Changes?", "Save?", MessageButtons::YesNoCancel);
+}
+
 bool AskToSaveChanges(AppState& state)
 {
     if (state.ImageTitle.empty() || state.ImageSaved) return true;
-    switch (state.Ui->ShowMessage("Do You Wish to Save your Changes?", "Save?", MessageButtons::YesNoCancel)) {
+    switch (ShowSaveQuestion(state)) {
     case MessageAnswer::Yes: return SaveCommand(state);
     case MessageAnswer::No: return true;
     default: return false;

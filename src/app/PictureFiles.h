@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "app/Shell.h"
 
 #include <string>
 
@@ -25,13 +26,20 @@ void OpenCommand(AppState& state);
 
 // Reads a picture file into a new document, as if it had been chosen in the Open dialog.
 // A file that cannot be read, or a picture too large for memory, is reported and leaves
-// the document, its title and the caption as they were; then it returns false.
+// the document, its title and the caption as they were; then it returns false. So does
+// Cancel on the progress strip while the pixels are read, without a message.
 bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title);
 
 // File > Save and Save As; true when the document was written. A cancelled dialog writes
 // nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.
+// Save of a picture whose name is not of a written type (a GIF ...) is Save As. Save As
+// writes only names of a written type: the window's dialog adds the chosen type's
+// extension; a name that still has none gets a bitmap's.
 bool SaveCommand(AppState& state);
 bool SaveAsCommand(AppState& state);
+
+// The save question alone ("Do You Wish to Save your Changes?", Yes, No, Cancel).
+MessageAnswer ShowSaveQuestion(AppState& state);
 
 // The save question for a titled document with unsaved changes: Yes saves, No goes on,
 // Cancel stops. True when the caller may go on (replace the document or quit).

@@ -19,3 +19,12 @@ const WritableFormat* WritableFormatFor(std::string_view path)
     }
     return nullptr;
 }
+
+std::string WithWritableExtension(const std::string& path, std::string_view chosenExtension)
+{
+    if (WritableFormatFor(path)) return path;
+    const WritableFormat* chosen = WritableFormatFor("." + std::string(chosenExtension));
+    const std::string_view extensions = (chosen ? *chosen : WritablePictureFormats[0]).Extensions;
+    const std::string usual(extensions.substr(0, extensions.find(' ')));
+    return path + (!path.empty() && path.back() == '.' ? "" : ".") + usual;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 // The picture formats Save writes, chosen by the file name's extension. Kept in this one
@@ -16,3 +17,8 @@ inline constexpr WritableFormat WritablePictureFormats[] = {
 
 // The format whose extension ends path, in any case; nullptr for any other name.
 const WritableFormat* WritableFormatFor(std::string_view path);
+
+// The name itself when its extension names a writable format; otherwise the name with the
+// usual extension of the format chosen (named by any of its extensions, e.g. "png"; the
+// first format when empty or unknown) added.
+std::string WithWritableExtension(const std::string& path, std::string_view chosenExtension);

@@ -1,14 +1,15 @@
 #include "imageio/PictureCodec.h"
 
+#include "app/FileReplacing.h"
 #include "app/PictureFormats.h"
 #include "imageio/WholeFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -244,25 +245,25 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
         return false;
     }
 
-    // Written beside the target and renamed over it, so an old file survives a failure.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "The file could not be created (" + file.errorString().toStdString() + ").";
-        return false;
-    }
-    QImageWriter writer(&file, format.toLatin1());
+    // Encoded in memory and written by the core's checked writer: Qt's writers and
+    // QSaveFile have reported success on a full disk.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.toLatin1());
     if (format == "jpg") writer.setQuality(92);
     if (format == "webp") writer.setQuality(100);  // the highest quality is the lossless kind
-    if (!writer.write(upright)) {
-        file.cancelWriting();
-        error = "The picture could not be written (" + writer.errorString().toStdString() + ").";
+    bool encoded = false;
+    try {
+        encoded = writer.write(upright);
+    } catch (const std::bad_alloc&) {
+        encoded = false;
+    }
+    if (!encoded) {
+        error = "The picture could not be encoded (" + writer.errorString().toStdString() + ").";
         return false;
     }
-    if (!file.commit()) {
-        error = "The file could not be written (" + file.errorString().toStdString() + ").";
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
 }
 
 std::string OpenDialogFilter()

@@ -24,7 +24,7 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
 
 // Writes a bottom-up grid in the format of WritablePictureFormats its extension names
 // (JPEG at quality 92, WebP without loss); any other name gets a 24-bit BMP. Alpha is never
-// written. The file appears whole or not at all.
+// written. Encoded in memory and written by WriteFileReplacing: whole or not at all.
 bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error);
 
 // The name filters of the open and save dialogs. Open's first entry, the one a dialog

@@ -25,4 +25,29 @@ TEST(WritableFormatFor, FindsTheFormatByExtensionInAnyCase)
     }
 }
 
+struct NameCase {
+    const char* Name;
+    std::string Typed, Chosen, Written;
+};
+
+struct WrittenNames : ::testing::TestWithParam<NameCase> {};
+
+TEST_P(WrittenNames, EndInAWrittenFormat)
+{
+    EXPECT_EQ(WithWritableExtension(GetParam().Typed, GetParam().Chosen), GetParam().Written);
+    EXPECT_NE(WritableFormatFor(GetParam().Written), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WrittenNames,
+    ::testing::Values(NameCase{"BareNameTakesTheChosenFormat", "/p/photo", "png", "/p/photo.png"},
+                      NameCase{"BareNameJpeg", "/p/photo", "jpeg", "/p/photo.jpg"},
+                      NameCase{"NoChoiceIsABitmap", "/p/photo", "", "/p/photo.bmp"},
+                      NameCase{"WrittenFormatIsKept", "/p/photo.jpg", "png", "/p/photo.jpg"},
+                      NameCase{"CaseDoesNotMatter", "/p/PHOTO.JPEG", "bmp", "/p/PHOTO.JPEG"},
+                      NameCase{"ReadOnlyFormatGetsOneAdded", "/p/anim.gif", "png", "/p/anim.gif.png"},
+                      NameCase{"DotInTheFolderIsNoExtension", "/p.v2/photo", "bmp", "/p.v2/photo.bmp"},
+                      NameCase{"TrailingDot", "/p/photo.", "png", "/p/photo.png"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/ui/QtShell.h"
 
+#include "app/PictureFormats.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/FrmMain.h"
 #include "app/ui/ProgressStrip.h"
@@ -102,11 +103,44 @@ FileChoice QtShell::AskOpenFile(const std::string&)
                                                  QString::fromStdString(OpenDialogFilter())));
 }
 
+namespace {
+
+// The extension of the written type whose dialog entry a name filter starts with.
+QString TypeOfFilter(const QString& filter)
+{
+    const auto usual = [](const WritableFormat& format) {
+        const std::string_view extensions = format.Extensions;
+        return QString::fromLatin1(extensions.substr(0, extensions.find(' ')));
+    };
+    for (const WritableFormat& format : WritablePictureFormats)
+        if (filter.startsWith(QString::fromLatin1(format.Label) + " ")) return usual(format);
+    return usual(WritablePictureFormats[0]);
+}
+
+}  // namespace
+
 FileChoice QtShell::AskSaveFile(const std::string&)
 {
     if (FileDialogHook) return FileDialogHook(true);
-    return ToChoice(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), QString(),
-                                                 QString::fromStdString(SaveDialogFilter())));
+    // The dialog adds the chosen type's extension to a bare name itself, so that its question
+    // about replacing a file is asked about the file really written.
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), QString::fromStdString(SaveDialogFilter()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(TypeOfFilter(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(TypeOfFilter(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    // A name with an extension of no written type (a GIF's) gets the chosen type's added;
+    // the dialog did not ask about a file of that name.
+    const QString typed = dialog.selectedFiles().first();
+    const QString path = QString::fromStdString(
+        WithWritableExtension(typed.toStdString(), TypeOfFilter(dialog.selectedNameFilter()).toStdString()));
+    if (path != typed && QFileInfo::exists(path) &&
+        QMessageBox::question(QApplication::activeWindow(), "Save As",
+                              QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?") !=
+            QMessageBox::Yes)
+        return {};
+    return ToChoice(path);
 }
 
 QtShell::~QtShell()
