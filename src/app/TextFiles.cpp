@@ -1,5 +1,6 @@
 #include "app/TextFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
