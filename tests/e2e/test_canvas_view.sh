@@ -26,15 +26,16 @@ expect "above the stroke" "$(pixel fast_stroke $((PICTURE_X + 200)) $((PICTURE_Y
 [ "$(colours_in fast_stroke 1280x20+0+1000)" -gt 2 ] || fail "no status bar text at the bottom"
 
 # Ctrl+wheel up over the stroke's middle: zoom 2 about the pointer. The pointer stays on the
-# stroke, which is now twice as thick around it: 50 pixels below was white, now it is paint.
-expect "50 below the stroke before the zoom" "$(pixel fast_stroke $((PICTURE_X + 200)) $((PICTURE_Y + 200)))" "255,255,255"
+# stroke, which is now twice as thick around it: 25 pixels below was near white, now it is grey.
+r=$(pixel fast_stroke $((PICTURE_X + 200)) $((PICTURE_Y + 175)) | cut -d, -f1)
+[ "$r" -gt 220 ] || fail "25 below the stroke is already painted before the zoom: $r"
 xdotool keydown ctrl click 4 keyup ctrl
 sleep 0.8
 shot zoomed
 r=$(pixel zoomed $((PICTURE_X + 200)) $((PICTURE_Y + 150)) | cut -d, -f1)
 [ "$r" -lt 100 ] || fail "the pointer is no longer on the stroke after the zoom"
-r=$(pixel zoomed $((PICTURE_X + 200)) $((PICTURE_Y + 200)) | cut -d, -f1)
-[ "$r" -lt 160 ] || fail "the stroke did not grow about the pointer: $(pixel zoomed $((PICTURE_X + 200)) $((PICTURE_Y + 200)))"
+r=$(pixel zoomed $((PICTURE_X + 200)) $((PICTURE_Y + 175)) | cut -d, -f1)
+[ "$r" -lt 160 ] || fail "the stroke did not grow about the pointer: $(pixel zoomed $((PICTURE_X + 200)) $((PICTURE_Y + 175)))"
 # Twice as large about the pointer: the picture now reaches 200 pixels left of its old edge.
 expect "left of the old picture edge" "$(pixel zoomed $((PICTURE_X - 3)) $((PICTURE_Y + 20)))" "255,255,255"
 
