@@ -76,7 +76,7 @@ TEST_F(FilterLibrary, ProgramsThatCannotBeUsedAreReportedByName)
     Folder.Write("Filters.ini", "Folder.fil\r\nCommas.fil\r\nBlur.fil\r\nGone.fil\r\n");
     LoadFilterLibrary(State);
     ASSERT_EQ(State.FilterCount, 4);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Folder ()", "Commas ()", "Blur (Soft focus)", "Gone ()"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Folder () (missing)", "Commas () (missing)", "Blur (Soft focus)", "Gone () (missing)"}));
     EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
     EXPECT_EQ(State.FilterTable[1].InstructionCount, 0);
     // One message for the whole list, naming each file that is there but cannot be used.
