@@ -23,8 +23,7 @@ struct AppState {
     // The document
     PixelGrid ImagePixels;
     PixelGrid SourcePixels;  // with a 9-pixel zero border
-    PixelGrid DisplayPixels;  // the selection overlay, built from the weights
-    bool SelectionPartial = false;  // some pixel is not wholly selected
+    PixelGrid DisplayPixels;
     PixelGrid UndoPixels;
     PixelGrid BlendPixels;
     WeightGrid SelectionMask;  // one more column and row than the picture
@@ -41,10 +40,7 @@ struct AppState {
 
     // The view
     float Zoom = 1;
-    ViewPoint ViewOffset;
-    int32_t WheelZoomRest = 0;  // wheel turn towards the next zoom step, in eighths of a degree
-    bool PanActive = false;     // a middle-button drag moves the view
-    IntPoint PanLast;           // canvas point of the pan's previous event
+    IntPoint ViewOffset;
 
     // Colours and tools
     ColorQuad PrimaryColor;

@@ -31,6 +31,4 @@ struct FilterRecord {
     int32_t InstructionCount = 0;
     std::string Name;
     std::string Description;
-    // The list item's file could not be read or holds no instructions: nothing to run.
-    bool Missing = false;
 };

@@ -1,6 +1,5 @@
 #include "tools/SelectionMaskFile.h"
 
-#include "app/Busy.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/View.h"
@@ -95,9 +94,9 @@ void LoadSelectionMaskFile(AppState& state, const std::string& path)
         return;
     }
 
-    SetBusy(state, true);
+    state.Busy = true;
     ReadMaskWeights(state, *mask);
-    SetBusy(state, false);
+    state.Busy = false;
     BuildSelectionView(state);
     DrawSelectionView(state);
     ui.ShowPanel(Panel::Progress, false);

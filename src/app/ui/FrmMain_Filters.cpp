@@ -38,7 +38,7 @@ void FrmMain::CreateFilterListWindow()
 
 void FrmMain::mnuReuseFilter_Click()
 {
-    if (RefuseWhileBusy() || RefuseMissingFilter(State, State.LastFilterIndex)) return;
+    if (RefuseWhileBusy()) return;
     ApplyFilter(State, State.LastFilterIndex);
 }
 

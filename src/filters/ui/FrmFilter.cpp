@@ -47,10 +47,6 @@ FrmFilter::FrmFilter(QWidget* owner, AppState& state) : QWidget(owner), State(st
     connect(cmdApply, &QPushButton::clicked, this, &FrmFilter::cmdApply_Click);
     connect(cmdRel, &QPushButton::clicked, this, &FrmFilter::cmdRel_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmFilter::cmdCancel_Click);
-    connect(FList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        FList->setCurrentItem(item);
-        if (cmdApply->isEnabled()) cmdApply_Click();
-    });
     CentreOnScreen(this);
 }
 
@@ -73,8 +69,6 @@ void FrmFilter::cmdApply_Click()
         return;
     }
     const auto filterIndex = static_cast<int16_t>(FList->row(chosen.first()) + 1);
-    // The window stays open, so another entry can be chosen.
-    if (RefuseMissingFilter(State, filterIndex)) return;
     hide();
     State.Ui->DoEvents();
     ClearCanvas(State);
