@@ -10,3 +10,9 @@ int DumpCommand(const std::vector<std::string>& args);
 
 // Prints the usage text to standard error and returns 2.
 int UsageError();
+
+// --help, -h and help COMMAND: the usage (of one command) on standard output, exit 0.
+// An unknown command is wrong usage.
+int HelpCommand(const std::vector<std::string>& args);
+// --version: "pictavo-filter VERSION" on standard output.
+int VersionCommand();

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliShell.h"
+#include "cli/RunPicture.h"
 
 #include "app/AppState.h"
 #include "app/Document.h"
@@ -24,12 +25,6 @@
 
 namespace {
 
-struct RunOptions {
-    std::string Program, Input, Output, Mask;
-    std::optional<uint32_t> Seed;
-    std::optional<ColorQuad> Primary, Secondary;
-};
-
 template <typename T>
 bool ParseUnsigned(const std::string& text, T& value)
 {
@@ -53,9 +48,10 @@ bool ParseColor(const std::string& text, ColorQuad& color)
     return true;
 }
 
-bool ParseArguments(const std::vector<std::string>& args, RunOptions& options)
+}  // namespace
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional)
 {
-    std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
@@ -72,16 +68,14 @@ bool ParseArguments(const std::vector<std::string>& args, RunOptions& options)
         else if (arg == "--secondary" && ParseColor(value, color)) options.Secondary = color;
         else return false;
     }
-    if (positional.size() != 3) return false;
-    options.Program = positional[0];
-    options.Input = positional[1];
-    options.Output = positional[2];
     return !options.Mask.empty() || std::find(args.begin(), args.end(), "--mask") == args.end();
 }
 
-int Fail(const std::string& message)
+namespace {
+
+int Fail(std::ostream& errors, const std::string& message)
 {
-    std::cerr << "pictavo-filter: " << message << "\n";
+    errors << "pictavo-filter: " << message << "\n";
     return 1;
 }
 
@@ -124,10 +118,18 @@ void LoadMask(AppState& state, const Picture& mask)
 
 int RunCommand(const std::vector<std::string>& args)
 {
+    if (IsBatchRun(args)) return BatchRunCommand(args);
     RunOptions options;
-    if (!ParseArguments(args, options)) return UsageError();
+    std::vector<std::string> positional;
+    if (!ParseRunOptions(args, options, positional) || positional.size() != 3) return UsageError();
+    options.Program = positional[0];
+    return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
 
-    CliShell ui(std::cerr);
+int RunPicture(const RunOptions& options, const std::string& input, const std::string& output,
+               std::ostream& errors, bool showProgress)
+{
+    CliShell ui(errors, showProgress);
     AppState state;
     state.Ui = &ui;
     // The colours the program starts with, unless given.
@@ -139,13 +141,12 @@ int RunCommand(const std::vector<std::string>& args)
     FilterRecord program;
     program.Name = std::filesystem::path(options.Program).stem().string();
     if (std::string error; !DecodeFilterFile(options.Program, program, error))
-        return Fail("cannot read the program " + options.Program + ": " + error);
+        return Fail(errors, "cannot read the program " + options.Program + ": " + error);
 
     std::string error;
-    std::optional<Picture> picture = ui.LoadPicture(options.Input, error);
-    if (!picture) return Fail("cannot open " + options.Input + ": " + error);
-    if (!OpenDocument(state, std::move(*picture), options.Input))
-        return Fail("cannot open " + options.Input + ": the picture is too large");
+    std::optional<Picture> picture = ui.LoadPicture(input, error);
+    if (!picture) return Fail(errors, "cannot open " + input + ": " + error);
+    if (!OpenDocument(state, std::move(*picture), input)) return Fail(errors, "cannot open " + input + ": the picture is too large");
     picture.reset();
 
     // Without a mask every weight is 1, and no selection grid is filled to say so.
@@ -153,7 +154,7 @@ int RunCommand(const std::vector<std::string>& args)
     if (masked) {
         const std::optional<Picture> mask = ui.LoadPicture(options.Mask, error);
         if (!mask || mask->Width < 1 || mask->Height < 1)
-            return Fail("cannot open the mask " + options.Mask + ": " + error);
+            return Fail(errors, "cannot open the mask " + options.Mask + ": " + error);
         AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
         LoadMask(state, *mask);
     }
@@ -163,7 +164,6 @@ int RunCommand(const std::vector<std::string>& args)
     // Nothing can take a run of the tool back: no undo snapshot.
     ApplyFilter(state, 1, FilterRunOptions{.TakeUndo = false, .UseSelection = masked});
 
-    if (!ui.SavePicture(state.ImagePixels, options.Output, error))
-        return Fail("cannot write " + options.Output + ": " + error);
+    if (!ui.SavePicture(state.ImagePixels, output, error)) return Fail(errors, "cannot write " + output + ": " + error);
     return 0;
 }

@@ -2,19 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <iostream>
-
-int UsageError()
-{
-    std::cerr << "usage:\n"
-                 "  pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]\n"
-                 "  pictavo-filter compile --stages SOURCE\n"
-                 "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]\n"
-                 "                 [--primary A,R,G,B] [--secondary A,R,G,B]\n"
-                 "  pictavo-filter dump PROGRAM.fil\n";
-    return 2;
-}
-
 int main(int argc, char** argv)
 {
     // Qt's image plugins (JPEG among them) are found through the application object.
@@ -23,6 +10,13 @@ int main(int argc, char** argv)
     if (args.empty()) return UsageError();
     const std::string command = args.front();
     args.erase(args.begin());
+    if (command == "--help" || command == "-h") return args.empty() ? HelpCommand({}) : UsageError();
+    if (command == "--version") return args.empty() ? VersionCommand() : UsageError();
+    if (command == "help") return HelpCommand(args);
+    // "run --help" and the like: the help of that command.
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h") &&
+        (command == "compile" || command == "run" || command == "dump"))
+        return HelpCommand({command});
     if (command == "compile") return CompileCommand(args);
     if (command == "run") return RunCommand(args);
     if (command == "dump") return DumpCommand(args);

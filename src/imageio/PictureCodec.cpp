@@ -266,6 +266,12 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
 }
 
+bool WritesFormatOf(const std::string& path)
+{
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    return suffix == "bmp" || suffix == "dib" || FormatForPath(path) != "bmp";
+}
+
 std::string OpenDialogFilter()
 {
     QStringList patterns;

@@ -1,0 +1,89 @@
+#include "cli/Cli.h"
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+const char* const Synopsis =
+    "usage:\n"
+    "  pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]\n"
+    "  pictavo-filter compile --stages SOURCE\n"
+    "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]\n"
+    "                 [--primary A,R,G,B] [--secondary A,R,G,B]\n"
+    "  pictavo-filter run PROGRAM.fil INPUT... --out-dir DIR [--format EXT] [--force] [...]\n"
+    "  pictavo-filter dump PROGRAM.fil\n"
+    "  pictavo-filter --help | -h | help COMMAND | --version\n";
+
+// What `help COMMAND` adds to the synopsis, one entry per command.
+const std::map<std::string, std::string>& CommandHelp()
+{
+    static const std::map<std::string, std::string> help{
+        {"compile",
+         "usage:\n"
+         "  pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]\n"
+         "  pictavo-filter compile --stages SOURCE\n"
+         "\n"
+         "Compiles a filter written in the filter language into OUTPUT.fil, the file the\n"
+         "Filter Creator writes. SOURCE may be - for standard input. On an error the place\n"
+         "and reason go to standard error, the exit status is 1 and OUTPUT stays as it was.\n"
+         "--stages prints the text after every compiler pass instead.\n"},
+        {"run",
+         "usage:\n"
+         "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [OPTIONS]\n"
+         "  pictavo-filter run PROGRAM.fil INPUT... --out-dir DIR [--format EXT] [--force] [OPTIONS]\n"
+         "\n"
+         "Opens INPUT as File > Open does, runs the filter over the whole picture and writes\n"
+         "OUTPUT in the format its extension names.\n"
+         "With --out-dir every INPUT is filtered into DIR under its own name, several at once;\n"
+         "a picture that fails is reported and the others go on (exit status 1 if any failed).\n"
+         "\n"
+         "  --mask PICTURE       limit the filter by a selection mask (its red channel)\n"
+         "  --seed N             make rand1..rand3 reproducible\n"
+         "  --primary A,R,G,B    the primary colour (default 0,0,0,0)\n"
+         "  --secondary A,R,G,B  the secondary colour (default 0,255,255,255)\n"
+         "  --out-dir DIR        batch: the folder for the filtered pictures\n"
+         "  --format EXT         batch: write EXT pictures (png, jpg, bmp ...) instead of\n"
+         "                       each input's own format\n"
+         "  --force              batch: overwrite pictures already in DIR\n"},
+        {"dump",
+         "usage:\n"
+         "  pictavo-filter dump PROGRAM.fil\n"
+         "\n"
+         "Prints the decoded program, one slot a line: slot, opcode, destination, operands.\n"},
+        {"help",
+         "usage:\n"
+         "  pictavo-filter help COMMAND\n"
+         "\n"
+         "Prints what COMMAND (compile, run or dump) does and takes.\n"},
+    };
+    return help;
+}
+
+}  // namespace
+
+int UsageError()
+{
+    std::cerr << Synopsis;
+    return 2;
+}
+
+int HelpCommand(const std::vector<std::string>& args)
+{
+    if (args.empty()) {
+        std::cout << "pictavo-filter " << PICTAVO_VERSION
+                  << ": compiles and runs Pictavo's filters without a window.\n\n"
+                  << Synopsis << "\nSee 'pictavo-filter help COMMAND' or 'man pictavo-filter' for more.\n";
+        return std::cout ? 0 : 1;
+    }
+    const auto entry = CommandHelp().find(args.front());
+    if (args.size() != 1 || entry == CommandHelp().end()) return UsageError();
+    std::cout << entry->second;
+    return std::cout ? 0 : 1;
+}
+
+int VersionCommand()
+{
+    std::cout << "pictavo-filter " << PICTAVO_VERSION << "\n";
+    return std::cout ? 0 : 1;
+}
