@@ -9,7 +9,6 @@ ComponentText ReadComponentText(std::string_view text)
 {
     const std::optional<double> value = ParseNumber(text);
     if (!value) return {ComponentText::Verdict::NotANumber, 0};
-    // 0 is accepted although the message speaks of 1.
     if (*value < 0 || *value > 255) return {ComponentText::Verdict::OutOfRange, 0};
     return {ComponentText::Verdict::Accepted, RoundToByte(*value)};
 }

@@ -7,8 +7,6 @@
 
 // The drawing colours and the colour selector's rule for its text boxes.
 
-inline constexpr const char* NotANumberMessage = "Please Enter a Number";
-inline constexpr const char* OutOfRangeMessage = "Please Enter a Number between 1 to 255";
 inline constexpr const char* ColorWarningTitle = "Warning!";
 
 // What a colour component typed into a text box means.

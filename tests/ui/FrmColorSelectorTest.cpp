@@ -37,6 +37,13 @@ struct ColorSelector : MainWindowFixture {
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+    // The user leaves the field with Tab.
+    static void Finish(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QApplication::processEvents();
+    }
     static std::vector<int> Sliders(FrmColorSelector* s)
     {
         return {s->SAlpha->value(), s->SRed->value(), s->SGreen->value(), s->SBlue->value()};
@@ -57,7 +64,7 @@ TEST_F(ColorSelector, HasItsControlsAndSettings)
     EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(s->windowFlags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(s->findChild<QGroupBox*>());
-    EXPECT_EQ(s->findChild<QGroupBox*>()->title(), "Color Selector");
+    EXPECT_EQ(s->findChild<QGroupBox*>()->title(), "Color Selector - Primary Color");
     const std::pair<QLineEdit*, const char*> tips[] = {
         {s->TAlpha, "Alpha Component of Color"}, {s->TRed, "Red Component of Color"},
         {s->TGreen, "Green Component of Color"}, {s->TBlue, "Blue Component of Color"}};
@@ -112,33 +119,56 @@ TEST_F(ColorSelector, TypedNumbersMoveTheSliderRounded)
 {
     FrmColorSelector* s = OpenSecondary();
     Type(s->TRed, "12.7");
+    EXPECT_EQ(s->SRed->value(), 255);  // nothing happens while the user types
+    Finish(s->TRed);
     EXPECT_EQ(s->SRed->value(), 13);
     EXPECT_EQ(s->TRed->text(), "13");
     Type(s->TAlpha, "0");
+    Finish(s->TAlpha);
     EXPECT_EQ(s->SAlpha->value(), 0);
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(ColorSelector, WrongTextIsReportedAndLeavesTheSlider)
+TEST_F(ColorSelector, TitleNamesTheColourBeingEdited)
+{
+    FrmColorSelector* s = OpenPrimary();
+    EXPECT_EQ(s->windowTitle(), "Color Selector - Primary Color");
+    EXPECT_EQ(s->SelectorFrame->title(), "Color Selector - Primary Color");
+    s->CCancel->click();
+    s = OpenSecondary();
+    EXPECT_EQ(s->windowTitle(), "Color Selector - Secondary Color");
+    EXPECT_EQ(s->SelectorFrame->title(), "Color Selector - Secondary Color");
+}
+
+TEST_F(ColorSelector, AcceptWithAWrongNumberStillTypedReportsItAndKeepsTheColour)
+{
+    FrmColorSelector* s = OpenPrimary();
+    Type(s->TBlue, "256");
+    QTest::keyClick(s->TBlue, Qt::Key_Return);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 0 and 255");
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(Window.State.PrimaryColor.Blue, 0);
+
+    Type(s->TBlue, "99");
+    QTest::keyClick(s->TBlue, Qt::Key_Return);  // Enter finishes the field and accepts
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(Window.State.PrimaryColor.Blue, 99);
+}
+
+TEST_F(ColorSelector, WrongTextIsReportedWithTheRangeAndLeavesTheSlider)
 {
     FrmColorSelector* s = OpenSecondary();
-    struct Case {
-        const char* Text;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {"300", "Please Enter a Number between 1 to 255"},
-        {"-1", "Please Enter a Number between 1 to 255"},
-        {"", "Please Enter a Number"},
-        {"red", "Please Enter a Number"},
-    };
-    for (const Case& c : cases) {
+    for (const char* text : {"300", "-1", "", "red", "255.5"}) {
         Messages.clear();
-        s->TGreen->setText(c.Text);
-        EXPECT_EQ(s->SGreen->value(), 255) << c.Text;
-        EXPECT_EQ(s->TGreen->text(), c.Text);  // the text stays as typed
-        ASSERT_EQ(Messages.size(), 1u) << c.Text;
-        EXPECT_EQ(Messages[0], std::make_pair(std::string(c.Message), std::string("Warning!")));
+        Type(s->TGreen, text);
+        EXPECT_TRUE(Messages.empty()) << text;
+        Finish(s->TGreen);
+        EXPECT_EQ(s->SGreen->value(), 255) << text;
+        EXPECT_EQ(s->TGreen->text(), "255") << text;  // the box shows the value that counts again
+        ASSERT_EQ(Messages.size(), 1u) << text;
+        EXPECT_EQ(Messages[0], std::make_pair(std::string("Please Enter a Number between 0 and 255"),
+                                              std::string("Warning!")));
     }
 }
 

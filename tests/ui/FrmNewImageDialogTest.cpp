@@ -29,6 +29,13 @@ struct NewImageDialog : MainWindowFixture {
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+    // The user leaves the field with Tab.
+    static void Finish(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(NewImageDialog, HasItsControlsAndSettings)
@@ -90,23 +97,72 @@ TEST_F(NewImageDialog, SlidersAndTextBoxesStayInStep)
     dialog->ScrollX->setValue(1234);
     EXPECT_EQ(dialog->X_Value->text(), "1234");
     Type(dialog->X_Value, "12.7");
+    EXPECT_EQ(dialog->ScrollX->value(), 1234);  // nothing happens while the user types
+    Finish(dialog->X_Value);
     EXPECT_EQ(dialog->ScrollX->value(), 13);
     EXPECT_EQ(dialog->X_Value->text(), "13");
     Type(dialog->Y_Value, "321");
+    Finish(dialog->Y_Value);
     EXPECT_EQ(dialog->ScrollY->value(), 321);
+    EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(NewImageDialog, TextOutOfRangeOrNotANumberIsIgnoredSilently)
+// Typing 2000 once set the slider to 200 from the partial text while the box showed 2000.
+TEST_F(NewImageDialog, TypingDoesNotMoveTheSliderThroughPartialNumbers)
 {
     FrmNewImageDialog* dialog = Open();
-    for (const char* text : {"2000", "0", "abc", "", "-5"}) {
-        dialog->X_Value->setText(text);
-        EXPECT_EQ(dialog->ScrollX->value(), 800) << text;
-        EXPECT_EQ(dialog->X_Value->text(), text);
-    }
+    Type(dialog->X_Value, "2000");
+    EXPECT_EQ(dialog->ScrollX->value(), 800);
     EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(NewImageDialog, WrongNumbersAreReportedWithTheRangeWhenTheFieldIsFinished)
+{
+    FrmNewImageDialog* dialog = Open();
+    for (const char* text : {"2000", "0", "abc", "", "-5", "1600.6"}) {
+        Messages.clear();
+        Type(dialog->X_Value, text);
+        Finish(dialog->X_Value);
+        EXPECT_EQ(dialog->ScrollX->value(), 800) << text;
+        EXPECT_EQ(dialog->X_Value->text(), "800") << text;  // the box shows the value that counts again
+        ASSERT_EQ(Messages.size(), 1u) << text;
+        EXPECT_EQ(Messages[0], std::make_pair(std::string("Please Enter a Number between 1 and 1600"),
+                                              std::string("Problem")));
+    }
+    Messages.clear();
+    Type(dialog->Y_Value, "1201");
+    Finish(dialog->Y_Value);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 1200");
+}
+
+TEST_F(NewImageDialog, CreateWithAWrongNumberStillTypedReportsItAndMakesNothing)
+{
+    FrmNewImageDialog* dialog = Open();
+    Type(dialog->X_Value, "2000");
     dialog->Create->click();
-    EXPECT_EQ(Window.State.ImageWidth, 800);  // the slider's value, not the text's
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 1600");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(Window.State.ImageLoaded);
+
+    Type(dialog->X_Value, "1234");
+    QTest::keyClick(dialog->X_Value, Qt::Key_Return);  // Enter finishes the field and creates
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Window.State.ImageWidth, 1234);
+}
+
+TEST_F(NewImageDialog, LeavingForAnotherWindowOrCancelChecksNothing)
+{
+    FrmNewImageDialog* dialog = Open();
+    Type(dialog->X_Value, "abc");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(dialog->X_Value, &away);
+    QApplication::processEvents();
+    dialog->Cancel->click();
+    EXPECT_TRUE(Messages.empty());
+    Open();
+    EXPECT_EQ(dialog->X_Value->text(), "800");  // the unfinished text does not come back
 }
 
 TEST_F(NewImageDialog, SmallestAndLargestSizes)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -36,7 +38,46 @@ protected:
     }
 };
 
+// Sees the keys that no control of the dialog took for itself.
+class DialogKeys : public QObject {
+public:
+    DialogKeys(QWidget* dialog, QPushButton* defaultButton, QPushButton* cancelButton)
+        : QObject(dialog), Dialog(dialog), Default(defaultButton), Cancel(cancelButton)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != Dialog || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier) return false;
+        QPushButton* button = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            button = focused && focused->window() == Dialog ? focused : Default;
+        } else if (key->key() == Qt::Key_Escape) {
+            button = Cancel;
+        }
+        if (!button) return false;
+        if (button->isEnabled() && button->isVisible()) button->click();
+        return true;
+    }
+
+private:
+    QWidget* Dialog;
+    QPushButton* Default;
+    QPushButton* Cancel;
+};
+
 }  // namespace
+
+void BindDialogKeys(QWidget* dialog, QPushButton* defaultButton, QPushButton* cancelButton)
+{
+    if (defaultButton) defaultButton->setDefault(true);
+    dialog->installEventFilter(new DialogKeys(dialog, defaultButton, cancelButton));
+}
 
 void SetThemeBackground(QWidget* widget)
 {

@@ -40,5 +40,6 @@ FrmAbout::FrmAbout(QWidget* owner) : QWidget(owner)
         emit Closed();
         close();
     });
+    BindDialogKeys(this, cmdClose, cmdClose);
     CentreOnScreen(this);
 }

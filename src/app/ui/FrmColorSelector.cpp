@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "app/View.h"
 #include "app/ui/DialogBehaviour.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/Theme.h"
 
 #include <QGroupBox>
@@ -26,7 +27,7 @@ FrmColorSelector::FrmColorSelector(AppState& state, QWidget* owner) : QWidget(ow
     setFixedSize(Twips(7830), Twips(7350));
     setFont(QFont("Verdana", 8));
 
-    auto* frame = new QGroupBox("Color Selector", this);
+    auto* frame = SelectorFrame = new QGroupBox("Color Selector", this);
     frame->setGeometry(TwipRect(120, 120, 7575, 6975));
 
     // One component: its label, slider and text box, 1080 twips apart from the next.
@@ -47,7 +48,9 @@ FrmColorSelector::FrmColorSelector(AppState& state, QWidget* owner) : QWidget(ow
         QScrollBar* s = slider;
         QLineEdit* t = text;
         connect(s, &QScrollBar::valueChanged, this, [this, s, t] { Slider_Change(s, t); });
-        connect(t, &QLineEdit::textChanged, this, [this, s](const QString& typed) { Text_Change(s, typed); });
+        Fields.push_back(new NumberField(t, s, [this](const std::string& message) {
+            State.Ui->ShowMessage(message, ColorWarningTitle);
+        }));
     };
     component("Alpha:", "SAlpha", "TAlpha", "Alpha Component of Color", 360, 0, SAlpha, TAlpha);
     component("Red:", "SRed", "TRed", "Red Component of Color", 1440, 255, SRed, TRed);
@@ -72,11 +75,15 @@ FrmColorSelector::FrmColorSelector(AppState& state, QWidget* owner) : QWidget(ow
     CCancel->setGeometry(TwipRect(4080, 6240, 3255, 375));
     connect(CAccept, &QPushButton::clicked, this, &FrmColorSelector::CAccept_Click);
     connect(CCancel, &QPushButton::clicked, this, &FrmColorSelector::CCancel_Click);
+    BindDialogKeys(this, CAccept, CCancel);
     CentreOnScreen(this);
 }
 
 void FrmColorSelector::Open()
 {
+    const QString caption = State.ColorTarget ? "Color Selector - Primary Color" : "Color Selector - Secondary Color";
+    setWindowTitle(caption);
+    SelectorFrame->setTitle(caption);
     const ColorQuad color = TargetColor(State);
     SetSliderFrom(SAlpha, TAlpha, color.Alpha);
     SetSliderFrom(SRed, TRed, color.Red);
@@ -102,16 +109,6 @@ void FrmColorSelector::Slider_Change(QScrollBar* slider, QLineEdit* text)
     UpdateColorPreview();
 }
 
-void FrmColorSelector::Text_Change(QScrollBar* slider, const QString& text)
-{
-    const ComponentText typed = ReadComponentText(text.toStdString());
-    switch (typed.Result) {
-    case ComponentText::Verdict::NotANumber: State.Ui->ShowMessage(NotANumberMessage, ColorWarningTitle); break;
-    case ComponentText::Verdict::OutOfRange: State.Ui->ShowMessage(OutOfRangeMessage, ColorWarningTitle); break;
-    case ComponentText::Verdict::Accepted: slider->setValue(typed.Value); break;
-    }
-}
-
 void FrmColorSelector::UpdateColorPreview()
 {
     QPalette palette = Disp->palette();
@@ -121,6 +118,8 @@ void FrmColorSelector::UpdateColorPreview()
 
 void FrmColorSelector::CAccept_Click()
 {
+    for (NumberField* field : Fields)
+        if (!field->Commit()) return;
     ColorQuad& target = TargetColor(State);
     target.Alpha = static_cast<uint8_t>(SAlpha->value());
     target.Red = static_cast<uint8_t>(SRed->value());

@@ -3,6 +3,10 @@
 
 #include <QWidget>
 
+#include <vector>
+
+class NumberField;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +23,7 @@ public:
     // Starts from the target colour and shows the selector without blocking.
     void Open();
 
+    QGroupBox* SelectorFrame;  // its caption names the colour being edited
     QScrollBar *SAlpha, *SRed, *SGreen, *SBlue;
     QLineEdit *TAlpha, *TRed, *TGreen, *TBlue;
     QLabel* Disp;
@@ -35,8 +40,8 @@ signals:
 
 private:
     void Slider_Change(QScrollBar* slider, QLineEdit* text);
-    void Text_Change(QScrollBar* slider, const QString& text);
     void SetSliderFrom(QScrollBar* slider, QLineEdit* text, int value);
 
     AppState& State;
+    std::vector<NumberField*> Fields;
 };

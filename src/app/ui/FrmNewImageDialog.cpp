@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "app/View.h"
 #include "app/ui/DialogBehaviour.h"
+#include "app/ui/NumberField.h"
 #include "app/ui/Theme.h"
 
 #include <QApplication>
@@ -26,14 +27,11 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, c
 }
 
 // A size slider and the text box that mirrors it: the slider holds the value that counts,
-// a typed number within its range moves it, any other text is ignored.
-void PairSizeControls(QScrollBar* slider, QLineEdit* text)
+// the number typed is checked when the user finishes the field.
+NumberField* PairSizeControls(AppState& state, QScrollBar* slider, QLineEdit* text)
 {
     QObject::connect(slider, &QScrollBar::valueChanged, text, [text](int value) { text->setText(QString::number(value)); });
-    QObject::connect(text, &QLineEdit::textChanged, slider, [slider](const QString& typed) {
-        if (const auto value = WholeNumberInRange(typed.toStdString(), slider->minimum(), slider->maximum()))
-            slider->setValue(*value);
-    });
+    return new NumberField(text, slider, [&state](const std::string& message) { state.Ui->ShowMessage(message, "Problem"); });
 }
 
 }  // namespace
@@ -81,15 +79,19 @@ FrmNewImageDialog::FrmNewImageDialog(AppState& state, QWidget* owner) : QWidget(
     Y_Value->setAlignment(Qt::AlignCenter);
 
     for (QScrollBar* slider : {ScrollX, ScrollY}) slider->setPageStep(10);
-    PairSizeControls(ScrollX, X_Value);
-    PairSizeControls(ScrollY, Y_Value);
+    XField = PairSizeControls(State, ScrollX, X_Value);
+    YField = PairSizeControls(State, ScrollY, Y_Value);
     connect(Create, &QPushButton::clicked, this, &FrmNewImageDialog::Create_Click);
     connect(Cancel, &QPushButton::clicked, this, &FrmNewImageDialog::Cancel_Click);
+    BindDialogKeys(this, Create, Cancel);
     CentreOnScreen(this);
 }
 
 void FrmNewImageDialog::Open()
 {
+    // A number left unfinished when the dialog was last hidden does not come back.
+    X_Value->setText(QString::number(ScrollX->value()));
+    Y_Value->setText(QString::number(ScrollY->value()));
     show();
     raise();
     activateWindow();
@@ -102,6 +104,7 @@ void FrmNewImageDialog::Create_Click()
         QApplication::beep();
         return;
     }
+    if (!XField->Commit() || !YField->Commit()) return;
     const std::string title = PicTitel->text().toStdString();
     if (title.empty()) {
         State.Ui->ShowMessage("Please Enter a Title for the Picture.", "Problem");

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class NumberField;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -30,4 +31,6 @@ public:
 
 private:
     AppState& State;
+    NumberField* XField;
+    NumberField* YField;
 };

@@ -121,6 +121,7 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     });
     connect(Preview, &LivePreview::ReadsRandomChanged, this, &FrmFilterCreater::ShowSeed);
     connect(TCode->document(), &QTextDocument::contentsChanged, this, &FrmFilterCreater::ClearErrorMarkOnEdit);
+    BindDialogKeys(this, cmdCreate, cmdCancel);
     CentreOnScreen(this);
 }
 

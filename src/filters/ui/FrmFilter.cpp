@@ -47,6 +47,7 @@ FrmFilter::FrmFilter(QWidget* owner, AppState& state) : QWidget(owner), State(st
     connect(cmdApply, &QPushButton::clicked, this, &FrmFilter::cmdApply_Click);
     connect(cmdRel, &QPushButton::clicked, this, &FrmFilter::cmdRel_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmFilter::cmdCancel_Click);
+    BindDialogKeys(this, cmdApply, cmdCancel);
     CentreOnScreen(this);
 }
 

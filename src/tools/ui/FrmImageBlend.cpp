@@ -136,6 +136,7 @@ FrmImageBlend::FrmImageBlend(AppState& state, QWidget* owner) : QWidget(owner), 
     TxtBlend->setReadOnly(true);
     TxtBlend->setEnabled(false);
 
+    BindDialogKeys(this, cmdApply, CmdCancel);
     CentreOnScreen(this);
 }
 
