@@ -5,6 +5,17 @@
 
 #include <optional>
 
+namespace {
+
+// Like every file error: the file, the reason, the error icon.
+void ReportLoadFailure(AppState& state, const std::string& path, const std::string& reason)
+{
+    state.Ui->ShowMessage("The picture could not be loaded:\n" + path + "\n\n" + reason, "Load Image",
+                          MessageButtons::Ok, MessageIcon::Error);
+}
+
+}  // namespace
+
 bool LoadBlendImage(AppState& state)
 {
     const FileChoice choice = state.Ui->AskOpenFile(BlendPictureFilter);
@@ -17,7 +28,7 @@ bool LoadBlendPicture(AppState& state, const std::string& path)
     std::string error;
     const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
     if (!picture || picture->Width < 1 || picture->Height < 1) {
-        state.Ui->ShowMessage(error.empty() ? "The picture could not be loaded." : error, "Load Image");
+        ReportLoadFailure(state, path, error.empty() ? "The picture holds no pixels." : error);
         return false;
     }
     const int32_t bw = picture->Width - 1, bh = picture->Height - 1;
@@ -25,7 +36,9 @@ bool LoadBlendPicture(AppState& state, const std::string& path)
     // drag must still find the earlier blend picture whole.
     PixelGrid pixels;
     if (!pixels.Allocate(0, bw, 0, bh)) {
-        state.Ui->ShowMessage("There is not enough memory to load the picture.", "Load Image");
+        ReportLoadFailure(state, path,
+                          "There is not enough memory to load it (" + std::to_string(picture->Width) + " x " +
+                              std::to_string(picture->Height) + " pixels).");
         return false;
     }
     for (int32_t x = 0; x <= bw; ++x) {

@@ -23,7 +23,9 @@ TEST_F(BlendLoad, UnreadablePictureIsReportedAndTheEarlierOneStays)
     EXPECT_FALSE(LoadBlendPicture(State, "/pictures/missing.bmp"));
     ASSERT_EQ(Ui.Messages.size(), 1u);
     EXPECT_EQ(Ui.Messages[0].Title, "Load Image");
-    EXPECT_EQ(Ui.Messages[0].Text, "cannot read /pictures/missing.bmp");
+    EXPECT_EQ(Ui.Messages[0].Text,
+              "The picture could not be loaded:\n/pictures/missing.bmp\n\ncannot read /pictures/missing.bmp");
+    EXPECT_EQ(Ui.Messages[0].Icon, MessageIcon::Error);
     EXPECT_TRUE(State.BlendImageLoaded);
     EXPECT_EQ(State.BlendWidth, 2);
     EXPECT_EQ(State.BlendHeight, 1);
