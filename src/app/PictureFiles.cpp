@@ -192,6 +192,7 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     DrawImageView(state);
     state.Ui->ShowPanel(Panel::Progress, false);
     ResetUndo(state);
+    if (complete) state.Ui->PictureFileUsed(path);
     return true;
 }
 
@@ -227,6 +228,7 @@ bool SaveAsCommand(AppState& state)
     state.ImagePath = path;
     UpdateCaption(state);
     state.ImageSaved = true;
+    state.Ui->PictureFileUsed(choice.Path);
     return true;
 }
 

@@ -63,6 +63,9 @@ public:
                                       MessageIcon icon = MessageIcon::None) = 0;
     virtual FileChoice AskOpenFile(const std::string& filter) = 0;
     virtual FileChoice AskSaveFile(const std::string& filter) = 0;
+    // The document now lies in this picture file: it was opened from it or saved under a
+    // new name. A shell that offers recent files remembers it.
+    virtual void PictureFileUsed(const std::string& /*path*/) {}
 
     // Decodes a picture file; nullopt (with a reason in error) when it cannot be read. A
     // shell may show the progress strip while a slow file decodes; its Cancel sets

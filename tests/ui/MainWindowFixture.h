@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/FrmMain.h"
+#include "support/IsolatedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,11 @@
 #include <string>
 #include <vector>
 
-// A started main window whose library folder is an empty temporary folder and whose
-// dialogs are answered by the test.
+// A started main window whose library folder is an empty temporary folder, whose settings
+// start empty in a folder of their own, and whose dialogs are answered by the test.
 struct MainWindowFixture : ::testing::Test {
     QTemporaryDir Folder;
+    IsolatedSettings Settings;
     FrmMain Window;
     std::vector<std::pair<std::string, std::string>> Messages;  // text, title
     std::deque<MessageAnswer> Answers;

@@ -36,6 +36,7 @@ FrmMain::FrmMain()
     setWindowTitle("Pictavo");
     setWindowIcon(QIcon(":/icons/pictavo.png"));
     setFont(QFont("Verdana", 8));
+    setAcceptDrops(true);
     State.Ui = &Ui;
     State.ProgramFolder = QCoreApplication::applicationDirPath().toStdString();
 
@@ -80,6 +81,9 @@ void FrmMain::CreateMenus()
     mnuSave = add(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
     mnuSaveAs = add(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click,
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuOpenRecent = file->addMenu("Open Recent");
+    mnuOpenRecent->setObjectName("mnuOpenRecent");
+    UpdateRecentMenu();
     file->addSeparator();
     mnuExit = add(file, "Exit", "mnuExit", &FrmMain::mnuExit_Click, QKeySequence::Quit);
     mnuSave->setEnabled(false);

@@ -42,6 +42,7 @@ public:
 
     // Menus and commands.
     QMenu* mnuSelect = nullptr;
+    QMenu* mnuOpenRecent = nullptr;  // the last pictures opened or saved, newest first
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuUndo = nullptr, *mnuClear = nullptr;
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
@@ -62,6 +63,9 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuExit_Click();
+    // Open, for a picture named rather than chosen in the dialog: the recent list, a drop.
+    void OpenNamedPicture(const QString& path);
+    void UpdateRecentMenu();
     // Edit
     void mnuUndo_Click();
     void mnuClear_Click();
@@ -99,6 +103,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();

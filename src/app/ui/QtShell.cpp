@@ -4,10 +4,12 @@
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/FrmMain.h"
 #include "app/ui/ProgressStrip.h"
+#include "app/ui/RememberedFiles.h"
 #include "imageio/PictureCodec.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -92,15 +94,48 @@ FileChoice ToChoice(const QString& path)
     return FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()};
 }
 
+// The folder of the current picture, else the one the dialogs last used, else home.
+QString StartFolder(const AppState& state)
+{
+    if (!state.ImagePath.empty()) {
+        const QFileInfo picture(QString::fromStdString(state.ImagePath));
+        if (picture.absoluteDir().exists()) return picture.absolutePath();
+    }
+    const QString last = LastFolder();
+    if (!last.isEmpty() && QDir(last).exists()) return last;
+    return QDir::homePath();
+}
+
+// The entry of a dialog's type list that starts with the words given, if there is one.
+QString FilterEntry(const QString& filter, const QString& start)
+{
+    for (const QString& entry : filter.split(";;"))
+        if (entry.startsWith(start)) return entry;
+    return {};
+}
+
+// The current picture's file name, or for a picture never saved its title as a bitmap
+// (what Save writes for a name without an extension).
+QString SuggestedName(const AppState& state)
+{
+    if (!state.ImagePath.empty()) return QFileInfo(QString::fromStdString(state.ImagePath)).fileName();
+    QString title = QString::fromStdString(state.ImageTitle).trimmed();
+    title.replace('/', '_');
+    if (title.isEmpty() || title == "." || title == "..") return {};
+    return QFileInfo(title).suffix().isEmpty() ? title + ".bmp" : title;
+}
+
 }  // namespace
 
-// The core names the bitmap and JPEG entries; the dialogs offer those first and then
-// every other format the installed readers know.
+// The core names the bitmap and JPEG entries; the dialogs offer those and every other
+// format the installed readers know, "All Pictures" chosen at first.
 FileChoice QtShell::AskOpenFile(const std::string&)
 {
-    if (FileDialogHook) return FileDialogHook(false);
-    return ToChoice(QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                 QString::fromStdString(OpenDialogFilter())));
+    FileDialogRequest request;
+    request.Folder = StartFolder(Window.State);
+    request.Filter = QString::fromStdString(OpenDialogFilter());
+    request.SelectedFilter = FilterEntry(request.Filter, "All Pictures");
+    return AskFile(request);
 }
 
 namespace {
@@ -117,21 +152,11 @@ QString TypeOfFilter(const QString& filter)
     return usual(WritablePictureFormats[0]);
 }
 
-}  // namespace
-
-FileChoice QtShell::AskSaveFile(const std::string&)
+// A name with an extension of no written type (a GIF's) gets the chosen type's added; the
+// dialog did not ask about a file of that name, so the question is asked here. Empty when
+// the user declines.
+QString SavedName(const QFileDialog& dialog)
 {
-    if (FileDialogHook) return FileDialogHook(true);
-    // The dialog adds the chosen type's extension to a bare name itself, so that its question
-    // about replacing a file is asked about the file really written.
-    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), QString::fromStdString(SaveDialogFilter()));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(TypeOfFilter(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(TypeOfFilter(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    // A name with an extension of no written type (a GIF's) gets the chosen type's added;
-    // the dialog did not ask about a file of that name.
     const QString typed = dialog.selectedFiles().first();
     const QString path = QString::fromStdString(
         WithWritableExtension(typed.toStdString(), TypeOfFilter(dialog.selectedNameFilter()).toStdString()));
@@ -140,7 +165,58 @@ FileChoice QtShell::AskSaveFile(const std::string&)
                               QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?") !=
             QMessageBox::Yes)
         return {};
-    return ToChoice(path);
+    return path;
+}
+
+}  // namespace
+
+FileChoice QtShell::AskSaveFile(const std::string&)
+{
+    FileDialogRequest request;
+    request.ForSaving = true;
+    request.Folder = StartFolder(Window.State);
+    request.Name = SuggestedName(Window.State);
+    request.Filter = QString::fromStdString(SaveDialogFilter());
+    // The entry of the suggested name's format, so the list agrees with the name.
+    const QString suffix = QFileInfo(request.Name).suffix().toLower();
+    for (const QString& entry : request.Filter.split(";;"))
+        if (!suffix.isEmpty() && (entry.contains("*." + suffix + ")") || entry.contains("*." + suffix + " ")))
+            request.SelectedFilter = entry;
+    return AskFile(request);
+}
+
+FileChoice QtShell::AskFile(FileDialogRequest request)
+{
+    LastFileDialog = request;
+    FileChoice choice;
+    if (FileDialogHook) {
+        choice = FileDialogHook(request.ForSaving);
+    } else {
+        QFileDialog dialog(QApplication::activeWindow(), QString(), request.Folder, request.Filter);
+        dialog.setAcceptMode(request.ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.SelectedFilter.isEmpty()) dialog.selectNameFilter(request.SelectedFilter);
+        if (!request.Name.isEmpty()) dialog.selectFile(QDir(request.Folder).filePath(request.Name));
+        if (request.ForSaving) {
+            // The dialog adds the chosen type's extension to a bare name itself, so that its
+            // question about replacing a file is asked about the file really written.
+            dialog.setDefaultSuffix(TypeOfFilter(dialog.selectedNameFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString& filter) { dialog.setDefaultSuffix(TypeOfFilter(filter)); });
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            choice = ToChoice(request.ForSaving ? SavedName(dialog) : dialog.selectedFiles().first());
+    }
+    if (!choice.Path.empty()) RememberFolder(QFileInfo(QString::fromStdString(choice.Path)).absolutePath());
+    return choice;
+}
+
+void QtShell::PictureFileUsed(const std::string& path)
+{
+    const QString file = QString::fromStdString(path);
+    RememberRecentPicture(file);
+    RememberFolder(QFileInfo(file).absolutePath());
+    Window.UpdateRecentMenu();
 }
 
 QtShell::~QtShell()

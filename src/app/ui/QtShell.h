@@ -1,11 +1,23 @@
 #pragma once
 #include "app/Shell.h"
 
+#include <QString>
+
 #include <functional>
 #include <thread>
 #include <vector>
 
 class FrmMain;
+
+// What a file dialog is opened with: its start folder, the name filled in, the entries of
+// its type list and the one chosen at first.
+struct FileDialogRequest {
+    bool ForSaving = false;
+    QString Folder;
+    QString Name;
+    QString Filter;
+    QString SelectedFilter;
+};
 
 // The Shell of the windows. Tests may set the hooks to answer dialogs instead of a person.
 class QtShell : public Shell {
@@ -15,6 +27,7 @@ public:
 
     std::function<MessageAnswer(const std::string& text, const std::string& title, MessageButtons)> MessageHook;
     std::function<FileChoice(bool forSaving)> FileDialogHook;
+    FileDialogRequest LastFileDialog;  // what the last file dialog was (or would have been) opened with
 
     void DoEvents() override;
     void ClearCanvas() override;
@@ -30,11 +43,14 @@ public:
                               MessageIcon icon) override;
     FileChoice AskOpenFile(const std::string& filter) override;
     FileChoice AskSaveFile(const std::string& filter) override;
+    void PictureFileUsed(const std::string& path) override;
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override;
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override;
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
 
 private:
+    FileChoice AskFile(FileDialogRequest request);
+
     FrmMain& Window;
     // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
     // finishes on its own and is waited for only when the window goes.

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What the program remembers from one run to the next, in the user's settings: the folder
+// its file dialogs last used and the pictures last opened or saved.
+
+inline constexpr int MaxRecentPictures = 6;
+
+QString LastFolder();
+void RememberFolder(const QString& folder);
+
+// Newest first, at most MaxRecentPictures, each a full path.
+QStringList RecentPictures();
+// Puts the picture first, once, and lets the oldest go.
+void RememberRecentPicture(const QString& path);
+void ForgetRecentPicture(const QString& path);
