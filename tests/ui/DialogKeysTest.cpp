@@ -5,6 +5,7 @@
 #include "app/ui/FrmColorSelector.h"
 #include "app/ui/FrmNewImageDialog.h"
 #include "app/ui/Toolbox.h"
+#include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
 #include "tools/ui/FrmImageBlend.h"

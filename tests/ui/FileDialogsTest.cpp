@@ -36,10 +36,12 @@ struct FileDialogs : MainWindowFixture {
     }
     QString FolderOf(const QString& relative) const { return QDir(Folder.path()).filePath(relative); }
 
+    // Opens the picture as File > Open does, and leaves it with nothing to save.
     void OpenThroughTheDialog(const QString& path)
     {
         Files.push_back(FileChoice{path.toStdString(), QFileInfo(path).fileName().toStdString()});
         Window.mnuOpen->trigger();
+        Window.State.ImageSaved = true;
     }
     QStringList RecentItems() const
     {

@@ -27,6 +27,7 @@ struct NewImageDialog : MainWindowFixture {
     static void Type(QLineEdit* box, const QString& text)
     {
         box->selectAll();
+        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);  // the text erased
         QTest::keyClicks(box, text);
     }
     // The user leaves the field with Tab.

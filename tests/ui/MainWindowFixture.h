@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 // A started main window whose library folder is an empty temporary folder, whose settings
 // start empty in a folder of their own, and whose dialogs are answered by the test.
 struct MainWindowFixture : ::testing::Test {

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -196,7 +198,12 @@ FileChoice QtShell::AskFile(FileDialogRequest request)
         dialog.setAcceptMode(request.ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!request.SelectedFilter.isEmpty()) dialog.selectNameFilter(request.SelectedFilter);
-        if (!request.Name.isEmpty()) dialog.selectFile(QDir(request.Folder).filePath(request.Name));
+        if (!request.Name.isEmpty()) {
+            dialog.selectFile(QDir(request.Folder).filePath(request.Name));
+            // The name offered is selected, so typing another replaces it.
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+                QTimer::singleShot(0, name, [name] { name->selectAll(); });
+        }
         if (request.ForSaving) {
             // The dialog adds the chosen type's extension to a bare name itself, so that its
             // question about replacing a file is asked about the file really written.
