@@ -10,15 +10,30 @@ PICTURE="$WORK/album/garden.png"
 convert -size 64x48 'xc:rgb(20,160,40)' -fill red -draw 'rectangle 0,0 31,23' \
   -fill blue -draw 'point 60,44' "PNG24:$PICTURE"
 
+# Presses the keys on the main window, and No if the save question comes.
+keys_without_saving() {
+  xdotool windowfocus --sync "$MAIN"
+  xdotool key "$1"
+  for _ in $(seq 30); do
+    kill -0 "$APP_PID" 2>/dev/null || return 0
+    if xdotool search --onlyvisible --name "^Save\\?$" >/dev/null 2>&1; then
+      sleep 0.3
+      xdotool key alt+n
+      break
+    fi
+    sleep 0.1
+  done
+}
+quit_without_saving() { keys_without_saving ctrl+q; }
+
 start_x
 
-# First run: the picture from the command line, then Ctrl+Q (nothing to save).
+# First run: the picture from the command line, then Ctrl+Q and No to the save question.
 start_app "$PICTURE"
 wait_window "^Pictavo - garden.png$"
 MAIN="$WINDOW"
 shot first_run
-xdotool windowfocus --sync "$MAIN"
-xdotool key ctrl+q
+quit_without_saving
 for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$APP_PID" 2>/dev/null && fail "the first run did not end"
 APP_PID=""
@@ -53,16 +68,15 @@ expect "the bottom right on screen" "$(pixel reopened $((PX + 40)) $((PY + 30)))
 expect "the blue pixel on screen" "$(pixel reopened $((PX + 60)) $((PY + 44)))" "0,0,255"
 
 # File > Open starts in the picture's folder; Escape leaves it.
-xdotool windowfocus --sync "$MAIN"
-xdotool key ctrl+o
+keys_without_saving ctrl+o
 wait_window "^Open$"
 sleep 0.5
 shot open_dialog
 xdotool key Escape
 wait_gone "^Open$"
 
-xdotool windowfocus --sync "$MAIN"
-xdotool key ctrl+q
+quit_without_saving
 for _ in $(seq 50); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP_PID" 2>/dev/null && fail "the second run did not end"
 APP_PID=""
 echo "open_recent: passed"
