@@ -81,4 +81,26 @@ BENCHMARK(DragEvent)
     ->Arg(ToolNumber::Marking)
     ->Unit(benchmark::kMillisecond);
 
+// A fast drag event: the pointer 300 pixels on, every stamp in between (no drawing).
+void FastDragEvent(benchmark::State& run)
+{
+    Document doc;
+    doc.StartStroke(static_cast<int16_t>(run.range(0)));
+    SetSpraySize(doc.State, 64);
+    doc.State.EraserSize = 4;
+    doc.State.StampSize = 8;
+    float x = 500;
+    for (auto _ : run) {
+        x = x == 500 ? 800 : 500;
+        CanvasMouseMove(doc.State, LeftButton, x, 500);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FastDragEvent)
+    ->ArgName("tool")
+    ->Arg(ToolNumber::Spray)
+    ->Arg(ToolNumber::Eraser)
+    ->Arg(ToolNumber::Marking)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

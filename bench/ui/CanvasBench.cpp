@@ -1,10 +1,15 @@
 // Redraw of a 1601 x 1201 picture through the canvas's own drawing code (the frame composed
 // from the grid's memory, flipped and scaled without smoothing) on a 1600 x 1000 canvas, at
 // zoom 1/2, 1 and 256, and a whole drag event of each stamping tool including that redraw.
+// Then a 4000 x 3000 picture with part of it left out of the selection, so that every frame
+// carries the selection overlay: its redraw fitted and at zoom 1, and fast drag events (the
+// pointer 300 canvas pixels on per event, every stamp in between) of each stamping tool.
 #include "BenchDocument.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
+#include "tools/Selection.h"
 #include "tools/ToolDispatch.h"
+#include "tools/ViewControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,7 @@ public:
         Canvas.ComposeFrame(grid, header, where);
     }
     IntPoint CanvasSize() const override { return {Canvas.width(), Canvas.height()}; }
+    void SetFrameOverlay(const PixelGrid* overlay) override { Canvas.SetOverlay(overlay); }
 };
 
 struct Document : BenchDocument<CanvasShell> {
@@ -49,6 +55,67 @@ BENCHMARK(DragEventWithRedraw)
     ->Arg(ToolNumber::Eraser)
     ->Arg(ToolNumber::Marking)
     ->Unit(benchmark::kMillisecond);
+
+// 4000 x 3000 pixels, the left third left out of the selection.
+struct LargeDocument {
+    CanvasShell Ui;
+    AppState State;
+    LargeDocument()
+    {
+        State.Ui = &Ui;
+        State.ImageLoaded = CreateDocument(State, 3999, 2999);
+        for (int32_t y = 0; y <= 2999; ++y)
+            for (int32_t x = 0; x < 1333; ++x) State.SelectionMask(x, y) = 0;
+        BuildSelectionView(State);
+        for (auto& column : State.CurrentBrush)
+            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0.5f};
+        SetSpraySize(State, 64);
+        State.EraserSize = 4;
+        State.StampSize = 8;
+    }
+};
+
+void RedrawLargeWithOverlay(benchmark::State& run)
+{
+    LargeDocument doc;
+    if (run.range(0) == 0)
+        FitInWindow(doc.State);
+    else
+        ActualPixels(doc.State);
+    for (auto _ : run) Redraw(doc.State);
+}
+BENCHMARK(RedrawLargeWithOverlay)->ArgName("actual_pixels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void FastStrokeEventLarge(benchmark::State& run)
+{
+    LargeDocument doc;
+    FitInWindow(doc.State);
+    doc.State.CurrentTool = static_cast<int16_t>(run.range(0));
+    CanvasMouseDown(doc.State, LeftButton, 500, 500);
+    float x = 500;
+    for (auto _ : run) {
+        x = x == 500 ? 800 : 500;
+        CanvasMouseMove(doc.State, LeftButton, x, 500);
+    }
+}
+BENCHMARK(FastStrokeEventLarge)
+    ->ArgName("tool")
+    ->Arg(ToolNumber::Spray)
+    ->Arg(ToolNumber::Eraser)
+    ->Arg(ToolNumber::Marking)
+    ->Unit(benchmark::kMillisecond);
+
+void ZoomWheelLarge(benchmark::State& run)
+{
+    LargeDocument doc;
+    FitInWindow(doc.State);
+    int32_t angle = WheelNotch;
+    for (auto _ : run) {
+        CanvasWheel(doc.State, 0, angle, true, false, 700, 400);
+        angle = -angle;
+    }
+}
+BENCHMARK(ZoomWheelLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,7 +23,8 @@ struct AppState {
     // The document
     PixelGrid ImagePixels;
     PixelGrid SourcePixels;  // with a 9-pixel zero border
-    PixelGrid DisplayPixels;
+    PixelGrid DisplayPixels;  // the selection overlay, built from the weights
+    bool SelectionPartial = false;  // some pixel is not wholly selected
     PixelGrid UndoPixels;
     PixelGrid BlendPixels;
     WeightGrid SelectionMask;  // one more column and row than the picture
@@ -40,7 +41,10 @@ struct AppState {
 
     // The view
     float Zoom = 1;
-    IntPoint ViewOffset;
+    ViewPoint ViewOffset;
+    int32_t WheelZoomRest = 0;  // wheel turn towards the next zoom step, in eighths of a degree
+    bool PanActive = false;     // a middle-button drag moves the view
+    IntPoint PanLast;           // canvas point of the pan's previous event
 
     // Colours and tools
     ColorQuad PrimaryColor;

@@ -20,6 +20,15 @@ struct IntPoint {
     friend bool operator==(const IntPoint&, const IntPoint&) = default;
 };
 
+// A point in picture pixels that may lie between pixels: the view's offset, so that a zoom
+// about the pointer can keep the very pixel under it.
+struct ViewPoint {
+    double x = 0;
+    double y = 0;
+
+    friend bool operator==(const ViewPoint&, const ViewPoint&) = default;
+};
+
 // A 0x00BBGGRR colour as a picture's point reader gives it; -1 (outside) becomes white.
 ColorQuad ColorToQuad(int32_t color);
 

@@ -1,11 +1,13 @@
 #include "app/PictureFiles.h"
 
+#include "app/Busy.h"
 #include "app/Document.h"
 #include "app/PictureFormats.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/Undo.h"
 #include "app/View.h"
+#include "tools/ViewControl.h"
 #include "tools/Selection.h"
 
 #include <filesystem>
@@ -69,11 +71,11 @@ bool WriteDocument(AppState& state, const std::string& path)
 {
     // Lets the window repaint where the file dialog was; nothing may replace the
     // document meanwhile.
-    state.Busy = true;
+    SetBusy(state, true);
     state.Ui->DoEvents();
     std::string error;
     const bool written = state.Ui->SavePicture(state.ImagePixels, path, error);
-    state.Busy = false;
+    SetBusy(state, false);
     if (!written) {
         state.ImageSaved = false;
         state.Ui->ShowMessage("The picture could not be saved to:\n" + path + "\n\n" + error, "Save",
@@ -87,12 +89,10 @@ bool WriteDocument(AppState& state, const std::string& path)
 bool NewPicture(AppState& state, int32_t width, int32_t height)
 {
     if (state.Busy) return false;
-    const IntPoint oldOffset = state.ViewOffset;
+    const ViewPoint oldOffset = state.ViewOffset;
     const float oldZoom = state.Zoom;
     const std::string oldPath = state.ImagePath;
     const bool oldLoaded = state.ImageLoaded;
-    state.ViewOffset = IntPoint{0, 0};
-    state.Zoom = 1;
     state.ImagePath.clear();
     state.ImageLoaded = true;
     if (!CreateDocument(state, width, height)) {
@@ -105,6 +105,8 @@ bool NewPicture(AppState& state, int32_t width, int32_t height)
                               "New", MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
+    ShowWholePicture(state);
+    DrawImageView(state);
     ResetUndo(state);
     EnableDocumentCommands(state);
     return true;
@@ -170,9 +172,9 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     // The caption names the file being read; the document keeps its own title until then.
     state.Ui->SetCaption("Pictavo - " + title);
 
-    state.Busy = true;
+    SetBusy(state, true);
     const bool complete = ReadPicturePixels(state, *picture, grids.Image);
-    state.Busy = false;
+    SetBusy(state, false);
 
     if (!complete) {
         ShowCaptionFor(state);
@@ -181,8 +183,8 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
         return false;
     }
     InstallDocumentGrids(state, std::move(grids));
-    state.Zoom = 1;
     state.ImageLoaded = true;
+    ShowWholePicture(state);
     state.ImageTitle = title;
     state.ImagePath = path;
     UpdateCaption(state);

@@ -47,6 +47,9 @@ public:
     virtual void PresentFrame(const PixelGrid& grid, const BitmapHeader& header,
                               const FramePlacement& where) = 0;
     virtual IntPoint CanvasSize() const = 0;
+    // The selection overlay that the next frames draw over the picture, with the picture's
+    // size and layout (premultiplied: its opacity marks what is left out), or none.
+    virtual void SetFrameOverlay(const PixelGrid* /*overlay*/) {}
     // The four green lines of the blender's region drag over the frame, on the rectangle
     // with corners a and b (canvas pixels). A shell without a canvas may ignore them.
     virtual void ShowRegionOutline(bool /*visible*/, IntPoint /*a*/, IntPoint /*b*/) {}
@@ -56,6 +59,8 @@ public:
     virtual void SetProgressWidth(int32_t width) = 0;
 
     virtual void EnableCommand(Command command, bool enabled) = 0;
+    // A long loop began (true) or ended: commands that must wait for it are shown greyed.
+    virtual void ShowBusy(bool /*busy*/) {}
     virtual void SetCaption(const std::string& caption) = 0;
 
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& title,

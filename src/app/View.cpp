@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr int16_t MarkingTool = 5;
-
 void DrawGrid(AppState& state, const PixelGrid& grid)
 {
     if (!state.ImageLoaded || grid.Empty()) return;
+    const bool overlay = state.SelectionPartial && state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight);
+    state.Ui->SetFrameOverlay(overlay ? &state.DisplayPixels : nullptr);
     FramePlacement where = ScaledPlacement(state.ImageHeader, state.Zoom);
     where.Left = ImageScreenLeft(state);
     where.Top = ImageScreenTop(state);
@@ -51,13 +51,11 @@ void ClearCanvas(AppState& state) { state.Ui->ClearCanvas(); }
 
 void DrawImageView(AppState& state) { DrawGrid(state, state.ImagePixels); }
 
-void DrawSelectionView(AppState& state) { DrawGrid(state, state.DisplayPixels); }
+// The selection is shown over the picture with every tool, so the two views are one.
+void DrawSelectionView(AppState& state) { DrawImageView(state); }
 
 void Redraw(AppState& state)
 {
     ClearCanvas(state);
-    if (state.CurrentTool == MarkingTool)
-        DrawSelectionView(state);
-    else
-        DrawImageView(state);
+    DrawImageView(state);
 }

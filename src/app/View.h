@@ -10,8 +10,9 @@ int32_t CanvasToImageY(const AppState& state, int32_t sy);
 
 void ClearCanvas(AppState& state);
 void DrawImageView(AppState& state);
+// The picture with the selection overlay over it (both draw the same).
 void DrawSelectionView(AppState& state);
-// Clears the canvas and shows the picture, or the selection view while marking.
+// Clears the canvas and shows the picture with the selection overlay.
 void Redraw(AppState& state);
 
 // Size a grid of largest indexes w, h is drawn at, for a scale (as the previews use it).

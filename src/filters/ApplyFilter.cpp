@@ -1,5 +1,6 @@
 #include "filters/ApplyFilter.h"
 
+#include "app/Busy.h"
 #include "app/Document.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
@@ -89,7 +90,8 @@ void ApplyFilter(AppState& state, int16_t filterIndex) { ApplyFilter(state, filt
 void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options)
 {
     if (!state.ImageLoaded || filterIndex <= 0 || filterIndex > state.FilterCount ||
-        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || state.Busy || !GridsFitPicture(state, options))
+        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || state.Busy || !GridsFitPicture(state, options) ||
+        state.FilterTable[filterIndex - 1].Missing)
         return;
     Shell& ui = *state.Ui;
     FilterRunState& run = state.FilterRun;
@@ -116,7 +118,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
                             options.UseSelection ? &state.SelectionMask : nullptr, &state.ImagePixels};
     const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};
 
-    state.Busy = true;
+    SetBusy(state, true);
     const GridIdentity identity = IdentityOf(state);
     const int32_t width = state.ImageWidth;
     const int64_t total = rect.Count(), rows = rect.Rows();
@@ -147,7 +149,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
         }
     }
 
-    state.Busy = false;
+    SetBusy(state, false);
     // Filtered pixels are a change the save question must know about.
     if (changed) state.ImageSaved = false;
     Redraw(state);

@@ -25,6 +25,7 @@ using Problems = std::vector<std::string>;
 FilterRecord LoadEntry(const std::string& folder, const std::string& item, Problems& problems)
 {
     FilterRecord entry;
+    entry.Missing = true;
     if (item.empty()) return entry;
     // The name is the item less its last four characters, whatever they are.
     entry.Name = item.size() > 4 ? item.substr(0, item.size() - 4) : std::string();
@@ -33,8 +34,9 @@ FilterRecord LoadEntry(const std::string& folder, const std::string& item, Probl
     const std::string path = folder + "/Filters/" + item;
     std::string error;
     std::error_code ec;
-    if (!DecodeFilterFile(path, entry, error) && std::filesystem::exists(path, ec))
-        problems.push_back(path + "\n" + error);
+    const bool read = DecodeFilterFile(path, entry, error);
+    if (!read && std::filesystem::exists(path, ec)) problems.push_back(path + "\n" + error);
+    entry.Missing = !read || entry.InstructionCount <= 0;
     return entry;
 }
 
@@ -73,5 +75,16 @@ void LoadFilterLibrary(AppState& state)
 
 std::string FilterListText(const FilterRecord& record)
 {
-    return record.Name + " (" + record.Description + ")";
+    return record.Name + " (" + record.Description + ")" + (record.Missing ? " (missing)" : "");
+}
+
+bool RefuseMissingFilter(AppState& state, int16_t filterIndex)
+{
+    if (filterIndex <= 0 || filterIndex > static_cast<int32_t>(state.FilterTable.size())) return false;
+    const FilterRecord& record = state.FilterTable[static_cast<size_t>(filterIndex - 1)];
+    if (!record.Missing) return false;
+    const std::string name = record.Name.empty() ? "This entry" : "The filter \"" + record.Name + "\"";
+    state.Ui->ShowMessage(name + " cannot be applied: its file in the Filters folder is missing or empty.",
+                          "Apply Filter");
+    return true;
 }

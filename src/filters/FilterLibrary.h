@@ -10,5 +10,10 @@
 // used (unreadable, a folder, too many slots, too little memory) are reported in one message.
 void LoadFilterLibrary(AppState& state);
 
-// What the filter list shows for an entry: "Name (Description)".
+// What the filter list shows for an entry: "Name (Description)", with " (missing)" after
+// it when its file is missing or empty.
 std::string FilterListText(const FilterRecord& record);
+
+// True, after saying why, when the entry's file is missing or empty: there is nothing to
+// run and nothing to undo.
+bool RefuseMissingFilter(AppState& state, int16_t filterIndex);

@@ -31,4 +31,6 @@ struct FilterRecord {
     int32_t InstructionCount = 0;
     std::string Name;
     std::string Description;
+    // The list item's file could not be read or holds no instructions: nothing to run.
+    bool Missing = false;
 };

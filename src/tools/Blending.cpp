@@ -131,15 +131,18 @@ void BlendRegion(AppState& state, IntPoint from, IntPoint to)
 
     const int32_t bw = state.BlendWidth, bh = state.BlendHeight;
     const int32_t stepX = m > c ? 1 : -1, stepY = v > g ? 1 : -1;
+    // The blend picture lies upright and unmirrored whatever the drag's direction: its
+    // first column on the region's left edge, its bottom row on the region's bottom edge.
+    const int32_t left = std::min(c, m), bottom = std::min(g, v);
     {
         PictureMixer mixer(state);
         for (int32_t x = c;; x += stepX) {
             const int32_t bx = std::clamp(
-                RoundToInt(static_cast<float>(std::abs(c - x)) / static_cast<float>(dx) * static_cast<float>(bw)), 0, bw);
+                RoundToInt(static_cast<float>(x - left) / static_cast<float>(dx) * static_cast<float>(bw)), 0, bw);
             for (int32_t y = g;; y += stepY) {
                 if (state.SelectionMask(x, y) > 0) {
                     const int32_t by = std::clamp(
-                        RoundToInt(static_cast<float>(std::abs(g - y)) / static_cast<float>(dy) * static_cast<float>(bh)),
+                        RoundToInt(static_cast<float>(y - bottom) / static_cast<float>(dy) * static_cast<float>(bh)),
                         0, bh);
                     mixer.Mix(x, y, state.BlendPixels(bx, by));
                 }

@@ -37,7 +37,7 @@ ColorQuad MixBlendPixel(const ColorQuad& old, const ColorQuad& src, float q);
 // bottom-left corner. No redraw.
 void BlendWhole(AppState& state, bool stretch);
 // The blend picture stretched into the rectangle between two canvas points, cut at the
-// picture's edges; its first column lands on from's column and its bottom row on from's row.
+// picture's edges; it lies upright and unmirrored whichever corner the drag began at.
 void BlendRegion(AppState& state, IntPoint from, IntPoint to);
 
 // Places the region outline on the rectangle with corners a and b.

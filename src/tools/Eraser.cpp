@@ -5,12 +5,20 @@
 
 #include <algorithm>
 
+int32_t EraserSideOf(const AppState& state)
+{
+    return 16 * std::clamp(state.EraserSize, MinimumEraserSize, MaximumEraserSize);
+}
+
 void EraseStamp(AppState& state)
+{
+    EraseStampAt(state, CanvasToImageX(state, state.MousePos.x), CanvasToImageY(state, state.MousePos.y));
+}
+
+void EraseStampAt(AppState& state, int32_t c, int32_t g)
 {
     if (!state.ImageLoaded || state.ImagePixels.Empty() || state.SelectionMask.Empty()) return;
     const int32_t e = std::clamp(state.EraserSize, MinimumEraserSize, MaximumEraserSize);
-    const int32_t c = CanvasToImageX(state, state.MousePos.x);
-    const int32_t g = CanvasToImageY(state, state.MousePos.y);
     // The square, cut to the picture; 64-bit so that a far-off mouse cannot overflow.
     const int64_t left = std::max<int64_t>(int64_t{c} + 1 - 8 * e, 0);
     const int64_t right = std::min<int64_t>(int64_t{c} + 8 * e, state.ImageWidth);

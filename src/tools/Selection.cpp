@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/View.h"
+#include "tools/StampGeometry.h"
 
 #include <algorithm>
 
@@ -33,45 +34,65 @@ void AllocateSelection(AppState& state, int32_t columns, int32_t rows)
         if (!mask.Allocate(0, columns, 0, rows)) return;
     }
     mask.Fill(1.0f);
+    if (state.SelectionPartial && state.DisplayPixels.Contains(columns - 1, rows - 1)) state.DisplayPixels.Fill(ColorQuad{});
+    state.SelectionPartial = false;
+}
+
+int32_t MarkingSideOf(const AppState& state)
+{
+    const int32_t s = std::clamp(state.StampSize, MinimumStampSize, MaximumStampSize);
+    return s * s;
+}
+
+PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears)
+{
+    if (!HasSelection(state)) return {};
+    const int32_t side = MarkingSideOf(state);
+    const int32_t offset = StampOffset(side);
+    const PixelArea area{
+        static_cast<int32_t>(std::max<int64_t>(int64_t{c} + 1 - offset, 0)),
+        static_cast<int32_t>(std::max<int64_t>(int64_t{g} + 1 - offset, 0)),
+        static_cast<int32_t>(std::min<int64_t>(int64_t{c} + side - offset, state.ImageWidth)),
+        static_cast<int32_t>(std::min<int64_t>(int64_t{g} + side - offset, state.ImageHeight))};
+    if (area.Empty()) return {};
+    const float weight = clears ? 0.0f : 1.0f;
+    for (int32_t y = area.Bottom; y <= area.Top; ++y)
+        std::fill(&state.SelectionMask(area.Left, y), &state.SelectionMask(area.Right, y) + 1, weight);
+    return area;
 }
 
 void MarkStamp(AppState& state, bool clears)
 {
-    if (!HasSelection(state)) return;
-    const int32_t s = std::clamp(state.StampSize, MinimumStampSize, MaximumStampSize);
-    const int32_t c = CanvasToImageX(state, state.MousePos.x);
-    const int32_t g = CanvasToImageY(state, state.MousePos.y);
-    const double half = s / 2.0 * s;
-    const float weight = clears ? 0.0f : 1.0f;
-    for (int32_t i = 1; i <= s * s; ++i) {
-        const int32_t h = RoundToInt(static_cast<double>(c) + i - half);
-        if (h < 0 || h > state.ImageWidth) continue;
-        for (int32_t j = 1; j <= s * s; ++j) {
-            const int32_t l = RoundToInt(static_cast<double>(g) + j - half);
-            if (l < 0 || l > state.ImageHeight) continue;
-            state.SelectionMask(h, l) = weight;
-        }
-    }
-    BuildSelectionView(state);
+    const PixelArea area = MarkStampAt(state, CanvasToImageX(state, state.MousePos.x),
+                                       CanvasToImageY(state, state.MousePos.y), clears);
+    BuildSelectionView(state, area);
 }
 
 void BuildSelectionView(AppState& state)
 {
-    if (!HasSelection(state) || !state.ImagePixels.Contains(state.ImageWidth, state.ImageHeight) ||
-        !state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight))
+    state.SelectionPartial = false;
+    BuildSelectionView(state, PixelArea{0, 0, state.ImageWidth, state.ImageHeight});
+}
+
+void BuildSelectionView(AppState& state, const PixelArea& area)
+{
+    if (area.Empty() || !HasSelection(state) || !state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight))
         return;
-    for (int32_t y = 0; y <= state.ImageHeight; ++y) {
+    const int32_t left = std::max(area.Left, 0), right = std::min(area.Right, state.ImageWidth);
+    const int32_t bottom = std::max(area.Bottom, 0), top = std::min(area.Top, state.ImageHeight);
+    bool partial = false;
+    for (int32_t y = bottom; y <= top; ++y) {
         const float* weights = &state.SelectionMask(0, y);
-        const ColorQuad* image = &state.ImagePixels(0, y);
         ColorQuad* view = &state.DisplayPixels(0, y);
-        for (int32_t x = 0; x <= state.ImageWidth; ++x) {
+        for (int32_t x = left; x <= right; ++x) {
+            // The share left out, as a premultiplied white of that opacity.
             const float w = weights[x];
-            // Alpha is left as it was: the view is never saved and alpha is never shown.
-            view[x].Blue = 0;
-            view[x].Green = 0;
-            view[x].Red = w > 0 ? RoundToByte(image[x].Red * w) : 0;
+            const uint8_t out = w >= 1.0f ? 0 : RoundToByte(255.0f * (1.0f - std::max(w, 0.0f)));
+            view[x] = ColorQuad{out, out, out, out};
+            partial |= out != 0;
         }
     }
+    state.SelectionPartial |= partial;
 }
 
 void SelectAll(AppState& state)

@@ -8,12 +8,28 @@ inline constexpr int32_t MaximumStampSize = 16;
 // grids are normally allocated together by ReplaceDocumentGrids, which this refills.
 void AllocateSelection(AppState& state, int32_t columns, int32_t rows);
 
-// Sets the weights of the StampSize² square around MousePos to 0 (clears) or 1, then
-// recomputes the selection view.
-void MarkStamp(AppState& state, bool clears);
+// A rectangle of picture pixels, bounds included; Left > Right means none.
+struct PixelArea {
+    int32_t Left = 0, Bottom = 0, Right = -1, Top = -1;
+    bool Empty() const { return Left > Right || Bottom > Top; }
+};
 
-// DisplayPixels: the picture's red channel scaled by the weights, in red on black.
+// The side of the marking square: StampSize².
+int32_t MarkingSideOf(const AppState& state);
+
+// Sets the weights of the StampSize² square around MousePos to 0 (clears) or 1, then
+// brings the selection view up to date there.
+void MarkStamp(AppState& state, bool clears);
+// The same around picture pixel (c, g), without the view; the area it changed.
+PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
+
+// DisplayPixels: the selection overlay, drawn over the picture whatever the tool. Each
+// pixel is a premultiplied white whose opacity is the share left out (255 x (1 - w)), so
+// it depends on the weights alone, never on the picture's colours. SelectionPartial says
+// whether any pixel is left out at all.
 void BuildSelectionView(AppState& state);
+// The same for one area only (after a marking stamp).
+void BuildSelectionView(AppState& state, const PixelArea& area);
 
 // Select All and Select Inverse over the picture's own pixels.
 void SelectAll(AppState& state);

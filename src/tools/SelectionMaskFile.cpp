@@ -1,5 +1,6 @@
 #include "tools/SelectionMaskFile.h"
 
+#include "app/Busy.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/View.h"
@@ -94,9 +95,9 @@ void LoadSelectionMaskFile(AppState& state, const std::string& path)
         return;
     }
 
-    state.Busy = true;
+    SetBusy(state, true);
     ReadMaskWeights(state, *mask);
-    state.Busy = false;
+    SetBusy(state, false);
     BuildSelectionView(state);
     DrawSelectionView(state);
     ui.ShowPanel(Panel::Progress, false);

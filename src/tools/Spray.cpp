@@ -35,37 +35,56 @@ void SetSpraySize(AppState& state, int32_t size)
     state.SprayScale = static_cast<float>(size) / 64.0f;
 }
 
+int32_t SpraySizeOf(const AppState& state)
+{
+    const float s = state.SprayScale;
+    if (!(s > 0)) return 0;
+    return std::clamp(RoundToInt(64.0f * s), MinimumSpraySize, MaximumSpraySize);
+}
+
+int32_t StampCell(int32_t i, int32_t size)
+{
+    // The cell under the middle of stamp pixel i (1..size) when the brush is laid over size
+    // pixels: (i - 0.5) x 64 / size, in whole numbers so that every size is solid.
+    return std::clamp(static_cast<int32_t>((int64_t{2} * i - 1) * BrushSide / (int64_t{2} * size)) + 1, 1, BrushSide);
+}
+
 void SprayStamp(AppState& state)
 {
-    if (!state.ImageLoaded || state.ImagePixels.Empty() || state.SelectionMask.Empty()) return;
-    const float s = state.SprayScale;
-    if (!(s > 0)) return;
-    const int32_t c = CanvasToImageX(state, state.MousePos.x);
-    const int32_t g = CanvasToImageY(state, state.MousePos.y);
-    const int32_t size = std::min(RoundToInt(64.0f * s), MaximumSpraySize);
-    const float half = 32.0f * s;
+    SprayStampAt(state, CanvasToImageX(state, state.MousePos.x), CanvasToImageY(state, state.MousePos.y));
+}
 
-    // Image position and brush cell of each stamp step, worked out once per stamp; the same
-    // table serves the columns and the rows.
-    std::array<int32_t, MaximumSpraySize + 1> column{}, row{}, cell{};
+void SprayStampAt(AppState& state, int32_t c, int32_t g)
+{
+    if (!state.ImageLoaded || state.ImagePixels.Empty() || state.SelectionMask.Empty()) return;
+    const int32_t size = SpraySizeOf(state);
+    if (size <= 0) return;
+    const int32_t offset = StampOffset(size);
+
+    // Image position and brush cell of each stamp step, worked out once per stamp. Brush
+    // columns run left to right with the picture's; brush rows run from the top while the
+    // picture's rows count upwards, so the stamp's top row takes the brush's first row.
+    std::array<int64_t, MaximumSpraySize + 1> column{}, row{};
+    std::array<int32_t, MaximumSpraySize + 1> columnCell{}, rowCell{};
     for (int32_t i = 1; i <= size; ++i) {
-        column[i] = RoundToInt(static_cast<double>(c) + i - half);
-        row[i] = RoundToInt(static_cast<double>(g) + i - half);
-        cell[i] = std::clamp(RoundToInt(static_cast<float>(i) / s), 1, BrushSide);
+        column[i] = int64_t{c} + i - offset;
+        row[i] = int64_t{g} + i - offset;
+        columnCell[i] = StampCell(i, size);
+        rowCell[i] = StampCell(size + 1 - i, size);
     }
 
     const int32_t width = state.ImageWidth, height = state.ImageHeight;
     const ColorQuad primary = state.PrimaryColor;
     for (int32_t i = 1; i <= size; ++i) {
-        const int32_t h = column[i];
-        if (h < 0 || h > width) continue;
-        const auto& brushColumn = state.CurrentBrush[cell[i] - 1];
+        if (column[i] < 0 || column[i] > width) continue;
+        const auto h = static_cast<int32_t>(column[i]);
+        const auto& brushColumn = state.CurrentBrush[columnCell[i] - 1];
         for (int32_t j = 1; j <= size; ++j) {
-            const int32_t l = row[j];
-            if (l < 0 || l > height) continue;
+            if (row[j] < 0 || row[j] > height) continue;
+            const auto l = static_cast<int32_t>(row[j]);
             const float d = state.SelectionMask(h, l);
             if (!(d > 0)) continue;
-            const BrushCell& brush = brushColumn[cell[j] - 1];
+            const BrushCell& brush = brushColumn[rowCell[j] - 1];
             const float b = brush.Intensity;
             ColorQuad& pixel = state.ImagePixels(h, l);
             pixel.Alpha = static_cast<uint8_t>(std::clamp(pixel.Alpha + RoundToInt(255.0f * b), 0, 255));

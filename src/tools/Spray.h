@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/StampGeometry.h"
 #include "app/AppState.h"
 
 #include <array>
@@ -23,5 +24,14 @@ int16_t NextBrushNumber(int16_t index);
 // The spray size 1..350 in pixels; SprayScale is it divided by 64.
 void SetSpraySize(AppState& state, int32_t size);
 
+// The stamp's side in pixels: the spray size, SprayScale x 64.
+int32_t SpraySizeOf(const AppState& state);
+// The brush cell (1..64) for pixel i (1..size) of a stamp: nearest to the pixel's middle.
+int32_t StampCell(int32_t i, int32_t size);
+
 // Stamps CurrentBrush once around MousePos in the primary colour, weighted by the selection.
+// The brush lies the same way up as its picture, every pixel of the stamp takes its own
+// cell, so a stamp of any size is solid where the brush is.
 void SprayStamp(AppState& state);
+// The same around picture pixel (c, g).
+void SprayStampAt(AppState& state, int32_t c, int32_t g);

@@ -8,6 +8,10 @@
 #include "tools/Eraser.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
+#include "tools/ViewControl.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,11 +23,41 @@ IntPoint RoundedPosition(float x, float y) { return IntPoint{RoundToInt(x), Roun
 // must neither push the last paint stroke out of the undo snapshot nor count as a change.
 bool ChangesPixels(int16_t tool) { return tool == ToolNumber::Spray || tool == ToolNumber::Eraser; }
 
-int32_t Saturate(int64_t v)
+bool Stamps(int16_t tool)
 {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
+    return tool == ToolNumber::Spray || tool == ToolNumber::Eraser || tool == ToolNumber::Marking;
+}
+
+// One stamp of the current tool around picture pixel (c, g); the marking tool widens area.
+void StampOnce(AppState& state, int32_t c, int32_t g, PixelArea& area)
+{
+    switch (state.CurrentTool) {
+    case ToolNumber::Spray: SprayStampAt(state, c, g); break;
+    case ToolNumber::Eraser: EraseStampAt(state, c, g); break;
+    case ToolNumber::Marking: {
+        const PixelArea stamped = MarkStampAt(state, c, g, state.StampClears);
+        if (stamped.Empty()) break;
+        if (area.Empty()) {
+            area = stamped;
+            break;
+        }
+        area.Left = std::min(area.Left, stamped.Left);
+        area.Bottom = std::min(area.Bottom, stamped.Bottom);
+        area.Right = std::max(area.Right, stamped.Right);
+        area.Top = std::max(area.Top, stamped.Top);
+        break;
+    }
+    default: break;
+    }
+}
+
+void MiddlePan(AppState& state, float x, float y)
+{
+    const IntPoint now = RoundedPosition(x, y);
+    const ViewPoint before = state.ViewOffset;
+    PanByCanvasPixels(state, now.x - state.PanLast.x, now.y - state.PanLast.y);
+    state.PanLast = now;
+    if (!(state.ViewOffset == before)) Redraw(state);
 }
 
 }  // namespace
@@ -70,6 +104,12 @@ void CanvasMouseDown(AppState& state, int button, float x, float y)
         BlendMouseDown(state, button, x, y);
         return;
     }
+    // The middle button pans the view whatever the tool.
+    if (button == MiddleButton) {
+        state.PanActive = true;
+        state.PanLast = RoundedPosition(x, y);
+        return;
+    }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
     if (ChangesPixels(state.CurrentTool)) TakeUndoSnapshot(state);
     state.StrokeActive = true;
@@ -84,6 +124,10 @@ void CanvasMouseMove(AppState& state, int buttons, float x, float y)
         BlendMouseMove(state, buttons, x, y);
         return;
     }
+    if (state.PanActive && (buttons & MiddleButton)) {
+        MiddlePan(state, x, y);
+        return;
+    }
     if (state.Busy) return;
     if (!state.StrokeActive || state.CurrentTool == ToolNumber::Pointer || buttons != LeftButton) return;
     state.MousePos = RoundedPosition(x, y);
@@ -95,6 +139,11 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
 {
     if (state.BlendMode == BlendRegionMode) {
         if (!state.Busy) BlendMouseUp(state, button, x, y);
+        return;
+    }
+    if (button == MiddleButton) {
+        if (state.PanActive) MiddlePan(state, x, y);
+        state.PanActive = false;
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
@@ -115,30 +164,55 @@ void ApplyTool(AppState& state, int16_t kind)
     case ToolNumber::Move:
         if (kind == ToolDrag) PanView(state);
         break;
-    case ToolNumber::Spray: SprayStamp(state); break;
-    case ToolNumber::Eraser: EraseStamp(state); break;
-    case ToolNumber::Marking: MarkStamp(state, state.StampClears); break;
+    case ToolNumber::Spray:
+    case ToolNumber::Eraser:
+    case ToolNumber::Marking:
+        if (kind == ToolPress)
+            StampAlong(state, state.MousePos, state.MousePos);
+        else
+            StampAlong(state, state.PrevMousePos, state.MousePos);
+        break;
     default: break;
     }
     Redraw(state);
 }
 
-void ZoomAtMouse(AppState& state, float factor)
+int32_t FootprintSide(const AppState& state)
 {
-    const float zoom = state.Zoom * factor;
-    if (!(zoom >= MinimumZoom && zoom <= MaximumZoom)) return;
-    state.Zoom = zoom;
-    state.ZoomAnchor.x = Saturate(int64_t{state.ViewOffset.x} + state.MousePos.x);
-    state.ZoomAnchor.y = Saturate(int64_t{state.ViewOffset.y} + state.MousePos.y);
-    const IntPoint canvas = state.Ui->CanvasSize();
-    state.ViewOffset.x = RoundToInt(state.ZoomAnchor.x - canvas.x / 2.0);
-    state.ViewOffset.y = RoundToInt(state.ZoomAnchor.y - canvas.y / 2.0);
+    switch (state.CurrentTool) {
+    case ToolNumber::Spray: return SpraySizeOf(state);
+    case ToolNumber::Eraser: return EraserSideOf(state);
+    case ToolNumber::Marking: return MarkingSideOf(state);
+    default: return 0;
+    }
 }
+
+void StampAlong(AppState& state, IntPoint from, IntPoint to)
+{
+    if (!Stamps(state.CurrentTool)) return;
+    const double c0 = CanvasToImageX(state, from.x), g0 = CanvasToImageY(state, from.y);
+    const double c1 = CanvasToImageX(state, to.x), g1 = CanvasToImageY(state, to.y);
+    // The press stamps once; a drag stamps from just after the previous event's point up to
+    // this one, never further apart than a quarter of the footprint.
+    const double spacing = std::max(1.0, FootprintSide(state) / 4.0);
+    const double distance = std::hypot(c1 - c0, g1 - g0);
+    // A pointer flung far outside the picture must not cost millions of stamps.
+    const int64_t steps = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(distance / spacing)), 1, 100000);
+    PixelArea area;
+    if (from == to) {
+        StampOnce(state, RoundToInt(c1), RoundToInt(g1), area);
+    } else {
+        for (int64_t k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / static_cast<double>(steps);
+            StampOnce(state, RoundToInt(c0 + (c1 - c0) * t), RoundToInt(g0 + (g1 - g0) * t), area);
+        }
+    }
+    if (state.CurrentTool == ToolNumber::Marking) BuildSelectionView(state, area);
+}
+
+void ZoomAtMouse(AppState& state, float factor) { ZoomAbout(state, factor, state.MousePos.x, state.MousePos.y); }
 
 void PanView(AppState& state)
 {
-    state.ViewOffset.x =
-        Saturate(int64_t{state.ViewOffset.x} + state.PrevMousePos.x - state.MousePos.x);
-    state.ViewOffset.y =
-        Saturate(int64_t{state.ViewOffset.y} + state.PrevMousePos.y - state.MousePos.y);
+    PanByCanvasPixels(state, state.MousePos.x - state.PrevMousePos.x, state.MousePos.y - state.PrevMousePos.y);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/AppState.h"
 
+#include "tools/ViewControl.h"
+
 #include <cstdint>
 
 // The tools of the toolbox, as CurrentTool holds them.
@@ -16,30 +18,35 @@ inline constexpr int16_t Marking = 5;
 
 // Mouse button values as the canvas reports them.
 inline constexpr int LeftButton = 1;
+inline constexpr int MiddleButton = 4;
 
 // What ApplyTool is asked to do.
 inline constexpr int16_t ToolPress = 1;
 inline constexpr int16_t ToolDrag = 2;
-
-// The zoom tools stop here, so every canvas position stays within 32-bit integers.
-inline constexpr float MinimumZoom = 1.0f / 1024;
-inline constexpr float MaximumZoom = 256;
 
 // The toolbox buttons: the pointer, and the six tools with their option panels.
 void ChoosePointer(AppState& state);
 void ChooseTool(AppState& state, int16_t index);
 
 // The canvas mouse events; positions in canvas pixels. Only a stroke with the left button
-// alone uses a tool; while the blender waits for its region, every event is the blender's.
+// alone uses a tool; a drag with the middle button pans the view whatever the tool; while
+// the blender waits for its region, every event is the blender's.
 void CanvasMouseDown(AppState& state, int button, float x, float y);
 void CanvasMouseMove(AppState& state, int buttons, float x, float y);
 void CanvasMouseUp(AppState& state, int button, float x, float y);
 
-// Carries out the current tool once at MousePos (kind ToolPress or ToolDrag), then redraws.
+// Carries out the current tool at MousePos (kind ToolPress or ToolDrag), then redraws. A
+// stamping tool's drag stamps all along from PrevMousePos, so a fast stroke stays a line.
 void ApplyTool(AppState& state, int16_t kind);
 
-// Zoom by a factor and bring the point under the mouse towards the canvas centre; a zoom
+// Stamps the current tool from canvas point from (left out, unless from is to) to canvas
+// point to, at most a quarter of the footprint apart, then updates the selection view.
+void StampAlong(AppState& state, IntPoint from, IntPoint to);
+// The side in picture pixels of the current tool's stamp; 0 for tools that do not stamp.
+int32_t FootprintSide(const AppState& state);
+
+// Zoom by a factor about the mouse: the picture pixel under it stays under it; a zoom
 // beyond MinimumZoom..MaximumZoom does nothing.
 void ZoomAtMouse(AppState& state, float factor);
-// Moves the view by the mouse's movement since the previous event of the stroke.
+// Moves the picture with the mouse's movement since the previous event of the stroke.
 void PanView(AppState& state);

@@ -160,15 +160,19 @@ TEST_F(View, DrawnSizeFollowsZoom)
     EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
 }
 
-TEST_F(View, MarkingToolShowsTheSelectionView)
+TEST_F(View, EveryToolShowsThePictureWithTheSelectionOverlay)
 {
     ASSERT_TRUE(CreateDocument(State, 3, 3));
-    State.CurrentTool = 5;
-    Redraw(State);
-    EXPECT_EQ(Ui.Frames.back().Grid, &State.DisplayPixels);
-    State.CurrentTool = 3;
-    Redraw(State);
-    EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
+    for (int16_t tool : {-1, 0, 1, 2, 3, 4, 5}) {
+        State.CurrentTool = tool;
+        State.SelectionPartial = true;
+        Redraw(State);
+        EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels) << tool;
+        EXPECT_EQ(Ui.Overlay, &State.DisplayPixels) << tool;
+        State.SelectionPartial = false;  // everything selected: nothing to lay over it
+        Redraw(State);
+        EXPECT_EQ(Ui.Overlay, nullptr) << tool;
+    }
 }
 
 TEST_F(View, NothingIsDrawnWithoutAPicture)

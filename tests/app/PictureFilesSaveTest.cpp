@@ -10,7 +10,7 @@ struct NewPictures : ShellFixture {};
 
 TEST_F(NewPictures, MakesAWhitePictureOneLargerThanTheNumbers)
 {
-    State.ViewOffset = IntPoint{5, 5};
+    State.ViewOffset = ViewPoint{5, 5};
     State.Zoom = 8;
     State.ImagePath = "/pictures/old.bmp";
     State.UndoAvailable = true;
@@ -20,8 +20,8 @@ TEST_F(NewPictures, MakesAWhitePictureOneLargerThanTheNumbers)
     EXPECT_EQ(State.ImagePixels.Columns, 801);
     EXPECT_EQ(State.ImagePixels.Rows, 601);
     EXPECT_EQ(State.ImagePixels(800, 600), TransparentWhite);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{0, 0}));
-    EXPECT_EQ(State.Zoom, 1);
+    EXPECT_EQ(State.ViewOffset, (ViewPoint{0.5, 0.5}));  // centred: the fake canvas is 800 x 600
+    EXPECT_NEAR(State.Zoom, 600.0 / 601, 1e-6);          // fitted: one pixel too large at 1
     EXPECT_EQ(State.ImagePath, "");
     EXPECT_TRUE(State.ImageLoaded);
     EXPECT_FALSE(State.UndoAvailable);

@@ -42,7 +42,7 @@ TEST_F(FilterLibrary, BlankLinesAreEmptyEntriesInPlace)
     Folder.Write("Filters.ini", "\"Blur.fil\"\r\n\r\n\"Invert.fil\"\r\n\r\n\r\n");
     LoadFilterLibrary(State);
     EXPECT_EQ(State.FilterCount, 5);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Blur (Soft focus)", " ()", "Invert ()", " ()", " ()"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Blur (Soft focus)", " () (missing)", "Invert ()", " () (missing)", " () (missing)"}));
     EXPECT_EQ(State.FilterTable[1].InstructionCount, 0);
     EXPECT_EQ(State.FilterTable[2].InstructionCount, 1);
 }
@@ -52,7 +52,7 @@ TEST_F(FilterLibrary, NamesAreCutByLengthAlone)
     Folder.Write("Filters.ini", "Sharpen\r\nabc\r\n\"BLUR.fil\"\r\n");
     LoadFilterLibrary(State);
     ASSERT_EQ(State.FilterCount, 3);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Sha (Crisp)", " ()", "BLUR ()"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Sha (Crisp)", " () (missing)", "BLUR () (missing)"}));
     EXPECT_EQ(State.FilterTable[2].InstructionCount, 0);  // the file is opened as written
 }
 
@@ -65,7 +65,7 @@ TEST_F(FilterLibrary, MissingFilesAndListAreHarmless)
     Folder.Write("Filters.ini", "Gone.fil\r\nBlur.fil\r\n");
     LoadFilterLibrary(State);
     ASSERT_EQ(State.FilterCount, 2);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Gone ()", "Blur (Soft focus)"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Gone () (missing)", "Blur (Soft focus)"}));
     EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(FilterLibrary, ProgramsThatCannotBeUsedAreReportedByName)
     Folder.Write("Filters.ini", "Folder.fil\r\nCommas.fil\r\nBlur.fil\r\nGone.fil\r\n");
     LoadFilterLibrary(State);
     ASSERT_EQ(State.FilterCount, 4);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Folder ()", "Commas ()", "Blur (Soft focus)", "Gone ()"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Folder () (missing)", "Commas () (missing)", "Blur (Soft focus)", "Gone () (missing)"}));
     EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
     EXPECT_EQ(State.FilterTable[1].InstructionCount, 0);
     // One message for the whole list, naming each file that is there but cannot be used.
@@ -102,7 +102,7 @@ TEST_F(FilterLibrary, ItemsOutsideTheFiltersFolderAreNotRead)
     Folder.Write("Filters.ini", "\"../Secret.fil\"\r\n\"..\"\r\n");
     LoadFilterLibrary(State);
     ASSERT_EQ(State.FilterCount, 2);
-    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"../Secret ()", " ()"}));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"../Secret () (missing)", " () (missing)"}));
     EXPECT_EQ(State.FilterTable[0].InstructionCount, 0);
 }
 

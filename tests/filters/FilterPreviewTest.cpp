@@ -68,7 +68,7 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
 {
     // Zoomed in so that only a part shows, its left and bottom edges at the picture's edges.
     Ui.Canvas = IntPoint{40, 30};
-    State.ViewOffset = IntPoint{-15, 10};
+    State.ViewOffset = ViewPoint{-15, 10};
     const PixelGrid preview = Preview(NeighbourProgram);
     const PixelGrid applied = Applied(NeighbourProgram);
     EXPECT_EQ(Step, 1);
@@ -162,9 +162,9 @@ TEST_F(FilterPreviewTest, TheSeedDecidesTheRandomNumbers)
 TEST_F(FilterPreviewTest, NothingToPreviewWithoutAPictureOnTheCanvas)
 {
     PreviewInput input;
-    State.ViewOffset = IntPoint{1000, 0};  // panned far off the canvas
+    State.ViewOffset = ViewPoint{1000, 0};  // panned far off the canvas
     EXPECT_FALSE(CapturePreviewInput(State, Program(NoiseProgram), 1, input));
-    State.ViewOffset = IntPoint{};
+    State.ViewOffset = ViewPoint{};
     State.ImageLoaded = false;
     EXPECT_FALSE(CapturePreviewInput(State, Program(NoiseProgram), 1, input));
 }
@@ -194,7 +194,7 @@ TEST_P(VisiblePictureRectTable, CoversWhatTheCanvasShows)
     State.ImageLoaded = true;
     Ui.Canvas = IntPoint{100, 80};
     State.Zoom = GetParam().Zoom;
-    State.ViewOffset = GetParam().Offset;
+    State.ViewOffset = ViewPoint{double(GetParam().Offset.x), double(GetParam().Offset.y)};
     EXPECT_EQ(VisiblePictureRect(State), GetParam().Expected);
 }
 

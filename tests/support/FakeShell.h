@@ -47,6 +47,8 @@ public:
     std::map<Panel, bool> PanelVisible;
     std::string Caption;
     std::vector<int32_t> ProgressWidths;
+    const PixelGrid* Overlay = nullptr;  // the overlay set for the frames
+    std::vector<bool> BusyShown;         // each start (true) and end of a long loop
     int DoEventsCount = 0;
     int ClearCount = 0;
     IntPoint Canvas{800, 600};
@@ -63,6 +65,8 @@ public:
         Frames.push_back({&grid, header, where});
     }
     IntPoint CanvasSize() const override { return Canvas; }
+    void SetFrameOverlay(const PixelGrid* overlay) override { Overlay = overlay; }
+    void ShowBusy(bool busy) override { BusyShown.push_back(busy); }
     void ShowRegionOutline(bool visible, IntPoint a, IntPoint b) override { Outlines.push_back({visible, a, b}); }
     void ShowPanel(Panel panel, bool visible) override
     {

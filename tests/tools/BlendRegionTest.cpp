@@ -31,16 +31,18 @@ struct DirectionCase {
     Source At22, At52, At25, At55;
 };
 
+// Whichever corner the drag starts at, the blend picture lies upright and unmirrored: its
+// first column on the left, its bottom row at the bottom.
 const DirectionCase Directions[] = {
-    {"lower-left to upper-right lays it upright", {2, 2}, {5, 5}, {0, 0}, {1, 0}, {0, 1}, {1, 1}},
-    {"upper-left to lower-right lays it upside down", {2, 5}, {5, 2}, {0, 1}, {1, 1}, {0, 0}, {1, 0}},
-    {"lower-right to upper-left mirrors it", {5, 2}, {2, 5}, {1, 0}, {0, 0}, {1, 1}, {0, 1}},
-    {"upper-right to lower-left turns it over", {5, 5}, {2, 2}, {1, 1}, {0, 1}, {1, 0}, {0, 0}},
+    {"LowerLeftToUpperRight", {2, 2}, {5, 5}, {0, 0}, {1, 0}, {0, 1}, {1, 1}},
+    {"UpperLeftToLowerRight", {2, 5}, {5, 2}, {0, 0}, {1, 0}, {0, 1}, {1, 1}},
+    {"LowerRightToUpperLeft", {5, 2}, {2, 5}, {0, 0}, {1, 0}, {0, 1}, {1, 1}},
+    {"UpperRightToLowerLeft", {5, 5}, {2, 2}, {0, 0}, {1, 0}, {0, 1}, {1, 1}},
 };
 
 struct BlendDirections : BlendRegionDrag, ::testing::WithParamInterface<DirectionCase> {};
 
-TEST_P(BlendDirections, PressCornerTakesTheFirstColumnAndBottomRow)
+TEST_P(BlendDirections, LaysThePictureUprightAndUnmirrored)
 {
     const DirectionCase& c = GetParam();
     LoadNumberedBlend(2, 2);
@@ -54,7 +56,8 @@ TEST_P(BlendDirections, PressCornerTakesTheFirstColumnAndBottomRow)
     EXPECT_EQ(State.BlendMode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlendDirections, ::testing::ValuesIn(Directions));
+INSTANTIATE_TEST_SUITE_P(Cases, BlendDirections, ::testing::ValuesIn(Directions),
+                         [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(BlendRegionDrag, ColumnsInBetweenAreRoundedHalvesToEven)
 {
@@ -128,9 +131,9 @@ TEST_F(BlendRegionDrag, OutlineFollowsTheDragAnyButtonAndIsHiddenAtTheEnd)
     EXPECT_FALSE(Ui.Outlines.back().Visible);
     EXPECT_EQ(State.BlendMode, 0);
     EXPECT_EQ(Ui.DoEventsCount, yields + 1);
-    // From picture (2, 5) to (24, -26), cut to (9, 0): laid upside down.
-    EXPECT_EQ(SourceOf(2, 5), (Source{0, 0}));
-    EXPECT_EQ(SourceOf(9, 0), (Source{1, 1}));
+    // From picture (2, 5) to (24, -26), cut to (9, 0): laid upright all the same.
+    EXPECT_EQ(SourceOf(2, 5), (Source{0, 1}));
+    EXPECT_EQ(SourceOf(9, 0), (Source{1, 0}));
 }
 
 TEST_F(BlendRegionDrag, SnapshotIsTakenAtTheReleaseJustBeforeTheMix)

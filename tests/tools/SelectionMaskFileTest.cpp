@@ -57,10 +57,11 @@ TEST_F(MaskLoad, TwoByTwoMaskGivesFourUprightAreas)
 TEST_F(MaskLoad, ShowsProgressAndTheSelectionView)
 {
     MakeDocument(9, 19);  // 200 pixels: pauses at the 1st and the 101st
-    ChooseMask(PlainPicture(1, 1, 0x0000FF));
+    ChooseMask(PlainPicture(1, 1, 0x000080));  // red 128: weight 128 / 255 everywhere
     State.CurrentTool = 3;
     State.ImagePixels.Fill(ColorQuad{0, 0, 40, 0});
     LoadSelectionMaskCommand(State);
+    EXPECT_EQ(Ui.BusyShown, (std::vector<bool>{true, false}));
     using Change = std::pair<Panel, bool>;
     EXPECT_EQ(Ui.PanelChanges,
               (std::vector<Change>{{Panel::Progress, true}, {Panel::Marking, false}, {Panel::Progress, false}}));
@@ -68,8 +69,9 @@ TEST_F(MaskLoad, ShowsProgressAndTheSelectionView)
     // 0, then the bar at the first pixel and at pixel 100 (column 5 of 9).
     EXPECT_EQ(Ui.ProgressWidths, (std::vector<int32_t>{0, 0, RoundToInt(561.0 * 5 / 9)}));
     ASSERT_EQ(Ui.Frames.size(), 1u);
-    EXPECT_EQ(Ui.Frames[0].Grid, &State.DisplayPixels);
-    EXPECT_EQ(State.DisplayPixels(3, 3).Red, 40);
+    EXPECT_EQ(Ui.Frames[0].Grid, &State.ImagePixels);
+    EXPECT_EQ(Ui.Overlay, &State.DisplayPixels);  // the overlay follows at once, whatever the tool
+    EXPECT_EQ(State.DisplayPixels(3, 3).Alpha, 127);
     EXPECT_FALSE(State.Busy);
 }
 

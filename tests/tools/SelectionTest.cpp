@@ -55,11 +55,16 @@ TEST_P(MarkingGeometry, ClearsItsSquare)
 INSTANTIATE_TEST_SUITE_P(
     Sizes, MarkingGeometry,
     ::testing::Values(MarkCase{4, 400, 300, Span(393, 408), Span(293, 308)},  // 16 x 16: c - 7 to c + 8
-                      MarkCase{1, 400, 301, {400}, {302}},                    // the even one of g, g + 1
-                      MarkCase{1, 401, 300, {402}, {300}},
-                      MarkCase{3, 400, 300, Span(396, 404, 2), Span(296, 304, 2)},  // five of nine
+                      MarkCase{1, 400, 301, {400}, {301}},                    // the one pixel under the mouse
+                      MarkCase{1, 401, 300, {401}, {300}},
+                      MarkCase{3, 400, 300, Span(396, 404), Span(296, 304)},  // all nine, centred
+                      MarkCase{2, 400, 300, Span(399, 402), Span(299, 302)},
                       MarkCase{16, 400, 300, Span(273, 528), Span(173, 428)},
-                      MarkCase{4, 2, 597, Span(0, 10), Span(590, 599)}));
+                      MarkCase{4, 2, 597, Span(0, 10), Span(590, 599)}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) {
+        const MarkCase& t = info.param;
+        return "Size" + std::to_string(t.Size) + "At" + std::to_string(t.C) + "x" + std::to_string(t.G);
+    });
 
 TEST_F(Marking, SelectingStampWritesOneWhateverWasThere)
 {
@@ -70,35 +75,34 @@ TEST_F(Marking, SelectingStampWritesOneWhateverWasThere)
     EXPECT_EQ(State.SelectionMask(392, 300), 0.25f);
 }
 
-TEST_F(Marking, StampRecomputesTheView)
+TEST_F(Marking, StampRecomputesTheOverlay)
 {
     State.ImagePixels.Fill(ColorQuad{1, 2, 200, 9});
     MouseOver(400, 300);
+    EXPECT_FALSE(State.SelectionPartial);
     MarkStamp(State, true);
-    EXPECT_EQ(State.DisplayPixels(400, 300), (ColorQuad{0, 0, 0, 0}));
-    EXPECT_EQ(State.DisplayPixels(100, 100), (ColorQuad{0, 0, 200, 0}));
+    EXPECT_TRUE(State.SelectionPartial);
+    EXPECT_EQ(State.DisplayPixels(400, 300), (ColorQuad{255, 255, 255, 255}));
+    EXPECT_EQ(State.DisplayPixels(100, 100), (ColorQuad{0, 0, 0, 0}));
 }
 
-TEST_F(Marking, ViewScalesRedByTheWeightAndKeepsItsAlpha)
+TEST_F(Marking, OverlayOpacityIsTheShareLeftOutWhateverThePictureHolds)
 {
     struct Case {
-        uint8_t Red;
         float Weight;
-        uint8_t Shown;
+        uint8_t Opacity;
     };
-    const Case cases[] = {{255, 1, 255}, {255, 0.5f, 128}, {200, 0.25f, 50}, {201, 0.5f, 100}, {255, 0, 0}, {90, 0.75f, 68}};
-    int32_t x = 0;
-    for (const Case& t : cases) {
-        State.ImagePixels(x, 0) = ColorQuad{77, 88, t.Red, 99};
-        State.SelectionMask(x, 0) = t.Weight;
-        State.DisplayPixels(x, 0).Alpha = 42;
-        ++x;
-    }
-    BuildSelectionView(State);
-    x = 0;
-    for (const Case& t : cases) {
-        EXPECT_EQ(State.DisplayPixels(x, 0), (ColorQuad{0, 0, t.Shown, 42})) << int(t.Red) << " x " << t.Weight;
-        ++x;
+    const Case cases[] = {{1, 0}, {0.5f, 128}, {0.25f, 191}, {0, 255}, {0.75f, 64}};
+    for (const ColorQuad colour : {ColorQuad{0, 255, 0, 255}, ColorQuad{0, 0, 255, 0}, ColorQuad{}}) {
+        State.ImagePixels.Fill(colour);
+        int32_t x = 0;
+        for (const Case& t : cases) State.SelectionMask(x++, 0) = t.Weight;
+        BuildSelectionView(State);
+        x = 0;
+        for (const Case& t : cases) {
+            const uint8_t o = t.Opacity;
+            EXPECT_EQ(State.DisplayPixels(x++, 0), (ColorQuad{o, o, o, o})) << "weight " << t.Weight;
+        }
     }
 }
 
@@ -109,7 +113,7 @@ TEST_F(Marking, InverseTwiceRestoresAndSelectAllSelectsAll)
     EXPECT_EQ(State.SelectionMask(Width, Height), 0.0f);
     EXPECT_EQ(State.SelectionMask(Width + 1, Height + 1), 1.0f);  // the extra row is never touched
     BuildSelectionView(State);
-    EXPECT_EQ(State.DisplayPixels(400, 300).Red, 0);
+    EXPECT_EQ(State.DisplayPixels(400, 300).Alpha, 255);
     InvertSelection(State);
     EXPECT_EQ(State.SelectionMask(400, 300), 1.0f);
 

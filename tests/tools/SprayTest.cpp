@@ -56,44 +56,140 @@ INSTANTIATE_TEST_SUITE_P(
         // 64: columns c - 31 to c + 32
         StampCase{64, 400, 300, 369, 432, 269, 332, 64 * 64},
         StampCase{128, 400, 300, 337, 464, 237, 364, 128 * 128},
-        // odd sizes touch only the even columns and rows: 98, 100, 102 around 100 ...
-        StampCase{5, 100, 200, 98, 102, 198, 202, 9},
-        // ... and 100, 102, 104 around 101
-        StampCase{5, 101, 201, 100, 104, 200, 204, 9},
-        // size 1 paints the even one of c and c + 1, of g and g + 1
+        // odd sizes are centred and solid: every pixel from c - 2 to c + 2 ...
+        StampCase{5, 100, 200, 98, 102, 198, 202, 25},
+        StampCase{5, 101, 201, 99, 103, 199, 203, 25},
+        // ... and size 1 paints the pixel under the mouse
         StampCase{1, 100, 200, 100, 100, 200, 200, 1},
-        StampCase{1, 101, 201, 102, 102, 202, 202, 1},
-        StampCase{1, 100, 201, 100, 100, 202, 202, 1},
+        StampCase{1, 101, 201, 101, 101, 201, 201, 1},
+        StampCase{1, 100, 201, 100, 100, 201, 201, 1},
+        StampCase{2, 100, 200, 100, 101, 200, 201, 4},
         StampCase{350, 400, 300, 226, 575, 126, 475, 350 * 350},
         // partly outside: the corner block inside the picture
         StampCase{64, 0, 0, 0, 32, 0, 32, 33 * 33},
         StampCase{64, 799, 599, 768, 799, 568, 599, 32 * 32},
         // wholly outside
         StampCase{64, -40, 300, 0, 0, 0, 0, 0},
-        StampCase{64, 400, 700, 0, 0, 0, 0, 0}));
+        StampCase{64, 400, 700, 0, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<StampCase>& info) {
+        const StampCase& t = info.param;
+        auto number = [](int32_t v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
+        return "Size" + std::to_string(t.Size) + "At" + number(t.C) + "x" + number(t.G);
+    });
 
-TEST_F(Spray, BrushCellLandsAtItsPixel)
+TEST_F(Spray, BrushCellLandsUprightAtItsPixel)
 {
-    // Brush cell (x, y) goes to image pixel (c - 32 + x, g - 32 + y) at size 64.
+    // Brush cell (x, y), y counted from the brush picture's top, goes to image pixel
+    // (c - 32 + x, g + 33 - y) at size 64: the top of the brush at the top of the stamp.
     State.CurrentBrush = PlainBrush(1);
     State.CurrentBrush[5 - 1][10 - 1].Intensity = 0;
     State.PrimaryColor = ColorQuad{0, 0, 0, 0};
     SprayWithSize(64, 400, 300);
     for (int32_t y = 268; y <= 333; ++y)
         for (int32_t x = 368; x <= 433; ++x) {
-            const bool black = x == 400 - 32 + 5 && y == 300 - 32 + 10;
+            const bool black = x == 400 - 32 + 5 && y == 300 + 33 - 10;
             EXPECT_EQ(State.ImagePixels(x, y).Red, black ? 0 : 255) << x << "," << y;
         }
 }
 
-TEST_F(Spray, Size128FindsCellsByRoundingHalvesToEven)
+// A brush black in its top-left quarter only (as its picture shows it, rows from the top).
+BrushShape TopLeftQuarterBrush()
 {
-    // i / 2 rounded: cell 1 takes i = 1, 2; cell 2 takes i = 3, 4, 5; cell 3 takes i = 6.
+    BrushShape brush = PlainBrush(1);
+    for (int x = 0; x < BrushSide / 2; ++x)
+        for (int y = 0; y < BrushSide / 2; ++y) brush[x][y].Intensity = 0;
+    return brush;
+}
+
+class AsymmetricBrush : public Spray, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AsymmetricBrush, LandsTheSameWayUpAsItsPicture)
+{
+    const int32_t size = GetParam();
+    State.CurrentBrush = TopLeftQuarterBrush();
+    SprayWithSize(size, 400, 300);
+    // Painted (red, the primary colour): the left half of the stamp's columns and the upper
+    // half of its rows, which are the higher row numbers as the picture's rows count upwards.
+    // An odd size's middle column and row take the brush's middle cell, which is white here.
+    int32_t left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
+    for (int32_t x = 0; x <= Width; ++x)
+        for (int32_t y = 0; y <= Height; ++y)
+            if (State.ImagePixels(x, y).Red == 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+    const int32_t first = 400 + 1 - StampOffset(size), last = first + size - 1;
+    const int32_t lowest = 300 + 1 - StampOffset(size), highest = lowest + size - 1;
+    EXPECT_EQ(left, first);
+    EXPECT_EQ(right, first + size / 2 - 1);
+    EXPECT_EQ(top, highest);
+    EXPECT_EQ(bottom, highest - size / 2 + 1);
+    EXPECT_LT(right, last);
+    EXPECT_GT(bottom, lowest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AsymmetricBrush, ::testing::Values(2, 7, 64, 100, 201),
+                         [](const ::testing::TestParamInfo<int32_t>& info) { return "Size" + std::to_string(info.param); });
+
+// The round brush: a black disc on white filling the 64 x 64 cells, as hard_round.bmp.
+BrushShape RoundBrush()
+{
+    BrushShape brush = PlainBrush(1);
+    for (int x = 0; x < BrushSide; ++x)
+        for (int y = 0; y < BrushSide; ++y) {
+            const double dx = x + 0.5 - 32, dy = y + 0.5 - 32;
+            if (dx * dx + dy * dy <= 31.5 * 31.5) brush[x][y].Intensity = 0;
+        }
+    return brush;
+}
+
+class RoundStamp : public Spray, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(RoundStamp, IsASolidDiscAtEverySize)
+{
+    const int32_t size = GetParam();
+    State.CurrentBrush = RoundBrush();
+    const PixelGrid before = State.ImagePixels;
+    SprayWithSize(size, 400, 300);
+    const int32_t left = 400 + 1 - StampOffset(size), right = left + size - 1;
+    const int32_t bottom = 300 + 1 - StampOffset(size), top = bottom + size - 1;
+    auto painted = [&](int32_t x, int32_t y) { return State.ImagePixels(x, y).Red == 200; };
+    // Every row and every column of the stamp is one unbroken run: no mesh, no holes.
+    int64_t count = 0;
+    for (int32_t y = bottom; y <= top; ++y) {
+        int32_t runs = 0;
+        for (int32_t x = left; x <= right; ++x) {
+            count += painted(x, y);
+            runs += painted(x, y) && !painted(x - 1, y);
+        }
+        EXPECT_EQ(runs, 1) << "row " << y;
+    }
+    for (int32_t x = left; x <= right; ++x) {
+        int32_t runs = 0;
+        for (int32_t y = bottom; y <= top; ++y) runs += painted(x, y) && !painted(x, y - 1);
+        EXPECT_EQ(runs, 1) << "column " << x;
+    }
+    EXPECT_TRUE(painted(400, 300));
+    EXPECT_GE(count * 10, int64_t{size} * size * 7);  // a disc covers about 79 % of its square
+    const Changes changed = ChangesSince(before);  // colour or alpha: nothing outside the stamp
+    EXPECT_GE(changed.Left, left);
+    EXPECT_LE(changed.Right, right);
+    EXPECT_GE(changed.Bottom, bottom);
+    EXPECT_LE(changed.Top, top);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesOneTo21, RoundStamp, ::testing::Range(1, 22),
+                         [](const ::testing::TestParamInfo<int32_t>& info) { return "Size" + std::to_string(info.param); });
+
+TEST_F(Spray, Size128GivesEveryCellTwoPixels)
+{
     struct Case {
         int CellX;
         int32_t FirstColumn, LastColumn;
     };
-    for (const Case t : {Case{1, 337, 338}, Case{2, 339, 341}, Case{3, 342, 342}}) {
+    for (const Case t : {Case{1, 337, 338}, Case{2, 339, 340}, Case{3, 341, 342}}) {
         CreateDocument(State, Width, Height);
         State.CurrentBrush = PlainBrush(1);
         for (BrushCell& cell : State.CurrentBrush[t.CellX - 1]) cell.Intensity = 0;
@@ -109,10 +205,10 @@ TEST_F(Spray, WeightMixesColourButNotAlpha)
 {
     // Pixel a: weight 0.5 under a black cell; b: weight 0.5 under a white cell; c: weight 0.
     State.CurrentBrush = PlainBrush(1);
-    State.CurrentBrush[0][0].Intensity = 0;  // lands on (c - 31, g - 31)
+    State.CurrentBrush[0][0].Intensity = 0;  // the top-left cell lands on (c - 31, g + 32)
     State.PrimaryColor = ColorQuad{0, 0, 0, 0};
     const int32_t c = 400, g = 300;
-    const IntPoint black{c - 31, g - 31}, white{c - 30, g - 31}, unselected{c - 29, g - 31};
+    const IntPoint black{c - 31, g + 32}, white{c - 30, g + 32}, unselected{c - 29, g + 32};
     for (IntPoint p : {black, white}) State.SelectionMask(p.x, p.y) = 0.5f;
     State.SelectionMask(unselected.x, unselected.y) = 0;
     for (IntPoint p : {black, white, unselected}) State.ImagePixels(p.x, p.y) = ColorQuad{255, 255, 255, 10};

@@ -1,7 +1,10 @@
 #include "ToolTestSupport.h"
 
+#include "app/Undo.h"
+#include "app/View.h"
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
+#include "tools/ViewControl.h"
 
 #include <cstring>
 #include <optional>
@@ -133,7 +136,6 @@ TEST_F(Dispatch, ZoomInThreeTimesGivesEight)
     State.CurrentTool = ToolNumber::ZoomIn;
     for (int i = 0; i < 3; ++i) Click(400, 300);
     EXPECT_EQ(State.Zoom, 8.0f);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{0, 0}));  // clicks at the centre only zoom
 }
 
 TEST_F(Dispatch, ZoomOutStopsAtOneOver1024)
@@ -141,9 +143,10 @@ TEST_F(Dispatch, ZoomOutStopsAtOneOver1024)
     State.CurrentTool = ToolNumber::ZoomOut;
     for (int i = 0; i < 10; ++i) Click(400, 300);
     EXPECT_EQ(State.Zoom, 1.0f / 1024);
-    Click(500, 300);  // an eleventh click does nothing, not even re-centring
+    const ViewPoint before = State.ViewOffset;
+    Click(500, 300);  // an eleventh click does nothing, not even moving the view
     EXPECT_EQ(State.Zoom, 1.0f / 1024);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{0, 0}));
+    EXPECT_EQ(State.ViewOffset, before);
 }
 
 TEST_F(Dispatch, ZoomInStopsAt256)
@@ -153,36 +156,70 @@ TEST_F(Dispatch, ZoomInStopsAt256)
     EXPECT_EQ(State.Zoom, 256.0f);
 }
 
-TEST_F(Dispatch, ZoomRecentresByTheCanvasDistance)
+TEST_F(Dispatch, ZoomClicksKeepTheClickedPixelUnderThePointer)
 {
-    // 100 canvas pixels right of the centre add 100 to the offset, at zoom 1 and again at 2.
-    State.CurrentTool = ToolNumber::ZoomIn;
-    Click(500, 300);
-    EXPECT_EQ(State.Zoom, 2.0f);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{100, 0}));
-    EXPECT_EQ(State.ZoomAnchor, (IntPoint{500, 300}));
-    Click(500, 300);
-    EXPECT_EQ(State.Zoom, 4.0f);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{200, 0}));
-}
-
-TEST_F(Dispatch, ZoomRecentringRoundsHalfCanvasToEven)
-{
-    Ui.Canvas = IntPoint{801, 603};  // W / 2 = 400.5, H / 2 = 301.5
-    State.CurrentTool = ToolNumber::ZoomOut;
-    Click(400, 300);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{0, -2}));  // -0.5 to 0, -1.5 to -2
+    // Ten clicks, in and out, each at another place off the centre: the pixel under the
+    // pointer before each click is still under it after.
+    struct Step {
+        int16_t Tool;
+        int32_t X, Y;
+    };
+    const Step steps[] = {{ToolNumber::ZoomIn, 500, 300},  {ToolNumber::ZoomIn, 430, 250},
+                          {ToolNumber::ZoomIn, 377, 321},  {ToolNumber::ZoomOut, 420, 280},
+                          {ToolNumber::ZoomIn, 611, 433},  {ToolNumber::ZoomOut, 250, 180},
+                          {ToolNumber::ZoomOut, 333, 377}, {ToolNumber::ZoomIn, 401, 299},
+                          {ToolNumber::ZoomOut, 455, 345}, {ToolNumber::ZoomOut, 390, 310}};
+    for (const Step& step : steps) {
+        State.CurrentTool = step.Tool;
+        const int32_t column = PixelColumnAt(State, step.X), row = PixelRowAt(State, step.Y);
+        Click(step.X, step.Y);
+        EXPECT_EQ(PixelColumnAt(State, step.X), column) << "zoom " << State.Zoom << " at " << step.X;
+        EXPECT_EQ(PixelRowAt(State, step.Y), row) << "zoom " << State.Zoom << " at " << step.Y;
+    }
+    EXPECT_EQ(State.Zoom, 1.0f);
 }
 
 TEST_F(Dispatch, MoveDragsThePictureWithTheMouse)
 {
     State.CurrentTool = ToolNumber::Move;
     CanvasMouseDown(State, LeftButton, 300, 300);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{0, 0}));  // the press only starts the drag
+    EXPECT_EQ(State.ViewOffset, (ViewPoint{0, 0}));  // the press only starts the drag
     CanvasMouseMove(State, LeftButton, 310, 295);
     CanvasMouseMove(State, LeftButton, 330, 305);
     CanvasMouseUp(State, LeftButton, 330, 305);
-    EXPECT_EQ(State.ViewOffset, (IntPoint{-30, -5}));
+    EXPECT_EQ(State.ViewOffset, (ViewPoint{-30, -5}));
+}
+
+TEST_F(Dispatch, MiddleButtonPansWithAnyToolAndFollowsThePointerAtAnyZoom)
+{
+    State.Zoom = 4;
+    for (int16_t tool : {ToolNumber::Pointer, ToolNumber::Spray, ToolNumber::Marking}) {
+        State.CurrentTool = tool;
+        State.ViewOffset = ViewPoint{};
+        const int32_t left = ImageScreenLeft(State), top = ImageScreenTop(State);
+        const PixelGrid before = State.ImagePixels;
+        CanvasMouseDown(State, Middle, 400, 300);
+        CanvasMouseMove(State, Middle, 380, 290);
+        CanvasMouseUp(State, Middle, 360, 280);
+        EXPECT_EQ(ImageScreenLeft(State), left - 40) << tool;
+        EXPECT_EQ(ImageScreenTop(State), top - 20) << tool;
+        EXPECT_EQ(ChangesSince(before).Count, 0) << tool;
+        EXPECT_FALSE(State.StrokeActive);
+    }
+}
+
+TEST_F(Dispatch, ThePictureCannotBePannedOutOfSight)
+{
+    State.CurrentTool = ToolNumber::Move;
+    CanvasMouseDown(State, LeftButton, 10, 10);
+    CanvasMouseMove(State, LeftButton, 5000, 4000);
+    CanvasMouseMove(State, LeftButton, -9000, -7000);
+    // The picture's lower-right corner stays PictureKeptInSight pixels inside the canvas.
+    EXPECT_EQ(ImageScreenLeft(State) + 800, PictureKeptInSight);
+    EXPECT_EQ(ImageScreenTop(State) + 600, PictureKeptInSight);
+    CanvasMouseMove(State, LeftButton, 9000, 7000);
+    EXPECT_EQ(ImageScreenLeft(State), 800 - PictureKeptInSight);
+    EXPECT_EQ(ImageScreenTop(State), 600 - PictureKeptInSight);
 }
 
 TEST_F(Dispatch, ZoomAndMoveWorkWithoutAPicture)
@@ -192,7 +229,6 @@ TEST_F(Dispatch, ZoomAndMoveWorkWithoutAPicture)
     empty.CurrentTool = ToolNumber::ZoomIn;
     CanvasMouseDown(empty, LeftButton, 500, 300);
     EXPECT_EQ(empty.Zoom, 2.0f);
-    EXPECT_EQ(empty.ViewOffset, (IntPoint{100, 0}));
     for (int16_t tool : {ToolNumber::Spray, ToolNumber::Eraser, ToolNumber::Marking}) {
         empty.CurrentTool = tool;
         CanvasMouseDown(empty, LeftButton, 500, 300);
@@ -276,13 +312,19 @@ TEST_F(Dispatch, SprayToolAlwaysStartsWithBrushOne)
     EXPECT_EQ(State.CurrentBrush[0][0].Intensity, 0.75f);
 }
 
-TEST_F(Dispatch, MarkingToolShowsTheSelectionView)
+TEST_F(Dispatch, MarkingShowsThePictureWithTheLeftOutPartVeiled)
 {
-    State.ImagePixels.Fill(ColorQuad{10, 20, 30, 40});
+    State.ImagePixels.Fill(ColorQuad{10, 200, 30, 40});  // green: a red-channel view showed it black
     ChooseTool(State, ToolNumber::Marking);
     ASSERT_FALSE(Ui.Frames.empty());
-    EXPECT_EQ(Ui.Frames.back().Grid, &State.DisplayPixels);
-    EXPECT_EQ(State.DisplayPixels(5, 5), (ColorQuad{0, 0, 30, 0}));
+    EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
+    EXPECT_EQ(Ui.Overlay, nullptr);  // all selected: no veil
+    CanvasMouseDown(State, LeftButton, 400, 300);
+    CanvasMouseUp(State, LeftButton, 400, 300);
+    EXPECT_EQ(Ui.Frames.back().Grid, &State.ImagePixels);
+    EXPECT_EQ(Ui.Overlay, &State.DisplayPixels);
+    EXPECT_EQ(State.DisplayPixels(400, 299), (ColorQuad{255, 255, 255, 255}));  // left out
+    EXPECT_EQ(State.DisplayPixels(100, 100), (ColorQuad{0, 0, 0, 0}));          // selected
 }
 
 TEST_F(Dispatch, PointerLeavesThePanelsAsTheyAre)
@@ -294,6 +336,68 @@ TEST_F(Dispatch, PointerLeavesThePanelsAsTheyAre)
     EXPECT_EQ(State.CurrentTool, ToolNumber::Pointer);
     EXPECT_EQ(Ui.PanelChanges.size(), changes);
     EXPECT_EQ(Ui.Frames.size(), frames);
+}
+
+}  // namespace
+
+namespace {
+
+struct Strokes : tooltests::DocumentFixture {
+    Strokes()
+    {
+        State.PrimaryColor = ColorQuad{0, 0, 0, 0};
+        for (auto& column : State.CurrentBrush)
+            for (BrushCell& cell : column) cell = BrushCell{1, 1, 1, 0};
+    }
+    bool Painted(int32_t x, int32_t y) const { return State.ImagePixels(x, y).Red == 0; }
+};
+
+TEST_F(Strokes, AFastStrokeLeavesNoGapAndIsOneUndoStep)
+{
+    // Two events 500 pixels apart with a size 8 spray: a solid band, not two dots.
+    State.CurrentTool = ToolNumber::Spray;
+    SetSpraySize(State, 8);
+    const PixelGrid before = State.ImagePixels;
+    CanvasMouseDown(State, LeftButton, 100, 300);
+    CanvasMouseMove(State, LeftButton, 600, 400);
+    CanvasMouseUp(State, LeftButton, 600, 400);
+    for (int32_t x = 100; x <= 600; ++x) {
+        const int32_t y = 599 - (300 + (x - 100) / 5);
+        EXPECT_TRUE(Painted(x, y)) << "gap at " << x;
+    }
+    EXPECT_FALSE(Painted(300, 599 - 300));  // far from the line
+    ASSERT_TRUE(State.UndoAvailable);
+    RestoreUndoSnapshot(State);
+    EXPECT_EQ(ChangesSince(before).Count, 0);
+}
+
+TEST_F(Strokes, StampsAlongAreAtMostAQuarterOfTheSizeApart)
+{
+    // The eraser's 16-pixel square dragged 100 pixels to the right: one solid band from the
+    // first square to the last, nothing beyond.
+    State.CurrentTool = ToolNumber::Eraser;
+    State.EraserSize = 1;
+    State.ImagePixels.Fill(ColorQuad{0, 0, 0, 255});
+    const PixelGrid before = State.ImagePixels;
+    CanvasMouseDown(State, LeftButton, 200, 300);
+    CanvasMouseMove(State, LeftButton, 300, 300);
+    const Changes erased = ChangesSince(before);
+    EXPECT_EQ(erased.Left, 200 - 7);
+    EXPECT_EQ(erased.Right, 300 + 8);
+    EXPECT_EQ(erased.Count, int64_t{116} * 16);
+}
+
+TEST_F(Strokes, AFastMarkingStrokeClearsABandAndTheOverlayFollows)
+{
+    State.CurrentTool = ToolNumber::Marking;
+    State.StampSize = 2;  // 4 x 4
+    CanvasMouseDown(State, LeftButton, 50, 100);
+    CanvasMouseMove(State, LeftButton, 750, 100);
+    for (int32_t x = 50; x <= 750; ++x) {
+        EXPECT_EQ(State.SelectionMask(x, 599 - 100), 0.0f) << x;
+        EXPECT_EQ(State.DisplayPixels(x, 599 - 100).Alpha, 255) << x;
+    }
+    EXPECT_EQ(Ui.Overlay, &State.DisplayPixels);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(FilterPreviewWindow, TheViewFollowsZoomAndPan)
     Creator->chkPreview->setChecked(true);
     ASSERT_TRUE(PreviewArrives());
     Window.State.Zoom = 4;
-    Window.State.ViewOffset = IntPoint{60, -30};
+    Window.State.ViewOffset = ViewPoint{60, -30};
     Redraw(Window.State);
     ASSERT_TRUE(PreviewArrives());
     EXPECT_EQ(CanvasMiddle(), QColor(0, 255, 0));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -70,7 +71,7 @@ struct FilterList : ::testing::Test {
 
 TEST_F(FilterList, ShowsNameAndDescriptionOfEveryEntry)
 {
-    EXPECT_EQ(Entries(Window->FList), QStringList({"Blur (Soft focus)", " ()", "Green ()"}));
+    EXPECT_EQ(Entries(Window->FList), QStringList({"Blur (Soft focus)", " () (missing)", "Green ()"}));
     EXPECT_EQ(Window->FilterListFrame->title(), "Filter List:");
     EXPECT_EQ(Window->cmdApply->text(), "Apply Filter");
     EXPECT_EQ(Window->cmdRel->text(), "Reload List");
@@ -80,6 +81,37 @@ TEST_F(FilterList, ShowsNameAndDescriptionOfEveryEntry)
     EXPECT_EQ(Window->palette().color(QPalette::Window), ThemeColor);
     EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(Window->FList->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(FilterList, MissingOrEmptyFilesAreMarkedAndApplySaysWhyWithoutEnablingUndo)
+{
+    WriteLibrary(State.ProgramFolder, "\"Blur.fil\"\r\n\"Gone.fil\"\r\n\"Empty.fil\"\r\n");
+    WriteFile(State.ProgramFolder + "/Filters/Empty.fil", "");
+    OpenPicture();
+    Window->show();
+    Window->cmdRel->click();
+    EXPECT_EQ(Entries(Window->FList), QStringList({"Blur (Soft focus)", "Gone () (missing)", "Empty () (missing)"}));
+    for (int row : {1, 2}) {
+        Ui.Messages.clear();
+        Window->FList->setCurrentRow(row);
+        Window->cmdApply->click();
+        ASSERT_EQ(Ui.Messages.size(), 1u) << row;
+        EXPECT_NE(Ui.Messages[0].Text.find("missing or empty"), std::string::npos);
+        EXPECT_EQ(Ui.Messages[0].Title, "Apply Filter");
+        EXPECT_TRUE(Window->isVisible());  // another entry can be chosen
+        EXPECT_FALSE(State.UndoAvailable);
+        EXPECT_EQ(State.LastFilterIndex, 0);
+    }
+}
+
+TEST_F(FilterList, DoubleClickAppliesTheEntry)
+{
+    OpenPicture();
+    Window->show();
+    emit Window->FList->itemDoubleClicked(Window->FList->item(2));
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_EQ(State.ImagePixels(1, 1), (ColorQuad{100, 0, 100, 125}));
+    EXPECT_EQ(State.LastFilterIndex, 3);
 }
 
 TEST_F(FilterList, ApplyWithoutASelectionAsksForOne)

@@ -50,7 +50,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts)
     Start();
     QStringList captions;
     for (QAction* menu : Window.menuBar()->actions()) captions << menu->text();
-    EXPECT_EQ(captions, QStringList({"File", "Edit", "Select", "Filters", "Blending Tools", "Window", "Help"}));
+    EXPECT_EQ(captions, QStringList({"File", "Edit", "View", "Select", "Filters", "Blending Tools", "Window", "Help"}));
     EXPECT_EQ(Window.mnuUndo->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(Window.mnuReuseFilter->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(Window.mnuFilters->shortcut(), QKeySequence("Ctrl+V"));

@@ -224,7 +224,7 @@ TEST_F(Tools, MarkingToolNeedsAPicture)
     Window.State.ImagePixels.Fill(ColorQuad{0, 0, 100, 0});
     ClickTool(5);
     EXPECT_TRUE(Marking->isVisible());
-    // The selection view: the red channel in red on black.
+    // The picture itself, all of it selected: nothing veils it.
     const QPoint centre = CanvasOf(100, 50);
     EXPECT_EQ(QColor(Window.Back->Frame().pixel(centre)), QColor(100, 0, 0));
 }
@@ -245,9 +245,14 @@ TEST_F(Tools, DraggingTheSprayPaintsThePicture)
                      Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(Window.Back, &move);
     QTest::mouseRelease(Window.Back, Qt::LeftButton, {}, CanvasOf(150, 50));
-    EXPECT_EQ(Window.State.ImagePixels(50, 50), (ColorQuad{0, 0, 255, 0}));
-    EXPECT_EQ(Window.State.ImagePixels(150, 50), (ColorQuad{0, 0, 255, 0}));
-    EXPECT_EQ(Window.State.ImagePixels(100, 50), (ColorQuad{255, 255, 255, 0}));  // no fill between events
+    // The colour, not the alpha: overlapping stamps raise it where the brush's white edge falls.
+    auto red = [this](int32_t x, int32_t y) {
+        const ColorQuad q = Window.State.ImagePixels(x, y);
+        return q.Red == 255 && q.Green == 0 && q.Blue == 0;
+    };
+    EXPECT_TRUE(red(50, 50));
+    EXPECT_TRUE(red(150, 50));
+    EXPECT_TRUE(red(100, 50));  // stamped along between the two events
     EXPECT_EQ(QColor(Window.Back->Frame().pixel(CanvasOf(150, 50))), QColor(255, 0, 0));
     EXPECT_TRUE(Window.mnuUndo->isEnabled());
     EXPECT_FALSE(Window.State.ImageSaved);

@@ -4,6 +4,26 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// Diagonal stripes, dark and light, both half see-through: they show on any colour.
+const QImage& VeilPattern()
+{
+    static const QImage pattern = [] {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixelColor(x, y, ((x + y) & 7) < 4 ? QColor(20, 30, 90, 150) : QColor(255, 255, 255, 120));
+        return image;
+    }();
+    return pattern;
+}
+
+}  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
 {
@@ -26,8 +46,10 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
         painter.translate(where.Left, double(where.Top) + where.Height);
         painter.scale(double(where.Width) / header.biWidth, -double(where.Height) / header.biHeight);
         painter.drawImage(QPointF(0, 0), view);
+        painter.end();
         PictureOnCanvas = QRectF(where.Left, where.Top, where.Width, where.Height);
         PicturePixels = QSizeF(header.biWidth, header.biHeight);
+        if (Overlay && !Overlay->Empty() && Overlay->Size() == grid.Size()) DrawOverlay(header, where);
     } else {
         PictureOnCanvas = QRectF();
     }
@@ -46,6 +68,45 @@ void CanvasWidget::ClearPreview()
 {
     PreviewImage = QImage();
     update();
+}
+
+void CanvasWidget::DrawOverlay(const BitmapHeader& header, const FramePlacement& where)
+{
+    // The overlay's opacity, scaled onto a canvas-sized veil, cuts the stripes out; only the
+    // part of the picture on the canvas is worked on.
+    const QRect target = QRect(where.Left, where.Top, where.Width, where.Height).intersected(FrameImage.rect());
+    if (target.isEmpty()) return;
+    QImage veil(target.size(), QImage::Format_ARGB32_Premultiplied);
+    veil.fill(Qt::transparent);
+    const QImage view(reinterpret_cast<const uchar*>(Overlay->Data()), header.biWidth, header.biHeight,
+                      header.biWidth * 4, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&veil);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.save();
+    painter.translate(where.Left - target.left(), double(where.Top - target.top()) + where.Height);
+    painter.scale(double(where.Width) / header.biWidth, -double(where.Height) / header.biHeight);
+    painter.drawImage(QPointF(0, 0), view);
+    painter.restore();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.setBrushOrigin(-target.left(), -target.top());
+    painter.fillRect(veil.rect(), QBrush(VeilPattern()));
+    painter.end();
+    QPainter(&FrameImage).drawImage(target.topLeft(), veil);
+}
+
+void CanvasWidget::SetFootprint(FootprintShape shape, double side)
+{
+    const QRect old = FootprintRect();
+    Footprint = shape;
+    FootprintAcross = side;
+    update(old.united(FootprintRect()));
+}
+
+QRect CanvasWidget::FootprintRect() const
+{
+    if (!PointerInside || FootprintAcross <= 0) return {};
+    const int half = static_cast<int>(std::ceil(FootprintAcross / 2)) + 2;
+    return QRect(QPoint(int(Pointer.x()) - half, int(Pointer.y()) - half), QSize(2 * half + 2, 2 * half + 2));
 }
 
 void CanvasWidget::ClearOverlay() { update(); }
@@ -86,6 +147,21 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         painter.drawLine(b.x(), a.y(), b.x(), b.y());  // SelRig
         painter.drawLine(a.x(), a.y(), a.x(), b.y());  // SelLef
     }
+    if (PointerInside && FootprintAcross > 0) {
+        // Two outlines, dark inside light, so the footprint shows on any colour.
+        const QRectF box(Pointer.x() + 0.5 - FootprintAcross / 2, Pointer.y() + 0.5 - FootprintAcross / 2,
+                         FootprintAcross, FootprintAcross);
+        painter.setRenderHint(QPainter::Antialiasing, Footprint == FootprintShape::Circle);
+        painter.setBrush(Qt::NoBrush);
+        for (const auto& [colour, grow] : {std::pair{QColor(255, 255, 255), 1.0}, std::pair{QColor(0, 0, 0), 0.0}}) {
+            painter.setPen(QPen(colour, 1));
+            const QRectF ring = box.adjusted(-grow, -grow, grow, grow);
+            if (Footprint == FootprintShape::Circle)
+                painter.drawEllipse(ring);
+            else
+                painter.drawRect(ring);
+        }
+    }
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event)
@@ -115,10 +191,36 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (FootprintAcross > 0) {
+        const QRect old = FootprintRect();
+        Pointer = event->position();
+        PointerInside = true;
+        update(old.united(FootprintRect()));
+    } else {
+        Pointer = event->position();
+        PointerInside = true;
+    }
     emit MouseMove(ButtonValue(event->buttons()), float(event->position().x()), float(event->position().y()));
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     emit MouseUp(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()));
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event)
+{
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    emit Wheel(event->angleDelta().x(), event->angleDelta().y(), keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
+               float(event->position().x()), float(event->position().y()));
+    event->accept();
+}
+
+void CanvasWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    const QRect old = FootprintRect();
+    PointerInside = false;
+    if (!old.isEmpty()) update(old);
+    emit PointerLeft();
 }

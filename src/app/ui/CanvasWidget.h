@@ -13,8 +13,23 @@ class CanvasWidget : public QWidget {
 public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
-    // Grey, then the grid drawn from its own memory, flipped upright, scaled with no smoothing.
+    // Grey, then the grid drawn from its own memory, flipped upright, scaled with no smoothing,
+    // then the selection overlay (when set) the same way.
     void ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where);
+    // The grid whose opacity marks the pixels left out of the selection, or none. It must
+    // live until it is replaced; the frames wrap its memory only while they are composed.
+    void SetOverlay(const PixelGrid* overlay) { Overlay = overlay; }
+    // The outline of the tool's footprint around the pointer: a circle or a square of side
+    // pixels across, or none (side 0).
+    enum class FootprintShape { Circle, Square };
+    void SetFootprint(FootprintShape shape, double side);
+    double FootprintSide() const { return FootprintAcross; }
+    // Where the pointer is over the canvas, if it is.
+    bool PointerOver(QPoint& point) const
+    {
+        point = Pointer.toPoint();
+        return PointerInside;
+    }
     // Erases anything drawn over the frame (the frame itself stays).
     void ClearOverlay();
     const QImage& Frame() const { return FrameImage; }
@@ -35,6 +50,9 @@ signals:
     void MouseDown(int button, float x, float y);
     void MouseMove(int buttons, float x, float y);
     void MouseUp(int button, float x, float y);
+    // Angles in eighths of a degree, as the window toolkit reports them.
+    void Wheel(int angleX, int angleY, bool ctrl, bool shift, float x, float y);
+    void PointerLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,8 +60,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    QRect FootprintRect() const;
+    void DrawOverlay(const BitmapHeader& header, const FramePlacement& where);
+
+    const PixelGrid* Overlay = nullptr;
+    FootprintShape Footprint = FootprintShape::Circle;
+    double FootprintAcross = 0;
+    QPointF Pointer{-1, -1};
+    bool PointerInside = false;
     QImage FrameImage;
     bool OutlineVisible = false;
     QPoint OutlineA, OutlineB;

@@ -9,6 +9,7 @@
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Toolbox.h"
+#include "tools/ViewControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,11 +50,14 @@ FrmMain::FrmMain()
     FilterFrame = new ProgressStrip(client);
     CreateToolPanels();
     CreateMenus();
+    CreateStatusBar();
 
     connect(FilterFrame->cmdCancelFilter, &QPushButton::clicked, this, [this] { State.CancelRequested = true; });
     connect(Back, &CanvasWidget::MouseDown, this, &FrmMain::Back_MouseDown);
     connect(Back, &CanvasWidget::MouseMove, this, &FrmMain::Back_MouseMove);
     connect(Back, &CanvasWidget::MouseUp, this, &FrmMain::Back_MouseUp);
+    connect(Back, &CanvasWidget::Wheel, this, &FrmMain::Back_Wheel);
+    connect(Back, &CanvasWidget::PointerLeft, this, &FrmMain::ShowViewStatus);
     connect(MainTools, &Toolbox::PointerClicked, this, &FrmMain::TLSelNone_Click);
     connect(MainTools, &Toolbox::ToolClicked, this, &FrmMain::Tool_Click);
     connect(MainTools, &Toolbox::PrimaryColorDoubleClicked, this, &FrmMain::PrimaryColor_DblClick);
@@ -95,10 +99,16 @@ void FrmMain::CreateMenus()
     edit->addSeparator();
     mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
 
+    QMenu* view = menuBar()->addMenu("View");
+    mnuFitWindow = add(view, "Fit in Window", "mnuFitWindow", &FrmMain::mnuFitWindow_Click,
+                       QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnuActualPixels = add(view, "Actual Pixels", "mnuActualPixels", &FrmMain::mnuActualPixels_Click,
+                          QKeySequence(Qt::CTRL | Qt::Key_1));
+
     mnuSelect = menuBar()->addMenu("Select");
     mnuSelect->setObjectName("mnuSelect");
     mnuSelInv = add(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
-    mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click);
+    mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
     mnuSelect->addSeparator();
     mnuLoadMask = add(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
     mnuSelect->setEnabled(false);
@@ -169,7 +179,6 @@ void FrmMain::ApplyThemeColors()
     SetThemeBackground(MainTools->ToolsTitle);
     for (QWidget* panel : {SprayFrame, FrameErase, FrameSel, static_cast<QWidget*>(FilterFrame)})
         if (panel) SetThemeBackground(panel);
-    SetThemeBackground(FilterFrame->ProgressStatus);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event)
@@ -186,6 +195,8 @@ void FrmMain::LayoutCanvas()
     // A minimised window may offer no room: keep the old size and still redraw.
     if (width > 0 && height > 0) Back->resize(width, height);
     Ui.DoEvents();
+    // A smaller window must not leave the picture out of sight.
+    KeepPictureInSight(State);
     ClearCanvas(State);
     Redraw(State);
 }

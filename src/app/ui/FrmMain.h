@@ -15,6 +15,7 @@ class FrmNewImageDialog;
 class FrmSplash;
 class ProgressStrip;
 class QAction;
+class QLabel;
 class QMenu;
 class Toolbox;
 
@@ -48,6 +49,10 @@ public:
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
     QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
     QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuAbout = nullptr;
+    QAction *mnuFitWindow = nullptr, *mnuActualPixels = nullptr;
+
+    // The status bar under the canvas: zoom, picture size, pointer position and colour.
+    QLabel *StatusZoom = nullptr, *StatusSize = nullptr, *StatusPosition = nullptr, *StatusColor = nullptr;
 
     // Windows created on first use (the filter list at start-up) and kept hidden after.
     FrmSplash* Splash = nullptr;
@@ -78,6 +83,14 @@ public:
     void mnuFilters_Click();
     void mnuFilterCreater_Click();
     void CreateFilterListWindow();  // at start-up: fill the list, keep the window hidden
+    // View
+    void mnuFitWindow_Click();
+    void mnuActualPixels_Click();
+    void Back_Wheel(int angleX, int angleY, bool ctrl, bool shift, float x, float y);
+    // Brings the status bar and the footprint outline up to date with the view and pointer.
+    void ShowViewStatus();
+    // Greys (or restores) the commands that must wait while a long loop runs.
+    void ShowBusy(bool busy);
     // Blending
     void mnuImgBlend_Click();
     // Window and Help
@@ -100,6 +113,10 @@ public:
     // True (and nothing else happens) while a long loop runs: such commands must wait.
     bool RefuseWhileBusy();
 
+signals:
+    // After the commands were greyed for a long loop (true) or restored after it.
+    void BusyShown(bool busy);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +125,7 @@ protected:
 
 private:
     void CreateMenus();
+    void CreateStatusBar();
     void LayoutCanvas();
     void SetSplashStatus(const QString& text);
 };

@@ -38,7 +38,7 @@ void FrmMain::CreateFilterListWindow()
 
 void FrmMain::mnuReuseFilter_Click()
 {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseMissingFilter(State, State.LastFilterIndex)) return;
     ApplyFilter(State, State.LastFilterIndex);
 }
 

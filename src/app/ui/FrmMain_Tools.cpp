@@ -38,21 +38,40 @@ void FrmMain::CreateToolPanels()
         SelectBrush(State, NextBrushNumber(State.BrushIndex));
         ShowCurrentBrush(*this);
     });
-    connect(spray->SSpraySize, &QScrollBar::valueChanged, this, [this](int value) { SetSpraySize(State, value); });
-    connect(eraser->SEraserSize, &QScrollBar::valueChanged, this, [this](int value) { State.EraserSize = value; });
+    connect(spray->SSpraySize, &QScrollBar::valueChanged, this, [this](int value) {
+        SetSpraySize(State, value);
+        ShowViewStatus();
+    });
+    connect(eraser->SEraserSize, &QScrollBar::valueChanged, this, [this](int value) {
+        State.EraserSize = value;
+        ShowViewStatus();
+    });
     connect(marking->SelCircleO, &QRadioButton::clicked, this, [this] { State.StampClears = true; });
     connect(marking->SelBoxO, &QRadioButton::clicked, this, [this] { State.StampClears = false; });
-    connect(marking->SelSize, &QScrollBar::valueChanged, this, [this](int value) { State.StampSize = value; });
+    connect(marking->SelSize, &QScrollBar::valueChanged, this, [this](int value) {
+        State.StampSize = value;
+        ShowViewStatus();
+    });
 }
 
-void FrmMain::TLSelNone_Click() { ChoosePointer(State); }
+void FrmMain::TLSelNone_Click()
+{
+    ChoosePointer(State);
+    ShowViewStatus();
+}
 
 void FrmMain::Tool_Click(int index)
 {
     ChooseTool(State, static_cast<int16_t>(index));
     if (index == ToolNumber::Spray) ShowCurrentBrush(*this);
+    ShowViewStatus();
 }
 
 void FrmMain::Back_MouseDown(int button, float x, float y) { CanvasMouseDown(State, button, x, y); }
-void FrmMain::Back_MouseMove(int buttons, float x, float y) { CanvasMouseMove(State, buttons, x, y); }
+
+void FrmMain::Back_MouseMove(int buttons, float x, float y)
+{
+    CanvasMouseMove(State, buttons, x, y);
+    ShowViewStatus();
+}
 void FrmMain::Back_MouseUp(int button, float x, float y) { CanvasMouseUp(State, button, x, y); }

@@ -1,5 +1,6 @@
 #include "app/ui/QtShell.h"
 
+#include "app/Busy.h"
 #include "app/PictureFormats.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/FrmMain.h"
@@ -29,7 +30,12 @@ void QtShell::ClearCanvas() { Window.Back->ClearOverlay(); }
 void QtShell::PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
 {
     Window.Back->ComposeFrame(grid, header, where);
+    Window.ShowViewStatus();
 }
+
+void QtShell::SetFrameOverlay(const PixelGrid* overlay) { Window.Back->SetOverlay(overlay); }
+
+void QtShell::ShowBusy(bool busy) { Window.ShowBusy(busy); }
 
 IntPoint QtShell::CanvasSize() const { return IntPoint{Window.Back->width(), Window.Back->height()}; }
 
@@ -56,11 +62,13 @@ int32_t QtShell::ProgressBarWidth() const { return Window.FilterFrame->ProgressB
 
 void QtShell::SetProgressWidth(int32_t width)
 {
-    Window.FilterFrame->ProgressStatus->resize(width, Window.FilterFrame->ProgressBar->height());
+    Window.FilterFrame->ShowProgress(width);
 }
 
 void QtShell::EnableCommand(Command command, bool enabled)
 {
+    Wanted[static_cast<int>(command)] = enabled;
+    enabled = enabled && !Window.State.Busy;
     switch (command) {
     case Command::Save: Window.mnuSave->setEnabled(enabled); break;
     case Command::SaveAs: Window.mnuSaveAs->setEnabled(enabled); break;
@@ -250,7 +258,8 @@ std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string
         decoding->Done.store(true);
     });
     AppState& state = Window.State;
-    const bool wasBusy = std::exchange(state.Busy, true);
+    const bool wasBusy = state.Busy;
+    SetBusy(state, true);
     const bool stripWasShown = Window.FilterFrame->isVisible();
     bool stripShown = false;
     state.CancelRequested = false;
@@ -265,7 +274,7 @@ std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string
         if (!decoding->Done.load() && !state.CancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (stripShown) ShowPanel(Panel::Progress, false);
-    state.Busy = wasBusy;
+    SetBusy(state, wasBusy);
     if (!decoding->Done.load()) {
         decoding->Cancel.store(true);
         CancelledDecodes.push_back(std::move(worker));

@@ -37,7 +37,11 @@ public:
     void ShowPanel(Panel panel, bool visible) override;
     int32_t ProgressBarWidth() const override;
     void SetProgressWidth(int32_t width) override;
+    void SetFrameOverlay(const PixelGrid* overlay) override;
     void EnableCommand(Command command, bool enabled) override;
+    void ShowBusy(bool busy) override;
+    // What the core last asked for a command; while a long loop runs it stays greyed anyway.
+    bool CommandWanted(Command command) const { return Wanted[static_cast<int>(command)]; }
     void SetCaption(const std::string& caption) override;
     MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                               MessageIcon icon) override;
@@ -55,4 +59,5 @@ private:
     // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
     // finishes on its own and is waited for only when the window goes.
     std::vector<std::thread> CancelledDecodes;
+    bool Wanted[4] = {false, false, false, false};
 };

@@ -48,6 +48,10 @@ FrmFilter::FrmFilter(QWidget* owner, AppState& state) : QWidget(owner), State(st
     connect(cmdRel, &QPushButton::clicked, this, &FrmFilter::cmdRel_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmFilter::cmdCancel_Click);
     BindDialogKeys(this, cmdApply, cmdCancel);
+    connect(FList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FList->setCurrentItem(item);
+        if (cmdApply->isEnabled()) cmdApply_Click();
+    });
     CentreOnScreen(this);
 }
 
@@ -70,6 +74,8 @@ void FrmFilter::cmdApply_Click()
         return;
     }
     const auto filterIndex = static_cast<int16_t>(FList->row(chosen.first()) + 1);
+    // The window stays open, so another entry can be chosen.
+    if (RefuseMissingFilter(State, filterIndex)) return;
     hide();
     State.Ui->DoEvents();
     ClearCanvas(State);
