@@ -50,7 +50,7 @@ MAIN="$WINDOW"
 # Filters > Filter Creater, then Preview; the window sits over the picture's middle, so
 # the checks look at the picture's left part.
 xdotool windowfocus --sync "$MAIN" 2>/dev/null || true
-xdotool mousemove 144 8 click 1
+xdotool mousemove 186 8 click 1
 sleep 0.5
 xdotool key Down Down Down Return
 wait_window "^Filter Creater$"

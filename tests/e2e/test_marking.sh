@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The marking tool: the canvas shows the selection view, a marking stroke takes a band out
+# The marking tool: a marking stroke takes a band out
 # of the selection, and a filter applied afterwards leaves that band as it was.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools_lib.sh"
@@ -8,12 +8,14 @@ open_white_picture
 
 choose_tool 5
 shot view
-# Everything is selected: the white picture's red channel shows as pure red.
-[ "$(pixel view $((PICTURE_X + 200)) $((PICTURE_Y + 150)))" = "255,0,0" ] || fail "no selection view"
+# Everything is selected: the white picture shows as it is.
+[ "$(colours_in view "16x16+$((PICTURE_X + 192))+$((PICTURE_Y + 142))")" = 1 ] || fail "a veil over a whole selection"
 
 drag_across 100 200 80
 shot marked
-[ "$(pixel marked $((PICTURE_X + 150)) $((PICTURE_Y + 80)))" = "0,0,0" ] || fail "the marked band is not black in the view"
+# The band left the selection, so stripes veil it; the selected rest shows as it is.
+[ "$(colours_in marked "8x8+$((PICTURE_X + 146))+$((PICTURE_Y + 76))")" -gt 1 ] || fail "the marked band is not veiled"
+[ "$(colours_in marked "16x16+$((PICTURE_X + 142))+$((PICTURE_Y + 142))")" = 1 ] || fail "the selected rest is veiled"
 
 # Filters > Filterlist, the first filter (Invert), Apply Filter.
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true

@@ -58,7 +58,7 @@ sleep 0.5
 shot reopened
 
 # The picture lies whole and upright on the canvas (right of the toolbox).
-BOX="$(convert "$ARTIFACTS/reopened.png" -crop 980x960+300+64 +repage -fill black -opaque 'rgb(128,128,128)' \
+BOX="$(convert "$ARTIFACTS/reopened.png" -crop 980x900+300+64 +repage -fill black -opaque 'rgb(128,128,128)' \
   -fill white +opaque black -format '%@' info:)"
 [[ "$BOX" =~ ^64x48\+([0-9]+)\+([0-9]+)$ ]] || fail "the picture is not shown whole: $BOX"
 PX="$((BASH_REMATCH[1] + 300))"

@@ -37,7 +37,7 @@ MAIN="$WINDOW"
 shot opened
 
 # The picture lies whole and upright on the canvas (right of the toolbox).
-BOX="$(convert "$ARTIFACTS/opened.png" -crop 980x960+300+64 +repage -fill black -opaque 'rgb(128,128,128)' \
+BOX="$(convert "$ARTIFACTS/opened.png" -crop 980x900+300+64 +repage -fill black -opaque 'rgb(128,128,128)' \
   -fill white +opaque black -format '%@' info:)"
 [[ "$BOX" =~ ^64x48\+([0-9]+)\+([0-9]+)$ ]] || fail "the picture is not shown whole: $BOX"
 PX="$((BASH_REMATCH[1] + 300))"
@@ -64,7 +64,7 @@ answer_file_dialog "Open" "$SECOND"
 wait_window "^Pictavo - second.png$"
 sleep 0.3
 shot second
-BOX="$(convert "$ARTIFACTS/second.png" -crop 980x960+300+64 +repage -fill black +opaque 'rgb(250,220,0)' -format '%@' info:)"
+BOX="$(convert "$ARTIFACTS/second.png" -crop 980x900+300+64 +repage -fill black +opaque 'rgb(250,220,0)' -format '%@' info:)"
 [[ "$BOX" =~ ^30x20\+ ]] || fail "the second picture is not shown whole: $BOX"
 
 # Exit (Ctrl+Q) ends the program at once.

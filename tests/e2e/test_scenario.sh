@@ -73,14 +73,14 @@ expect "the new picture's middle" "$(at created 200 150)" "255,255,255"
 
 # A double click on the primary colour box; the colour selector makes it red.
 xdotool mousemove $((TOOLBOX_X + 52)) $((TOOLBOX_Y + 196)) click --repeat 2 --delay 80 1
-wait_window "^Color Selector$"
+wait_window "^Color Selector - Primary Color$"
 SELECTOR="$WINDOW"
 type_into "$SELECTOR" 260 161 255
 type_into "$SELECTOR" 260 233 0
 type_into "$SELECTOR" 260 305 0
 shot color_selector
 click_in "$SELECTOR" 132 436
-wait_gone "^Color Selector$"
+wait_gone "^Color Selector - Primary Color$"
 shot red_chosen
 expect "the primary colour box" "$(pixel red_chosen $((TOOLBOX_X + 40)) $((TOOLBOX_Y + 180)))" "255,0,0"
 
@@ -106,7 +106,7 @@ shot undone
 expect "the stroke after Undo" "$(at undone 200 150)" "$STROKE"
 
 # Filters > Filter Creater (the third item): a filter of one's own, RedFlip.
-menu_item 144 3
+menu_item 186 3
 wait_window "^Filter Creater$"
 CREATOR="$WINDOW"
 type_into "$CREATOR" 260 50 RedFlip
@@ -144,9 +144,15 @@ sleep 1.5
 choose_tool 3  # back to the spray, which shows the picture again
 shot reused
 expect "outside the band after the second run" "$(at reused 200 60)" "255,255,0"
-expect "the band after the second run" "$(at reused 200 150)" "0,0,0"
-expect "the band's green left of the stroke" "$(at reused 62 150)" "0,255,0"
-expect "the band's green right of the stroke" "$(at reused 336 150)" "0,255,0"
+# Out of the selection, the band is seen through stripes; Select All (Ctrl+A) lifts them.
+[ "$(colours_in reused "8x8+$((PICTURE_X + 196))+$((PICTURE_Y + 146))")" -gt 1 ] || fail "the unselected band is not veiled"
+focus_main
+xdotool key ctrl+a
+sleep 0.5
+shot all_selected
+expect "the band after the second run" "$(at all_selected 200 150)" "0,0,0"
+expect "the band's green left of the stroke" "$(at all_selected 62 150)" "0,255,0"
+expect "the band's green right of the stroke" "$(at all_selected 336 150)" "0,255,0"
 
 # Blending Tools > Image Blender (Ctrl+I): a blue picture laid at strength 50 into a
 # region dragged from picture pixel (20, 200) to (120, 280); yellow under it turns grey.

@@ -34,6 +34,7 @@ struct DialogCase {
 QWidget* Shown(QWidget* dialog, QWidget* focus)
 {
     QApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
     focus->setFocus();
     return focus;
 }
@@ -103,7 +104,9 @@ TEST_P(DialogKeys, EnterPressesTheDefaultButton)
 {
     const auto [defaultPressed, cancelPressed] = Press(Qt::Key_Return);
     EXPECT_EQ(defaultPressed, 1);
-    if (std::string(GetParam().DefaultButton) != GetParam().CancelButton) EXPECT_EQ(cancelPressed, 0);
+    if (std::string(GetParam().DefaultButton) != GetParam().CancelButton) {
+        EXPECT_EQ(cancelPressed, 0);
+    }
 }
 
 TEST_P(DialogKeys, KeypadEnterPressesTheDefaultButtonToo)
@@ -115,7 +118,9 @@ TEST_P(DialogKeys, EscapePressesCancel)
 {
     const auto [defaultPressed, cancelPressed] = Press(Qt::Key_Escape);
     EXPECT_EQ(cancelPressed, 1);
-    if (std::string(GetParam().DefaultButton) != GetParam().CancelButton) EXPECT_EQ(defaultPressed, 0);
+    if (std::string(GetParam().DefaultButton) != GetParam().CancelButton) {
+        EXPECT_EQ(defaultPressed, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeys, ::testing::ValuesIn(Cases),
