@@ -30,6 +30,9 @@ struct NameCase {
     std::string Typed, Chosen, Written;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.Name; }
+
 struct WrittenNames : ::testing::TestWithParam<NameCase> {};
 
 TEST_P(WrittenNames, EndInAWrittenFormat)

@@ -180,6 +180,9 @@ struct UsageCase {
     std::vector<std::string> Args;  // after the program; {DIR} is the out folder
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.Name; }
+
 class BatchWrongUsage : public BatchRun, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(BatchWrongUsage, ExitsWithTwoAndWritesNothing)

@@ -15,6 +15,9 @@ struct HelpCase {
     std::string Mentions;  // a text the help must hold
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.Name; }
+
 class HelpOnStandardOutput : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpOnStandardOutput, ExitsWithZeroAndNothingOnStandardError)
@@ -52,6 +55,8 @@ struct WrongUsageCase {
     std::string Name;
     std::vector<std::string> Args;
 };
+
+void PrintTo(const WrongUsageCase& c, std::ostream* os) { *os << c.Name; }
 
 class WrongUsageOnStandardError : public ::testing::TestWithParam<WrongUsageCase> {};
 

@@ -162,6 +162,9 @@ struct ListRewrite {
     std::string After;  // the entry Noise.fil added
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const ListRewrite& c, std::ostream* os) { *os << c.Name; }
+
 struct RegisterFilterFileKeepsLines : ::testing::TestWithParam<ListRewrite> {};
 
 TEST_P(RegisterFilterFileKeepsLines, AddsOnlyTheEntry)

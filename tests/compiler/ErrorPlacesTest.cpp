@@ -19,6 +19,9 @@ struct WrongSource {
     const char* Reason;  // a part of the reason
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const WrongSource& c, std::ostream* os) { *os << c.Name; }
+
 std::string FiftyOneDeclarations()
 {
     std::string source;

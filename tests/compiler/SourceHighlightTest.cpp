@@ -36,6 +36,9 @@ struct LineCase {
     std::vector<Mark> Expected;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.Name; }
+
 class ClassifySourceLineTable : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ClassifySourceLineTable, MarksEachPiece)

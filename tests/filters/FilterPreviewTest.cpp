@@ -185,6 +185,9 @@ struct VisibleCase {
     PictureRect Expected;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.Name; }
+
 class VisiblePictureRectTable : public ShellFixture, public ::testing::WithParamInterface<VisibleCase> {};
 
 TEST_P(VisiblePictureRectTable, CoversWhatTheCanvasShows)

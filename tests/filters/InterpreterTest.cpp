@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 struct JumpCase {
+    const char* Name;
     float A, B;
     const char* Jump;
     bool Taken;
@@ -100,10 +101,16 @@ TEST_P(Jumps, FollowTheLastComparison)
 
 INSTANTIATE_TEST_SUITE_P(
     EqualGreaterSmaller, Jumps,
-    ::testing::Values(JumpCase{5, 5, "jeq", true}, JumpCase{5, 5, "jne", false}, JumpCase{5, 5, "jge", true},
-                      JumpCase{5, 5, "jse", true}, JumpCase{6, 5, "jeq", false}, JumpCase{6, 5, "jne", true},
-                      JumpCase{6, 5, "jge", true}, JumpCase{6, 5, "jse", false}, JumpCase{4, 5, "jeq", false},
-                      JumpCase{4, 5, "jne", true}, JumpCase{4, 5, "jge", false}, JumpCase{4, 5, "jse", true}));
+    ::testing::Values(JumpCase{"EqualJeqTaken", 5, 5, "jeq", true}, JumpCase{"EqualJneNotTaken", 5, 5, "jne", false},
+                      JumpCase{"EqualJgeTaken", 5, 5, "jge", true}, JumpCase{"EqualJseTaken", 5, 5, "jse", true},
+                      JumpCase{"GreaterJeqNotTaken", 6, 5, "jeq", false},
+                      JumpCase{"GreaterJneTaken", 6, 5, "jne", true}, JumpCase{"GreaterJgeTaken", 6, 5, "jge", true},
+                      JumpCase{"GreaterJseNotTaken", 6, 5, "jse", false},
+                      JumpCase{"SmallerJeqNotTaken", 4, 5, "jeq", false},
+                      JumpCase{"SmallerJneTaken", 4, 5, "jne", true},
+                      JumpCase{"SmallerJgeNotTaken", 4, 5, "jge", false},
+                      JumpCase{"SmallerJseTaken", 4, 5, "jse", true}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.Name); });
 
 TEST(CompareValues, GivesTheFlagBits)
 {

@@ -5,7 +5,8 @@
 namespace {
 
 struct MixCase {
-    const char* Name;
+    const char* Name;  // the test's name
+    const char* Says;
     int32_t Percent;
     float Weight;
     uint8_t Old, Src;
@@ -13,13 +14,16 @@ struct MixCase {
     uint8_t ExpectedAlpha;  // the blend picture's alpha 125 is mixed in like a colour
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.Name; }
+
 const MixCase MixCases[] = {
-    {"strength 0 keeps the pixel", 0, 1.0f, 200, 10, 200, 200},
-    {"strength 100 takes the blend pixel", 100, 1.0f, 200, 10, 10, 125},
-    {"50 % of black over white is 127.5, half to even", 50, 1.0f, 255, 0, 128, 190},
-    {"weight 0.5 at strength 100 moves halfway", 100, 0.5f, 200, 100, 150, 162},
-    {"weight 0.5 at strength 50 moves a quarter", 50, 0.5f, 0, 200, 50, 31},
-    {"weight 0 never changes", 100, 0.0f, 200, 10, 200, 200},
+    {"StrengthZeroKeepsThePixel", "strength 0 keeps the pixel", 0, 1.0f, 200, 10, 200, 200},
+    {"StrengthHundredTakesTheBlendPixel", "strength 100 takes the blend pixel", 100, 1.0f, 200, 10, 10, 125},
+    {"HalfBlackOverWhiteRoundsHalfToEven", "50 % of black over white is 127.5, half to even", 50, 1.0f, 255, 0, 128, 190},
+    {"HalfWeightAtFullStrengthMovesHalfway", "weight 0.5 at strength 100 moves halfway", 100, 0.5f, 200, 100, 150, 162},
+    {"HalfWeightAtHalfStrengthMovesAQuarter", "weight 0.5 at strength 50 moves a quarter", 50, 0.5f, 0, 200, 50, 31},
+    {"WeightZeroNeverChanges", "weight 0 never changes", 100, 0.0f, 200, 10, 200, 200},
 };
 
 struct BlendMix : BlendFixture, ::testing::WithParamInterface<MixCase> {};
@@ -40,11 +44,12 @@ TEST_P(BlendMix, MixesEveryChannelByWeightTimesStrength)
         for (int32_t x = 0; x <= 1; ++x)
             for (int32_t y = 0; y <= 1; ++y)
                 EXPECT_EQ(State.ImagePixels(x, y), (ColorQuad{c.Expected, c.Expected, c.Expected, c.ExpectedAlpha}))
-                    << c.Name << (region ? " (region)" : " (whole)") << " at " << x << "," << y;
+                    << c.Says << (region ? " (region)" : " (whole)") << " at " << x << "," << y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlendMix, ::testing::ValuesIn(MixCases));
+INSTANTIATE_TEST_SUITE_P(Cases, BlendMix, ::testing::ValuesIn(MixCases),
+                         [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.Name); });
 
 TEST(MixBlendPixel, StrengthHundredGivesTheBlendColoursAndAlpha125)
 {

@@ -31,6 +31,9 @@ struct DirectionCase {
     Source At22, At52, At25, At55;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.Name; }
+
 // Whichever corner the drag starts at, the blend picture lies upright and unmirrored: its
 // first column on the left, its bottom row at the bottom.
 const DirectionCase Directions[] = {

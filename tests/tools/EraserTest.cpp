@@ -11,9 +11,13 @@ struct Eraser : DocumentFixture {
 };
 
 struct EraseCase {
+    const char* Name;
     int32_t Size, C, G;
     int32_t Left, Right, Bottom, Top;
 };
+
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.Name; }
 
 class EraserGeometry : public Eraser, public ::testing::WithParamInterface<EraseCase> {};
 
@@ -34,10 +38,11 @@ TEST_P(EraserGeometry, WipesItsSquare)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EraserGeometry,
-                         ::testing::Values(EraseCase{4, 400, 300, 369, 432, 269, 332},  // the default, 64 x 64
-                                           EraseCase{1, 400, 300, 393, 408, 293, 308},
-                                           EraseCase{6, 400, 300, 353, 448, 253, 348},
-                                           EraseCase{2, 3, 598, 0, 19, 583, 599}));  // cut at the edges
+                         ::testing::Values(EraseCase{"DefaultSize4Is64Square", 4, 400, 300, 369, 432, 269, 332},
+                                           EraseCase{"Size1Is16Square", 1, 400, 300, 393, 408, 293, 308},
+                                           EraseCase{"Size6Is96Square", 6, 400, 300, 353, 448, 253, 348},
+                                           EraseCase{"CutAtTheEdges", 2, 3, 598, 0, 19, 583, 599}),
+                         [](const ::testing::TestParamInfo<EraseCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Eraser, WeightGivesGreyAndZeroWeightIsLeftAlone)
 {

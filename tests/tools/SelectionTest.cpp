@@ -39,6 +39,13 @@ struct MarkCase {
     std::vector<int32_t> Columns, Rows;
 };
 
+// "Size4At400x300": the test's name, and how gtest prints the case in listings and failures.
+std::string CaseName(const MarkCase& t)
+{
+    return "Size" + std::to_string(t.Size) + "At" + std::to_string(t.C) + "x" + std::to_string(t.G);
+}
+void PrintTo(const MarkCase& t, std::ostream* os) { *os << CaseName(t); }
+
 class MarkingGeometry : public Marking, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkingGeometry, ClearsItsSquare)
@@ -61,10 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{2, 400, 300, Span(399, 402), Span(299, 302)},
                       MarkCase{16, 400, 300, Span(273, 528), Span(173, 428)},
                       MarkCase{4, 2, 597, Span(0, 10), Span(590, 599)}),
-    [](const ::testing::TestParamInfo<MarkCase>& info) {
-        const MarkCase& t = info.param;
-        return "Size" + std::to_string(t.Size) + "At" + std::to_string(t.C) + "x" + std::to_string(t.G);
-    });
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return CaseName(info.param); });
 
 TEST_F(Marking, SelectingStampWritesOneWhateverWasThere)
 {

@@ -34,6 +34,14 @@ struct StampCase {
     int64_t Count;
 };
 
+// "Size64At400x300": the test's name, and how gtest prints the case in listings and failures.
+std::string CaseName(const StampCase& t)
+{
+    auto number = [](int32_t v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
+    return "Size" + std::to_string(t.Size) + "At" + number(t.C) + "x" + number(t.G);
+}
+void PrintTo(const StampCase& t, std::ostream* os) { *os << CaseName(t); }
+
 class SprayGeometry : public Spray, public ::testing::WithParamInterface<StampCase> {};
 
 TEST_P(SprayGeometry, CoversTheExpectedPixels)
@@ -71,11 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // wholly outside
         StampCase{64, -40, 300, 0, 0, 0, 0, 0},
         StampCase{64, 400, 700, 0, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<StampCase>& info) {
-        const StampCase& t = info.param;
-        auto number = [](int32_t v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); };
-        return "Size" + std::to_string(t.Size) + "At" + number(t.C) + "x" + number(t.G);
-    });
+    [](const ::testing::TestParamInfo<StampCase>& info) { return CaseName(info.param); });
 
 TEST_F(Spray, BrushCellLandsUprightAtItsPixel)
 {

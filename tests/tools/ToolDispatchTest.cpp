@@ -94,9 +94,13 @@ TEST_F(Dispatch, EveryPressAndDragRedrawsOnce)
 }
 
 struct StrokeCase {
+    const char* Name;
     int16_t Tool;
     bool ChangesPixels;  // takes the snapshot on the press, marks unsaved on the release
 };
+
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const StrokeCase& c, std::ostream* os) { *os << c.Name; }
 
 class StrokeBookkeeping : public Dispatch, public ::testing::WithParamInterface<StrokeCase> {};
 
@@ -110,10 +114,13 @@ TEST_P(StrokeBookkeeping, OnlyPaintingToolsTakeSnapshotsAndMarkChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, StrokeBookkeeping,
-                         ::testing::Values(StrokeCase{ToolNumber::ZoomIn, false}, StrokeCase{ToolNumber::ZoomOut, false},
-                                           StrokeCase{ToolNumber::Move, false}, StrokeCase{ToolNumber::Spray, true},
-                                           StrokeCase{ToolNumber::Eraser, true},
-                                           StrokeCase{ToolNumber::Marking, false}));
+                         ::testing::Values(StrokeCase{"ZoomIn", ToolNumber::ZoomIn, false},
+                                           StrokeCase{"ZoomOut", ToolNumber::ZoomOut, false},
+                                           StrokeCase{"Move", ToolNumber::Move, false},
+                                           StrokeCase{"Spray", ToolNumber::Spray, true},
+                                           StrokeCase{"Eraser", ToolNumber::Eraser, true},
+                                           StrokeCase{"Marking", ToolNumber::Marking, false}),
+                         [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Dispatch, SnapshotHoldsThePictureBeforeThePress)
 {
@@ -269,11 +276,14 @@ TEST_F(Dispatch, StrokesWaitWhileALongLoopRuns)
 }
 
 struct ChooseToolCase {
+    const char* Name;
     int16_t Tool;
     bool ImageLoaded;
     std::optional<Panel> Shown;
     int Frames;  // redraws
 };
+
+void PrintTo(const ChooseToolCase& c, std::ostream* os) { *os << c.Name; }
 
 class ChoosingTools : public ShellFixture, public ::testing::WithParamInterface<ChooseToolCase> {};
 
@@ -296,12 +306,13 @@ TEST_P(ChoosingTools, HidesThePanelsThenShowsItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ChoosingTools,
-    ::testing::Values(ChooseToolCase{ToolNumber::ZoomIn, true, std::nullopt, 0},
-                      ChooseToolCase{ToolNumber::Move, true, std::nullopt, 0},
-                      ChooseToolCase{ToolNumber::Spray, true, Panel::Spray, 1},
-                      ChooseToolCase{ToolNumber::Eraser, true, Panel::Erase, 1},
-                      ChooseToolCase{ToolNumber::Marking, true, Panel::Marking, 1},
-                      ChooseToolCase{ToolNumber::Marking, false, std::nullopt, 0}));
+    ::testing::Values(ChooseToolCase{"ZoomIn", ToolNumber::ZoomIn, true, std::nullopt, 0},
+                      ChooseToolCase{"Move", ToolNumber::Move, true, std::nullopt, 0},
+                      ChooseToolCase{"Spray", ToolNumber::Spray, true, Panel::Spray, 1},
+                      ChooseToolCase{"Eraser", ToolNumber::Eraser, true, Panel::Erase, 1},
+                      ChooseToolCase{"Marking", ToolNumber::Marking, true, Panel::Marking, 1},
+                      ChooseToolCase{"MarkingWithoutAPicture", ToolNumber::Marking, false, std::nullopt, 0}),
+    [](const ::testing::TestParamInfo<ChooseToolCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Dispatch, SprayToolAlwaysStartsWithBrushOne)
 {

@@ -31,6 +31,9 @@ struct DialogCase {
     const char* CancelButton;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
+
 QWidget* Shown(QWidget* dialog, QWidget* focus)
 {
     QApplication::processEvents();

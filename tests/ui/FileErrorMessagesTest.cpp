@@ -25,6 +25,9 @@ struct FileErrorCase {
     QString Title;
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const FileErrorCase& c, std::ostream* os) { *os << c.Name; }
+
 struct FileErrorMessages : MainWindowFixture, ::testing::WithParamInterface<FileErrorCase> {
     FileErrorMessages() { Start(); }
 
