@@ -2,22 +2,10 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/NeighbourReads.h"
+#include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
 
 namespace {
-
-// The 21 predefined names and their registers, in the order they are bound.
-struct PredefinedName {
-    int Register;
-    const char* Name;
-};
-constexpr PredefinedName PredefinedNames[] = {
-    {1, "alpha"},         {2, "red"},           {3, "green"},    {4, "blue"},    {6, "rand1"},
-    {7, "rand2"},         {8, "rand3"},         {9, "picturewidth"}, {10, "pictureheight"},
-    {11, "prialpha"},     {12, "prired"},       {13, "prigreen"}, {14, "priblue"}, {15, "secalpha"},
-    {16, "secred"},       {17, "secgreen"},     {18, "secblue"}, {19, "cx"},     {20, "cy"},
-    {21, "pi"},           {22, "degtorad"},
-};
 
 // The declarations part: the names between the leading "var" and "main(){", separated by ";".
 MappedText DeclarationsPart(const MappedText& text)

@@ -1,7 +1,8 @@
 #pragma once
 #include <string_view>
 
-// The names every filter can read and assign, with the register each one denotes.
+// The names every filter can read and assign, with the register each one denotes: the one
+// table that binding fills its name table from and the source highlighter colours by.
 struct PredefinedName {
     int Register;
     const char* Name;
