@@ -9,7 +9,6 @@
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
-#include "filters/StripRunner.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,6 @@
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
-#include "filters/StripRunner.h"
 
 #include <algorithm>
 #include <array>

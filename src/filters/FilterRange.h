@@ -5,6 +5,7 @@
 #include "filters/FilterRunState.h"
 #include "filters/ProgramAnalysis.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct FilterInputs {
     ColorQuad Secondary;      // r15..r18
     uint64_t RandomKey = 0;   // rand1..rand3 (FilterRandom.h)
 };
+
+// The registers every pixel starts from, as PrepareRegisters sets them; those that differ
+// from pixel to pixel (r1..r4, r6..r8, r19, r20) are left 0.
+std::array<float, 100> StartingRegisters(const FilterInputs& inputs);
 
 // The pixels a run covers, bounds inclusive. Their documented order is column by column
 // from Left, each column from Bottom up; pixel k of the order is column k / rows, row
