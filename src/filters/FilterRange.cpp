@@ -3,7 +3,7 @@
 #include "filters/FilterRandom.h"
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
-#include "filters/StripRunner.h"
+#include "filters/BatchedRange.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "filters/StripRunner.h"
+#include "filters/BatchedRange.h"
 
 #include "filters/FilterRandom.h"
 #include "filters/Interpreter.h"
