@@ -118,6 +118,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};
 
     SetBusy(state, true);
+    run.Running = true;
     const GridIdentity identity = IdentityOf(state);
     const int32_t width = state.ImageWidth;
     const int64_t total = rect.Count(), rows = rect.Rows();
@@ -148,6 +149,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
         }
     }
 
+    run.Running = false;
     SetBusy(state, false);
     // Filtered pixels are a change the save question must know about.
     if (changed) state.ImageSaved = false;

@@ -49,4 +49,7 @@ struct FilterRunState {
     int64_t ChunkPixels = 0;
     // Runs every program on the scalar interpreter, the reference the batched path is held to.
     bool ScalarOnly = false;
+    // True while ApplyFilter's loop runs (and yields); the undo snapshot then holds the
+    // picture as it was before the run.
+    bool Running = false;
 };

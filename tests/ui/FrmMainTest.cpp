@@ -155,10 +155,23 @@ TEST_F(Quitting, ASavedDocumentClosesWithoutAQuestion)
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(Quitting, ClosingDuringARunCancelsItFirst)
+// A long loop paused in a yield: the question comes before anything stops it.
+TEST_F(Quitting, ClosingDuringALoopAsksFirstAndCancelLeavesTheLoopGoing)
 {
     Window.State.Busy = true;
+    Answers = {MessageAnswer::Cancel};
     EXPECT_FALSE(Close());
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_FALSE(Window.State.CancelRequested);
+    Window.State.Busy = false;
+}
+
+TEST_F(Quitting, ClosingDuringALoopAnsweredNoStopsTheLoopBeforeTheWindowGoes)
+{
+    Window.State.Busy = true;
+    Answers = {MessageAnswer::No};
+    EXPECT_FALSE(Close());  // the window closes once the loop has ended
+    EXPECT_EQ(Messages.size(), 1u);
     EXPECT_TRUE(Window.State.CancelRequested);
     Window.State.Busy = false;
 }

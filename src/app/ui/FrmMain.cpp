@@ -2,6 +2,7 @@
 
 #include "app/Document.h"
 #include "app/PictureFiles.h"
+#include "app/Undo.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/FrmAbout.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -209,22 +212,62 @@ bool FrmMain::RefuseWhileBusy()
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    if (State.Busy) {
-        // A running loop must end before its grids go away: cancel it, then close again.
-        State.CancelRequested = true;
+    // One question per close: a close asked for again while it is up, or while an answered
+    // close waits for a loop, changes nothing.
+    if (AskingToClose || PendingClose != CloseAfterLoop::None) {
         event->ignore();
-        QTimer::singleShot(50, this, &QWidget::close);
         return;
     }
-    if (!AskToSaveChanges(State)) {
+    if (State.Busy) {
+        // A loop is paused in a yield below this handler and its grids must outlive it. The
+        // question comes first and touches nothing of the loop: Cancel lets it go on as if
+        // nothing happened; Yes and No stop it, and the close goes on once it has ended. A
+        // filter run counts as not made: Yes saves the picture as it was before the run.
         event->ignore();
+        AskingToClose = true;
+        const bool asks = !State.ImageTitle.empty() && !State.ImageSaved;
+        const MessageAnswer answer = asks ? ShowSaveQuestion(State) : MessageAnswer::No;
+        AskingToClose = false;
+        if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) return;
+        PendingClose = answer == MessageAnswer::Yes ? CloseAfterLoop::Save : CloseAfterLoop::Discard;
+        TakeBackRun = answer == MessageAnswer::Yes && State.FilterRun.Running;
+        State.CancelRequested = true;
+        QTimer::singleShot(0, this, &FrmMain::FinishPendingClose);
         return;
+    }
+    if (!CloseAnswered) {
+        AskingToClose = true;
+        const bool confirmed = AskToSaveChanges(State);
+        AskingToClose = false;
+        if (!confirmed) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     // The dialogs are the main window's own and go with it; the splash is not.
     delete Splash;
     Splash = nullptr;
     QApplication::quit();
+}
+
+void FrmMain::FinishPendingClose()
+{
+    if (State.Busy) {
+        QTimer::singleShot(10, this, &FrmMain::FinishPendingClose);
+        return;
+    }
+    const CloseAfterLoop pending = std::exchange(PendingClose, CloseAfterLoop::None);
+    if (pending == CloseAfterLoop::None) return;
+    if (pending == CloseAfterLoop::Save) {
+        // The stopped run is taken back as Undo would; a save that does not happen leaves
+        // the program open with that picture, never a half-filtered one.
+        if (std::exchange(TakeBackRun, false)) RestoreUndoSnapshot(State);
+        if (!State.ImageTitle.empty() && !State.ImageSaved && !SaveCommand(State)) return;
+    }
+    CloseAnswered = true;
+    close();
+    CloseAnswered = false;
 }
 
 void FrmMain::mnuExit_Click() { close(); }

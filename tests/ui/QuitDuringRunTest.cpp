@@ -1,0 +1,150 @@
+// Quitting while a filter run yields: the save question comes first, with the run paused
+// as it was; Cancel lets the run go on, Yes and No stop it and then quit as usual, Yes
+// saving the picture as it was before the run.
+#include "MainWindowFixture.h"
+
+#include "app/PictureFiles.h"
+#include "app/TextFiles.h"
+#include "app/ui/ProgressStrip.h"
+#include "filters/FilterDecoder.h"
+
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+const ColorQuad Grey{100, 100, 100, 125};
+const ColorQuad Inverted{155, 155, 155, 125};
+
+// A titled, unsaved 400 x 400 grey picture and the Invert filter as the one to reuse; the
+// run yields after every 4000 pixels, about 40 times.
+struct QuitDuringRun : MainWindowFixture {
+    QuitDuringRun()
+    {
+        Start();
+        AppState& s = Window.State;
+        std::string text;
+        EXPECT_TRUE(ReadTextFile(std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/Invert.fil", text));
+        FilterRecord invert;
+        DecodeFilterProgram(text, invert);
+        s.FilterTable = {invert};
+        s.FilterCount = 1;
+        s.LastFilterIndex = 1;
+        EXPECT_TRUE(CreateTitledPicture(s, "Sketch", 399, 399));
+        s.ImagePixels.Fill(Grey);
+        s.ImageSaved = false;
+        s.FilterRun.ChunkPixels = 4000;
+        s.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
+
+        // What the program looked like each time the save question was up.
+        const auto answer = Window.Ui.MessageHook;
+        Window.Ui.MessageHook = [this, answer](const std::string& text, const std::string& title, MessageButtons b) {
+            const AppState& state = Window.State;
+            AskedWhileRunning.push_back(state.Busy && !state.CancelRequested &&
+                                        state.ImagePixels(0, 0) == Inverted && state.ImagePixels(399, 399) == Grey);
+            if (WhileAsking) std::exchange(WhileAsking, nullptr)();
+            return answer(text, title, b);
+        };
+    }
+
+    // Runs the filter and closes the window once the run has yielded for the first time.
+    void CloseDuringTheRun()
+    {
+        QTimer::singleShot(0, &Window, [this] { Window.close(); });
+        Window.mnuReuseFilter->trigger();
+    }
+
+    // Lets the window finish what the answer set going: true once it has closed.
+    bool Closes(int withinMs = 5000) { return QTest::qWaitFor([this] { return !Window.isVisible(); }, withinMs); }
+
+    bool AllPixelsAre(const ColorQuad& colour) const
+    {
+        const AppState& s = Window.State;
+        for (int32_t x = 0; x <= s.ImageWidth; ++x)
+            for (int32_t y = 0; y <= s.ImageHeight; ++y)
+                if (s.ImagePixels(x, y) != colour) return false;
+        return true;
+    }
+
+    std::vector<bool> AskedWhileRunning;
+    std::function<void()> WhileAsking;  // done once, while the first question is up
+};
+
+TEST_F(QuitDuringRun, CancelAsksFirstAndTheRunGoesOnToTheEnd)
+{
+    Answers = {MessageAnswer::Cancel};
+    CloseDuringTheRun();
+    EXPECT_FALSE(Closes(300));
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    EXPECT_EQ(Messages[0].first, "Do You Wish to Save your Changes?");
+    EXPECT_TRUE(AllPixelsAre(Inverted));
+    EXPECT_FALSE(Window.State.Busy);
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+    EXPECT_TRUE(Window.State.UndoAvailable);
+}
+
+TEST_F(QuitDuringRun, NoStopsTheRunAndClosesWithoutAskingAgain)
+{
+    Answers = {MessageAnswer::No};
+    CloseDuringTheRun();
+    EXPECT_TRUE(Closes());
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    EXPECT_EQ(Window.State.ImagePixels(399, 399), Grey);  // stopped before the end
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+TEST_F(QuitDuringRun, YesStopsTheRunAndSavesThePictureAsItWasBeforeIt)
+{
+    const std::string target = PathOf("sketch.png");
+    Answers = {MessageAnswer::Yes};
+    Files = {FileChoice{target, "sketch.png"}};
+    CloseDuringTheRun();
+    EXPECT_TRUE(Closes());
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    const QImage saved(QString::fromStdString(target));
+    ASSERT_EQ(saved.size(), QSize(400, 400));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(0, 399), QPoint(399, 0), QPoint(399, 399), QPoint(200, 200)})
+        EXPECT_EQ(saved.pixel(p) & 0xffffff, qRgb(100, 100, 100) & 0xffffff) << p.x() << "," << p.y();
+}
+
+TEST_F(QuitDuringRun, YesWithoutASaveKeepsTheProgramWithThePictureAsBeforeTheRun)
+{
+    Answers = {MessageAnswer::Yes};  // and the Save As dialog is cancelled
+    CloseDuringTheRun();
+    EXPECT_FALSE(Closes(300));
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(AllPixelsAre(Grey));
+    EXPECT_FALSE(Window.State.ImageSaved);
+    EXPECT_FALSE(Window.State.Busy);
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+}
+
+TEST_F(QuitDuringRun, ASavedPictureClosesWithoutAQuestionAndTheRunStops)
+{
+    Window.State.ImageSaved = true;
+    CloseDuringTheRun();
+    EXPECT_TRUE(Closes());
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+TEST_F(QuitDuringRun, NoSecondRunNorSecondQuestionWhileTheQuestionIsUp)
+{
+    Answers = {MessageAnswer::Cancel};
+    WhileAsking = [this] {
+        Window.mnuReuseFilter->trigger();  // a second run would turn pixels back to grey
+        Window.close();
+        QApplication::processEvents();
+    };
+    CloseDuringTheRun();
+    EXPECT_FALSE(Closes(300));
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    EXPECT_TRUE(AllPixelsAre(Inverted));
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+}  // namespace
