@@ -3,7 +3,9 @@
 #include "compiler/CompileError.h"
 #include "compiler/TextRules.h"
 
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,7 +90,9 @@ MappedText SubstituteParameter(const MappedText& body, const std::string& parame
 }
 
 // Takes the definition that begins at index start out of the text and expands every call of it.
-void ExpandFunction(MappedText& text, size_t start)
+// The new text is built in scratch, whose storage is kept from one definition to the next:
+// a program grown near its bound would otherwise take fresh memory, page by page, for each.
+void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
 {
     const size_t open = text.find('{', start);
     if (open == npos) throw CompileError("text after the main block that is not a function definition", text, start);
@@ -126,7 +130,8 @@ void ExpandFunction(MappedText& text, size_t start)
     // One pass from left to right builds the new text: each call's expansion goes in front
     // of the statement that holds it, the call becomes r99. What is already built stands
     // for the text before the call, so a call is recognised exactly as in that text.
-    MappedText result;
+    MappedText& result = scratch;
+    result.clear();
     size_t statementStart = 0;  // in result, just after its last ";", "{" or "}"
     const auto append = [&](const MappedText& from, size_t at, size_t length) {
         const std::string_view part(from.Text().data() + at, length);
@@ -134,8 +139,15 @@ void ExpandFunction(MappedText& text, size_t start)
         if (delimiter != npos) statementStart = result.size() + delimiter + 1;
         result.append(from, at, length);
     };
+    // The text is full of the letters names begin with ("r02", "r99"): std::string::find
+    // compares at each of them, memmem looks for the whole name and is many times faster.
+    const auto findName = [&](size_t from) {
+        const std::string& chars = text.Text();
+        const void* found = ::memmem(chars.data() + from, chars.size() - from, name.data(), name.size());
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - chars.data()) : npos;
+    };
     size_t copied = 0;
-    for (size_t at; (at = text.find(name, copied)) != npos;) {
+    for (size_t at; (at = findName(copied)) != npos;) {
         append(text, copied, at - copied);
         const size_t end = at + name.size();
         if (!BeginsWord(result, result.size()) || end >= text.size() || text[end] != '(') {
@@ -166,7 +178,7 @@ void ExpandFunction(MappedText& text, size_t start)
     }
     if (copied == 0) return;
     append(text, copied, text.size() - copied);
-    text = std::move(result);
+    std::swap(text, result);
 }
 
 }  // namespace
@@ -254,12 +266,13 @@ MappedText ExpandIfsAndFunctions(const MappedText& bound)
     // Each one costs a pass over the whole text: thousands of functions over a program
     // grown near its bound would take minutes, so the passes have a budget too.
     size_t work = 0;
+    MappedText scratch;
     for (size_t end; (end = text.find("};")) != npos && text.size() - (end + 2) >= 2;) {
         if ((work += text.size()) > MaxExpansionWork)
             throw CompileError("the program is too large for its function calls to be expanded (" +
                                    std::to_string(text.size()) + " characters with functions still to expand)",
                                text, end + 2, 1);
-        ExpandFunction(text, end + 2);
+        ExpandFunction(text, end + 2, scratch);
     }
 
     if (text.compare(0, 7, "main(){") != 0)

@@ -75,6 +75,12 @@ public:
     MappedText& insert(size_t at, const MappedText& with);
     MappedText& insert(size_t at, std::string_view with);
     MappedText& erase(size_t at = 0, size_t length = npos);
+    // Empty, keeping the storage for the next text.
+    void clear()
+    {
+        Chars.clear();
+        Origins.clear();
+    }
     // Appends length characters of from, starting at at, with their offsets.
     MappedText& append(const MappedText& from, size_t at = 0, size_t length = npos);
     void push_back(char c, uint32_t origin)
