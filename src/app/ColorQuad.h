@@ -29,7 +29,11 @@ struct ViewPoint {
     friend bool operator==(const ViewPoint&, const ViewPoint&) = default;
 };
 
-// A 0x00BBGGRR colour as a picture's point reader gives it; -1 (outside) becomes white.
+// The alpha every pixel read from a picture file gets.
+inline constexpr uint8_t OpenedAlpha = 125;
+
+// A 0x00BBGGRR colour as a picture's point reader gives it, with OpenedAlpha; -1 (outside)
+// becomes white.
 ColorQuad ColorToQuad(int32_t color);
 
 inline constexpr ColorQuad TransparentWhite{255, 255, 255, 0};

@@ -10,7 +10,7 @@ ColorQuad ColorToQuad(int32_t color)
 {
     const auto bits = static_cast<uint32_t>(color);
     return ColorQuad{static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8),
-                     static_cast<uint8_t>(bits), 125};
+                     static_cast<uint8_t>(bits), OpenedAlpha};
 }
 
 BitmapHeader MakeBitmapHeader(int32_t w, int32_t h)

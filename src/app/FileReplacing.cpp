@@ -103,9 +103,12 @@ bool WriteAll(int fd, std::string_view content, std::string& error)
 
 // Everything between the temporary file's creation and its rename; the caller removes the
 // temporary file when this fails.
-bool FillTemporary(int fd, std::string_view content, const Target& target, std::string& error)
+bool FillTemporary(int fd, uint64_t size, const ContentMaker& make, const Target& target, std::string& error)
 {
-    if (!WriteAll(fd, content, error)) return false;
+    if (!make([&](std::string_view piece) { return WriteAll(fd, piece, error); })) {
+        if (error.empty()) error = "The content could not be made.";
+        return false;
+    }
     if (target.Exists) {
         // Only a privileged user may give the file away; anyone else keeps it as theirs.
         [[maybe_unused]] const int keptOwnOwner = ::fchown(fd, target.Info.st_uid, target.Info.st_gid);
@@ -124,8 +127,8 @@ bool FillTemporary(int fd, std::string_view content, const Target& target, std::
         error = Because("The written file cannot be checked", errno);
         return false;
     }
-    if (written.st_size < 0 || static_cast<uint64_t>(written.st_size) != content.size()) {
-        error = "Only " + std::to_string(written.st_size) + " of " + std::to_string(content.size()) +
+    if (written.st_size < 0 || static_cast<uint64_t>(written.st_size) != size) {
+        error = "Only " + std::to_string(written.st_size) + " of " + std::to_string(size) +
                 " bytes reached the disk.";
         return false;
     }
@@ -145,6 +148,11 @@ void FlushFolder(const fs::path& folder)
 
 bool WriteFileReplacing(const std::string& path, std::string_view content, std::string& error)
 {
+    return WriteFileReplacing(path, content.size(), [content](const PieceWriter& write) { return write(content); }, error);
+}
+
+bool WriteFileReplacing(const std::string& path, uint64_t size, const ContentMaker& make, std::string& error)
+{
     fs::path target(path);
     if (!FollowLinks(target, error)) return false;
     Target existing;
@@ -158,7 +166,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view content, std::
         error = Because("No file can be made in its folder", errno);
         return false;
     }
-    bool ok = FillTemporary(fd, content, existing, error);
+    bool ok = FillTemporary(fd, size, make, existing, error);
     if (::close(fd) != 0 && ok) {
         error = Because("Closing the file failed", errno);
         ok = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,3 +19,11 @@
 //
 // False with a reason the user can read (naming the cause, never the path) on failure.
 bool WriteFileReplacing(const std::string& path, std::string_view content, std::string& error);
+
+// The same for content made piece by piece, so that a large file is never held whole in
+// memory. `make` hands each piece to the writer it is given and returns false to give up
+// (the writer itself returns false once writing failed); `size` is the whole length, which
+// the written file is checked against.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+using ContentMaker = std::function<bool(const PieceWriter& write)>;
+bool WriteFileReplacing(const std::string& path, uint64_t size, const ContentMaker& make, std::string& error);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // A 2-D array with inclusive bounds given per grid, stored as one block, x fastest.
 // Row LowY is the bottom row: the block is a bottom-up bitmap.
 template <typename Cell>
@@ -29,6 +33,7 @@ public:
         const size_t count = static_cast<size_t>(columns * rows);
         Storage fresh(static_cast<Cell*>(std::calloc(count, sizeof(Cell))));
         if (!fresh) return false;
+        AskForLargePages(fresh.get(), count * sizeof(Cell));
         Cells = std::move(fresh);
         Count = count;
         LowX = lowX; HighX = highX; LowY = lowY; HighY = highY;
@@ -90,6 +95,18 @@ private:
     size_t Index(int32_t x, int32_t y) const
     {
         return static_cast<size_t>(int64_t{y - LowY} * Columns + (x - LowX));
+    }
+    // A large picture is touched page by page on its first pass; in 2 MB pages instead of
+    // 4 KB ones that costs hundreds of times fewer faults. Only a hint: it may be ignored.
+    static void AskForLargePages([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr uintptr_t Large = uintptr_t{1} << 21;
+        if (bytes < 2 * Large) return;
+        const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + Large - 1) & ~(Large - 1);
+        const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(Large - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
     }
     static_assert(std::is_trivially_copyable_v<Cell>);
     struct FreeCells {

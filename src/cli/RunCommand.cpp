@@ -8,6 +8,7 @@
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
+#include "imageio/PlainBitmap.h"
 #include "tools/Selection.h"
 
 #include <algorithm>
@@ -99,6 +100,31 @@ bool OpenDocument(AppState& state, Picture picture, const std::string& path)
     return true;
 }
 
+// A plain bitmap is read straight into the picture grid; any other picture through the
+// decoder and OpenDocument.
+bool OpenInput(AppState& state, CliShell& ui, const std::string& input, std::string& error)
+{
+    if (const std::optional<PlainBitmap> layout = PlainBitmapLayoutOf(input)) {
+        if (!ReplaceDocumentGrids(state, layout->Width - 1, layout->Height - 1)) {
+            error = "the picture is too large";
+            return false;
+        }
+        if (!ReadPlainBitmap(input, *layout, state.ImagePixels, OpenedAlpha, error)) return false;
+        state.ImageLoaded = true;
+        state.ImagePath = input;
+        state.ImageTitle = std::filesystem::path(input).filename().string();
+        PrepareImageHeader(state);
+        return true;
+    }
+    std::optional<Picture> picture = ui.LoadPicture(input, error);
+    if (!picture) return false;
+    if (!OpenDocument(state, std::move(*picture), input)) {
+        error = "the picture is too large";
+        return false;
+    }
+    return true;
+}
+
 // The mask as Load Selection Mask lays it: stretched by nearest lookup, upright, its red
 // channel as the weights. A picture one pixel wide or high takes the mask's first column
 // or row rather than dividing by zero.
@@ -144,10 +170,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
         return Fail(errors, "cannot read the program " + options.Program + ": " + error);
 
     std::string error;
-    std::optional<Picture> picture = ui.LoadPicture(input, error);
-    if (!picture) return Fail(errors, "cannot open " + input + ": " + error);
-    if (!OpenDocument(state, std::move(*picture), input)) return Fail(errors, "cannot open " + input + ": the picture is too large");
-    picture.reset();
+    if (!OpenInput(state, ui, input, error)) return Fail(errors, "cannot open " + input + ": " + error);
 
     // Without a mask every weight is 1, and no selection grid is filled to say so.
     const bool masked = !options.Mask.empty();

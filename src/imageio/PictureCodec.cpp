@@ -2,6 +2,7 @@
 
 #include "app/FileReplacing.h"
 #include "app/PictureFormats.h"
+#include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
 
 #include <QBuffer>
@@ -230,16 +231,16 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
         error = "There is no picture to save.";
         return false;
     }
+    const QString format = FormatForPath(path);
+    // Bitmaps are written row band by row band, with no upright copy or encoded file in memory.
+    if (format == "bmp") return WritePlainBitmap(grid, path, error);
     // The grid's memory is the RGB32 layout already; the alpha byte is ignored by RGB32
     // and a 24-bit copy drops it for good.
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
                       grid.Columns * 4, QImage::Format_RGB32);
-    const QString format = FormatForPath(path);
-    // One upright copy of the picture, not two: the bitmap writer turns RGB32 into 24-bit
-    // rows itself (and would convert anything else to RGB32 first); the others take RGB888,
-    // turned upright in place.
-    QImage upright = format == "bmp" ? view.mirrored(false, true) : view.convertToFormat(QImage::Format_RGB888);
-    if (format != "bmp") upright.mirror(false, true);
+    // One upright copy of the picture: RGB888, turned upright in place.
+    QImage upright = view.convertToFormat(QImage::Format_RGB888);
+    upright.mirror(false, true);
     if (upright.isNull()) {
         error = "There is not enough memory to save it.";
         return false;

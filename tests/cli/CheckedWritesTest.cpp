@@ -34,23 +34,27 @@ std::string SmallPicture(const TempFolder& folder, const std::string& name)
     return path;
 }
 
+// PNG goes through Qt's encoder, BMP row band by row band: both through the checked writer.
 TEST(CheckedWrites, RunOnAFullDiskFailsAndKeepsTheOldPicture)
 {
     SmallDisk disk;
     if (!disk.Mounted) GTEST_SKIP() << disk.Refusal;
     TempFolder scratch;
     const std::string good = SmallPicture(scratch, "good.bmp");
-    const std::string old = disk.File("old.png");
-    fs::copy_file(SmallPicture(scratch, "old.png"), old);
-    const std::string before = ReadWhole(old);
+    for (const std::string name : {"old.bmp", "old.png"}) fs::copy_file(SmallPicture(scratch, name), disk.File(name));
     disk.Fill();
 
-    const ToolResult result = RunTool({"run", Invert, good, old}, scratch.Path);
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_NE(result.Err.find("cannot write " + old), std::string::npos) << result.Err;
-    EXPECT_NE(result.Err.find("No space left on device"), std::string::npos) << result.Err;
-    EXPECT_EQ(ReadWhole(old), before);
-    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"filler", "old.png"}));
+    for (const std::string name : {"old.bmp", "old.png"}) {
+        SCOPED_TRACE(name);
+        const std::string old = disk.File(name);
+        const std::string before = ReadWhole(old);
+        const ToolResult result = RunTool({"run", Invert, good, old}, scratch.Path);
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_NE(result.Err.find("cannot write " + old), std::string::npos) << result.Err;
+        EXPECT_NE(result.Err.find("No space left on device"), std::string::npos) << result.Err;
+        EXPECT_EQ(ReadWhole(old), before);
+    }
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"filler", "old.bmp", "old.png"}));
 }
 
 // compile writes the .fil as picture saving writes a picture: through the same writer.
