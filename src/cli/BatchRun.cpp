@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/OutputFormat.h"
 #include "cli/RunPicture.h"
 
 #include "filters/FilterDecoder.h"
@@ -159,8 +160,13 @@ int BatchRunCommand(const std::vector<std::string>& args)
     options.Program = positional.front();
     positional.erase(positional.begin());
     if (!batch.Format.empty() && !WritesFormatOf("picture." + batch.Format)) {
-        std::cerr << "pictavo-filter: cannot write pictures of the format " << batch.Format << "\n";
-        return 2;
+        // A type that is read but not written is refused as a run's output name is; any
+        // other is a wrong option value.
+        const bool readOnly = !RefusedOutputName("picture." + batch.Format).empty();
+        std::cerr << "pictavo-filter: cannot write pictures of the format " << batch.Format
+                  << (readOnly ? " (they are read but not written)" : "") << "; write one of "
+                  << WritableExtensionsText() << "\n";
+        return readOnly ? 1 : 2;
     }
 
     // Checked once here rather than once for every picture.

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliShell.h"
+#include "cli/OutputFormat.h"
 #include "cli/RunPicture.h"
 
 #include "app/AppState.h"
@@ -149,6 +150,7 @@ int RunCommand(const std::vector<std::string>& args)
     std::vector<std::string> positional;
     if (!ParseRunOptions(args, options, positional) || positional.size() != 3) return UsageError();
     options.Program = positional[0];
+    if (const std::string refusal = RefusedOutputName(positional[2]); !refusal.empty()) return Fail(std::cerr, refusal);
     return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
 

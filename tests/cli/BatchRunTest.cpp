@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"FormatWithoutOutDir", {"{IN}", "{IN}", "--format", "png"}},
                       UsageCase{"EmptyFormat", {"{IN}", "--out-dir", "{DIR}", "--format", ""}},
                       UsageCase{"FormatWithAFolder", {"{IN}", "--out-dir", "{DIR}", "--format", "x/png"}},
-                      UsageCase{"FormatNobodyWrites", {"{IN}", "--out-dir", "{DIR}", "--format", "gif"}},
+                      UsageCase{"FormatNobodyKnows", {"{IN}", "--out-dir", "{DIR}", "--format", "xyz"}},
                       UsageCase{"BadSeed", {"{IN}", "--out-dir", "{DIR}", "--seed", "x"}}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
 
