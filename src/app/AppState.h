@@ -86,7 +86,3 @@ struct AppState {
     // commands that would replace the document or start another run are refused then.
     bool Busy = false;
 };
-
-// The program-state part of start-up: resets the state, loads the brush and filter
-// libraries; status receives each step's text before the step begins.
-void InitializeProgram(AppState& state, const std::function<void(const std::string&)>& status);

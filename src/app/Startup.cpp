@@ -1,4 +1,5 @@
-#include "app/AppState.h"
+#include "app/Startup.h"
+
 #include "filters/FilterLibrary.h"
 #include "tools/BrushLibrary.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/Document.h"
 #include "app/PictureFiles.h"
+#include "app/Startup.h"
 #include "app/Undo.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
