@@ -29,7 +29,7 @@ int32_t PreviewStep(float zoom)
     return std::max(1, static_cast<int32_t>(std::clamp(std::floor(1.0 / zoom), 1.0, 1e6)));
 }
 
-PictureRect VisiblePictureRect(const AppState& state)
+PixelRect VisiblePictureRect(const AppState& state)
 {
     if (!state.ImageLoaded || state.ImagePixels.Empty() || !(state.Zoom > 0) || !state.Ui) return {};
     const IntPoint canvas = state.Ui->CanvasSize();
@@ -37,7 +37,7 @@ PictureRect VisiblePictureRect(const AppState& state)
     const int32_t left = ImageScreenLeft(state), top = ImageScreenTop(state);
     // Column x covers canvas x from left + x * zoom; row y (from the bottom) is drawn at
     // canvas y from top + (ImageHeight - y) * zoom.
-    PictureRect rect;
+    PixelRect rect;
     rect.Left = std::max(0, FloorDiv(-left, zoom));
     rect.Right = std::min(state.ImageWidth, FloorDiv(canvas.x - left, zoom));
     rect.Bottom = std::max(0, state.ImageHeight - FloorDiv(canvas.y - top, zoom));
@@ -48,7 +48,7 @@ PictureRect VisiblePictureRect(const AppState& state)
 
 bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uint32_t seed, PreviewInput& input)
 {
-    const PictureRect area = VisiblePictureRect(state);
+    const PixelRect area = VisiblePictureRect(state);
     if (area.Empty() || state.SelectionMask.Empty()) return false;
     PreviewInput captured;
     captured.Area = area;
@@ -93,7 +93,7 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
 bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, PixelGrid& result,
                       const std::atomic<bool>& cancel)
 {
-    const PictureRect& area = input.Area;
+    const PixelRect& area = input.Area;
     const int32_t step = input.Step;
     const int32_t columns = input.Columns, rows = input.Rows;
     if (area.Empty() || step < 1 || columns != (area.Right - area.Left) / step + 1 ||

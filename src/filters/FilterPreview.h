@@ -1,16 +1,10 @@
 #pragma once
 #include "app/AppState.h"
+#include "app/PixelRect.h"
 #include "filters/FilterProgram.h"
 
 #include <atomic>
 #include <cstdint>
-
-// A rectangle of picture pixels, bounds included, y counted from the bottom row.
-struct PictureRect {
-    int32_t Left = 0, Bottom = 0, Right = -1, Top = -1;
-    bool Empty() const { return Right < Left || Top < Bottom; }
-    friend bool operator==(const PictureRect&, const PictureRect&) = default;
-};
 
 // What a preview run reads, copied from the document on the user-interface thread so that
 // the run can go on beside it while the document changes. The preview filters every
@@ -18,7 +12,7 @@ struct PictureRect {
 // (Area.Left + i * Step, Area.Bottom + j * Step); the grids below keep it at
 // (Area.Left + i, Area.Bottom + j), which at Step 1 is the pixel itself.
 struct PreviewInput {
-    PictureRect Area;
+    PixelRect Area;
     int32_t Step = 1;
     int32_t Columns = 0;  // samples across
     int32_t Rows = 0;     // samples up
@@ -37,7 +31,7 @@ struct PreviewInput {
 
 // The part of the picture the canvas shows at the current zoom and offset; empty without
 // a picture or when it lies wholly off the canvas.
-PictureRect VisiblePictureRect(const AppState& state);
+PixelRect VisiblePictureRect(const AppState& state);
 
 // How many picture pixels one canvas pixel stands for, as a whole step: 1 from zoom 1 up.
 int32_t PreviewStep(float zoom);

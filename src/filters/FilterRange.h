@@ -1,6 +1,7 @@
 #pragma once
 #include "app/ColorQuad.h"
 #include "app/PixelGrid.h"
+#include "app/PixelRect.h"
 #include "filters/FilterProgram.h"
 #include "filters/FilterRunState.h"
 #include "filters/ProgramAnalysis.h"
@@ -22,16 +23,6 @@ struct FilterInputs {
 // from pixel to pixel (r1..r4, r6..r8, r19, r20) are left 0.
 std::array<float, 100> StartingRegisters(const FilterInputs& inputs);
 
-// The pixels a run covers, bounds inclusive. Their documented order is column by column
-// from Left, each column from Bottom up; pixel k of the order is column k / rows, row
-// k % rows.
-struct PixelRect {
-    int32_t Left = 0, Bottom = 0, Right = -1, Top = -1;
-    int64_t Columns() const { return Right < Left ? 0 : int64_t{Right} - Left + 1; }
-    int64_t Rows() const { return Top < Bottom ? 0 : int64_t{Top} - Bottom + 1; }
-    int64_t Count() const { return Columns() * Rows(); }
-};
-
 // The grids of a run.
 //  Source: the unfiltered pixels, readable over the rect and as far around it as the
 //          program's pixel operands reach (SourcePixels with its 9-pixel zero border).
@@ -52,6 +43,9 @@ struct ReadyProgram {
 };
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source);
 
+// The pixels of a run's rect go in their documented order: column by column from Left, each
+// column from Bottom up; pixel k of the order is column k / rows, row k % rows.
+//
 // Runs pixels first .. last - 1 of rect's documented order, as ApplyFilter's loop does:
 // the result is exactly that of running them one after another in that order on the
 // scalar interpreter. compareFlags comes in as the flags the previous pixel left and goes

@@ -44,12 +44,12 @@ int32_t MarkingSideOf(const AppState& state)
     return s * s;
 }
 
-PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears)
+PixelRect MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears)
 {
     if (!HasSelection(state)) return {};
     const int32_t side = MarkingSideOf(state);
     const int32_t offset = StampOffset(side);
-    const PixelArea area{
+    const PixelRect area{
         static_cast<int32_t>(std::max<int64_t>(int64_t{c} + 1 - offset, 0)),
         static_cast<int32_t>(std::max<int64_t>(int64_t{g} + 1 - offset, 0)),
         static_cast<int32_t>(std::min<int64_t>(int64_t{c} + side - offset, state.ImageWidth)),
@@ -63,7 +63,7 @@ PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears)
 
 void MarkStamp(AppState& state, bool clears)
 {
-    const PixelArea area = MarkStampAt(state, CanvasToImageX(state, state.MousePos.x),
+    const PixelRect area = MarkStampAt(state, CanvasToImageX(state, state.MousePos.x),
                                        CanvasToImageY(state, state.MousePos.y), clears);
     BuildSelectionView(state, area);
 }
@@ -71,10 +71,10 @@ void MarkStamp(AppState& state, bool clears)
 void BuildSelectionView(AppState& state)
 {
     state.SelectionPartial = false;
-    BuildSelectionView(state, PixelArea{0, 0, state.ImageWidth, state.ImageHeight});
+    BuildSelectionView(state, PixelRect{0, 0, state.ImageWidth, state.ImageHeight});
 }
 
-void BuildSelectionView(AppState& state, const PixelArea& area)
+void BuildSelectionView(AppState& state, const PixelRect& area)
 {
     if (area.Empty() || !HasSelection(state) || !state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "app/PixelRect.h"
 
 inline constexpr int32_t MinimumStampSize = 1;
 inline constexpr int32_t MaximumStampSize = 16;
@@ -8,12 +9,6 @@ inline constexpr int32_t MaximumStampSize = 16;
 // grids are normally allocated together by ReplaceDocumentGrids, which this refills.
 void AllocateSelection(AppState& state, int32_t columns, int32_t rows);
 
-// A rectangle of picture pixels, bounds included; Left > Right means none.
-struct PixelArea {
-    int32_t Left = 0, Bottom = 0, Right = -1, Top = -1;
-    bool Empty() const { return Left > Right || Bottom > Top; }
-};
-
 // The side of the marking square: StampSize².
 int32_t MarkingSideOf(const AppState& state);
 
@@ -21,7 +16,7 @@ int32_t MarkingSideOf(const AppState& state);
 // brings the selection view up to date there.
 void MarkStamp(AppState& state, bool clears);
 // The same around picture pixel (c, g), without the view; the area it changed.
-PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
+PixelRect MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
 
 // DisplayPixels: the selection overlay, drawn over the picture whatever the tool. Each
 // pixel is a premultiplied white whose opacity is the share left out (255 x (1 - w)), so
@@ -29,7 +24,7 @@ PixelArea MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
 // whether any pixel is left out at all.
 void BuildSelectionView(AppState& state);
 // The same for one area only (after a marking stamp).
-void BuildSelectionView(AppState& state, const PixelArea& area);
+void BuildSelectionView(AppState& state, const PixelRect& area);
 
 // Select All and Select Inverse over the picture's own pixels.
 void SelectAll(AppState& state);

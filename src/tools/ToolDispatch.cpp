@@ -29,13 +29,13 @@ bool Stamps(int16_t tool)
 }
 
 // One stamp of the current tool around picture pixel (c, g); the marking tool widens area.
-void StampOnce(AppState& state, int32_t c, int32_t g, PixelArea& area)
+void StampOnce(AppState& state, int32_t c, int32_t g, PixelRect& area)
 {
     switch (state.CurrentTool) {
     case ToolNumber::Spray: SprayStampAt(state, c, g); break;
     case ToolNumber::Eraser: EraseStampAt(state, c, g); break;
     case ToolNumber::Marking: {
-        const PixelArea stamped = MarkStampAt(state, c, g, state.StampClears);
+        const PixelRect stamped = MarkStampAt(state, c, g, state.StampClears);
         if (stamped.Empty()) break;
         if (area.Empty()) {
             area = stamped;
@@ -198,7 +198,7 @@ void StampAlong(AppState& state, IntPoint from, IntPoint to)
     const double distance = std::hypot(c1 - c0, g1 - g0);
     // A pointer flung far outside the picture must not cost millions of stamps.
     const int64_t steps = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(distance / spacing)), 1, 100000);
-    PixelArea area;
+    PixelRect area;
     if (from == to) {
         StampOnce(state, RoundToInt(c1), RoundToInt(g1), area);
     } else {

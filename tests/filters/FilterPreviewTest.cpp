@@ -59,7 +59,7 @@ struct FilterPreviewTest : ShellFixture {
         return result;
     }
 
-    PictureRect Area;
+    PixelRect Area;
     int32_t Step = 0;
     bool Dense = false;
 };
@@ -94,7 +94,7 @@ TEST_P(ZoomedOut, EveryOtherPixelIsFilteredAsApplyFilterDoes)
     const PixelGrid applied = Applied(GetParam().first);
     EXPECT_EQ(Step, 2);
     EXPECT_EQ(Dense, GetParam().second);
-    EXPECT_EQ(Area, (PictureRect{0, 0, 60, 40}));
+    EXPECT_EQ(Area, (PixelRect{0, 0, 60, 40}));
     ASSERT_EQ(preview.Columns, 31);
     ASSERT_EQ(preview.Rows, 21);
     for (int32_t i = 0; i < preview.Columns; ++i)
@@ -182,7 +182,7 @@ struct VisibleCase {
     const char* Name;
     float Zoom;
     IntPoint Offset;
-    PictureRect Expected;
+    PixelRect Expected;
 };
 
 // gtest prints a case by its name in test listings and failures.

@@ -30,7 +30,7 @@ void RunJob(PreviewJob& job)
                     .mirrored(false, true);
     // The samples cover Step x Step pixels each, from the area's bottom-left corner; the
     // canvas counts rows from the picture's top.
-    const PictureRect& area = job.Input.Area;
+    const PixelRect& area = job.Input.Area;
     const double step = job.Input.Step;
     const double height = result.Rows * step;
     job.Area = QRectF(area.Left, job.Input.ImageHeight + 1 - area.Bottom - height, result.Columns * step, height);
