@@ -6,9 +6,9 @@ keeps (grey / 255) of the old colour, so black paints fully. Every shape is a fu
 of the cell position; the noisy ones use a fixed-seed generator, so running this again
 gives the same files byte for byte.
 
-    python3 tools/brushgen/brushgen.py [OUTPUT_FOLDER]
+    python3 scripts/brushgen.py [OUTPUT_FOLDER]
 
-OUTPUT_FOLDER defaults to resources/ beside this repository's tools/ folder; the pictures
+OUTPUT_FOLDER defaults to resources/ beside this repository's scripts/ folder; the pictures
 go into its Brushes/ folder and the list into its Brushes.ini. To add a brush, write a
 function returning an ink amount 0..1 for a cell and add it to BRUSHES (at most 16 are
 read by the program).
@@ -244,7 +244,7 @@ def write_bmp(path, ink):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "resources")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     folder = os.path.join(out, "Brushes")
     os.makedirs(folder, exist_ok=True)
     lines = []
