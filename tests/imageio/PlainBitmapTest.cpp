@@ -32,6 +32,9 @@ struct BmpShape {
     int64_t Cut = 0;  // bytes missing at the end
 };
 
+// gtest prints a case by its name in test listings and failures.
+void PrintTo(const BmpShape& s, std::ostream* os) { *os << s.Name; }
+
 // Rows bottom-up; pixel (x, row) has blue x*40+1, green row*50+2, red x+row+3.
 std::vector<uint8_t> MakeBmp(const BmpShape& shape)
 {
