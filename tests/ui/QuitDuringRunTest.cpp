@@ -8,7 +8,9 @@
 #include "app/ui/ProgressStrip.h"
 #include "filters/FilterDecoder.h"
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +146,32 @@ TEST_F(QuitDuringRun, NoSecondRunNorSecondQuestionWhileTheQuestionIsUp)
     EXPECT_FALSE(Closes(300));
     EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
     EXPECT_TRUE(AllPixelsAre(Inverted));
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+// The question as the program shows it, a modal box with an event loop of its own inside
+// the run's yield: the run waits under it and goes on after Cancel.
+TEST_F(QuitDuringRun, TheRealQuestionBoxHoldsTheRunAndCancelLetsItFinish)
+{
+    Window.Ui.MessageHook = nullptr;
+    QString asked;
+    bool heldWhileAsked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty()) return;
+        asked = box->text();
+        heldWhileAsked = Window.State.Busy && Window.State.ImagePixels(399, 399) == Grey;
+        box->button(QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    CloseDuringTheRun();
+    answer.stop();
+    EXPECT_EQ(asked, "Do You Wish to Save your Changes?");
+    EXPECT_TRUE(heldWhileAsked);
+    EXPECT_TRUE(AllPixelsAre(Inverted));
+    EXPECT_TRUE(Window.isVisible());
     EXPECT_FALSE(Window.State.Busy);
 }
 
