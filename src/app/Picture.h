@@ -10,6 +10,12 @@ struct Picture {
     int32_t Height = 0;
     std::vector<uint32_t> Colors;  // Width * Height, row 0 is the top row
 
+    // A decoded picture whose colours do not cover its size cannot be read safely.
+    bool IsWhole() const
+    {
+        return Width > 0 && Height > 0 && Colors.size() == static_cast<size_t>(int64_t{Width} * Height);
+    }
+
     // The point reader: -1 for any position outside the picture.
     int32_t PixelAt(int64_t x, int64_t y) const
     {

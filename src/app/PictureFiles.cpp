@@ -37,13 +37,6 @@ void ShowCaptionFor(AppState& state)
         UpdateCaption(state);
 }
 
-// A decoded picture whose colours do not cover its size cannot be read safely.
-bool IsWhole(const Picture& picture)
-{
-    return picture.Width > 0 && picture.Height > 0 &&
-           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
-}
-
 // Open's reading loop, column by column with the rows flipped, into a grid of the
 // picture's size. False when Cancel stopped it.
 bool ReadPicturePixels(AppState& state, const Picture& picture, PixelGrid& into)
@@ -152,7 +145,7 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
                                            SizeText(picture->Width, picture->Height) + ").");
         return false;
     }
-    if (!IsWhole(*picture)) {
+    if (!picture->IsWhole()) {
         ReportOpenFailure(state, path, "The picture's data is incomplete.");
         return false;
     }

@@ -23,12 +23,6 @@ void ReadBrush(AppState& state, const Picture& picture, BrushShape& brush)
     }
 }
 
-bool IsWhole(const Picture& picture)
-{
-    return picture.Width > 0 && picture.Height > 0 &&
-           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
-}
-
 }  // namespace
 
 std::vector<std::string> BrushEntries(const std::string& listText)
@@ -56,6 +50,6 @@ void LoadBrushLibrary(AppState& state)
         // Only the top-left corner is used: a file declaring a vast picture is not decoded.
         const std::optional<Picture> picture =
             state.Ui->LoadSmallPicture(state.ProgramFolder + "/Brushes/" + entries[n], MaxBrushPictureSide, error);
-        if (picture && IsWhole(*picture)) ReadBrush(state, *picture, state.BrushLibrary[n]);
+        if (picture && picture->IsWhole()) ReadBrush(state, *picture, state.BrushLibrary[n]);
     }
 }

@@ -14,12 +14,6 @@ constexpr const char* MaskDialogFilter = "Bitmap Files *.bmp |*.bmp|JPEG Images 
 // The event loop runs at the first pixel and after every this many.
 constexpr int64_t PixelsPerPause = 100;
 
-bool IsWhole(const Picture& picture)
-{
-    return picture.Width > 0 && picture.Height > 0 &&
-           picture.Colors.size() == static_cast<size_t>(int64_t{picture.Width} * picture.Height);
-}
-
 // Nearest mask index for a picture index (pictureLast above 0).
 int32_t MaskIndex(int32_t maskLast, int32_t pictureLast, int32_t index)
 {
@@ -87,7 +81,7 @@ void LoadSelectionMaskFile(AppState& state, const std::string& path)
 
     std::string error;
     std::optional<Picture> mask = ui.LoadPicture(path, error);
-    if (!mask || !IsWhole(*mask)) {
+    if (!mask || !mask->IsWhole()) {
         ui.ShowPanel(Panel::Progress, false);
         ui.ShowMessage("The selection mask could not be loaded:\n" + path + "\n\n" +
                            (error.empty() ? "The picture holds no pixels." : error),
