@@ -43,11 +43,9 @@ size_t FindWholeWordFrom(const std::string& text, const std::string& name, size_
 {
     if (name.empty()) return std::string::npos;
     for (size_t at; (at = text.find(name, from)) != std::string::npos; from = at + 1) {
-        const bool startsWord = at == 0 || IsDelimiter(text[at - 1]) ||
-                                (at >= 6 && text.compare(at - 6, 6, "return") == 0);
         const size_t end = at + name.size();
         const bool endsWord = end == text.size() || IsDelimiter(text[end]);
-        if (startsWord && endsWord) return at;
+        if (BeginsWord(text, at) && endsWord) return at;
     }
     return std::string::npos;
 }

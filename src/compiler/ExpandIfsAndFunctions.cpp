@@ -46,13 +46,6 @@ void LowerOneIf(MappedText& text, size_t at, int label)
     text.replace(at, brace + 1 - at, lowered);
 }
 
-// A name begins after a delimiter, at the start, or right after "return" (whose space the
-// normalisation took away: "return g(x)" reads "returng(x)").
-bool BeginsWord(const std::string& text, size_t at)
-{
-    return at == 0 || IsDelimiter(text[at - 1]) || (at >= 6 && text.compare(at - 6, 6, "return") == 0);
-}
-
 // A call: the name where a word begins, directly followed by "(".
 size_t FindCall(const std::string& text, const std::string& name, size_t from = 0)
 {

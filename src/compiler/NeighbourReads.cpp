@@ -12,14 +12,6 @@ constexpr size_t npos = std::string::npos;
 constexpr const char* ChannelNames[] = {"alpha", "red", "green", "blue"};
 constexpr char ChannelLetters[] = "argb";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// As the other passes read names: after a delimiter, at the start, or right after "return".
-bool BeginsWord(const std::string& text, size_t at)
-{
-    return at == 0 || IsDelimiter(text[at - 1]) || (at >= 6 && text.compare(at - 6, 6, "return") == 0);
-}
-
 // A definition header "r02(x){" where a definition can begin: right after a ";".
 bool DefinesFunction(const std::string& text, const std::string& reference)
 {

@@ -31,9 +31,12 @@ std::string RegisterReference(int number)
     return ref;
 }
 
-namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
+
+bool BeginsWord(std::string_view text, size_t at)
+{
+    return at == 0 || IsDelimiter(text[at - 1]) || (at >= 6 && text.compare(at - 6, 6, "return") == 0);
+}
 
 bool IsRegisterReference(std::string_view text)
 {

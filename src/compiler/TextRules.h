@@ -12,6 +12,10 @@ bool IsDelimiter(char c);
 bool IsDelimiterAt(std::string_view text, std::ptrdiff_t index);
 // True for a non-empty run of word characters.
 bool IsWord(std::string_view text);
+bool IsDigit(char c);
+// Whether a name can begin at index at: at the start, after a delimiter, or right after
+// "return" (whose space the normalisation took away: "return g(x)" reads "returng(x)").
+bool BeginsWord(std::string_view text, size_t at);
 
 // "r" and exactly two digits: r05, r40.
 std::string RegisterReference(int number);
