@@ -122,14 +122,3 @@ MappedText operator+(std::string_view head, const MappedText& tail)
     MappedText joined(std::string(head), tail.empty() ? MappedText::Nowhere : tail.Origin(0));
     return joined += tail;
 }
-
-MappedText ReplaceAll(MappedText text, std::string_view from, std::string_view to)
-{
-    if (from.empty()) return text;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}

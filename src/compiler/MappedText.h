@@ -108,5 +108,3 @@ private:
     std::vector<uint32_t> Origins;  // one for each character
 };
 
-// Every non-overlapping occurrence of from, left to right, replaced by to.
-MappedText ReplaceAll(MappedText text, std::string_view from, std::string_view to);

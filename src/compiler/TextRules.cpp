@@ -81,14 +81,3 @@ int CountOperations(std::string_view statement)
         if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') ++count;
     return count;
 }
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    if (from.empty()) return text;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}

@@ -30,5 +30,16 @@ std::string FormatSingle(float value);
 // The number of operator characters + - * / ^ in a statement.
 int CountOperations(std::string_view statement);
 
-// Every non-overlapping occurrence of from, left to right, replaced by to.
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+// Every non-overlapping occurrence of from, left to right, replaced by to: in a std::string,
+// or in a MappedText, which reads like one.
+template <typename Text>
+Text ReplaceAll(Text text, std::string_view from, std::string_view to)
+{
+    if (from.empty()) return text;
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}

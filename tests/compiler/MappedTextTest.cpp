@@ -1,4 +1,5 @@
 #include "compiler/MappedText.h"
+#include "compiler/TextRules.h"
 
 #include <gtest/gtest.h>
 
