@@ -2,13 +2,20 @@
 
 #include <string>
 
-const WritableFormat* WritableFormatFor(std::string_view path)
+std::string PictureExtension(std::string_view path)
 {
     const size_t dot = path.find_last_of("./");
-    if (dot == std::string_view::npos || path[dot] != '.') return nullptr;
+    if (dot == std::string_view::npos || path[dot] != '.') return {};
     std::string extension(path.substr(dot + 1));
     for (char& c : extension)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+const WritableFormat* WritableFormatFor(std::string_view path)
+{
+    const std::string extension = PictureExtension(path);
+    if (extension.empty()) return nullptr;
     for (const WritableFormat& format : WritablePictureFormats) {
         std::string_view rest = format.Extensions;
         while (!rest.empty()) {
@@ -18,6 +25,18 @@ const WritableFormat* WritableFormatFor(std::string_view path)
         }
     }
     return nullptr;
+}
+
+bool WritesAsPlainBitmap(std::string_view path)
+{
+    const WritableFormat* format = WritableFormatFor(path);
+    return !format || format->Writer == "bmp";
+}
+
+bool WritesFormatOf(std::string_view path)
+{
+    const std::string extension = PictureExtension(path);
+    return extension == "bmp" || extension == "dib" || !WritesAsPlainBitmap(path);
 }
 
 std::string WithWritableExtension(const std::string& path, std::string_view chosenExtension)

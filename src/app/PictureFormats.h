@@ -15,8 +15,19 @@ inline constexpr WritableFormat WritablePictureFormats[] = {
     {"tiff", "TIFF Images", "tif tiff"}, {"webp", "WebP Images", "webp"},
 };
 
+// The file name's extension in lower case, without the dot; "" when the name has none.
+std::string PictureExtension(std::string_view path);
+
 // The format whose extension ends path, in any case; nullptr for any other name.
 const WritableFormat* WritableFormatFor(std::string_view path);
+
+// True when a picture saved under this name is written as a 24-bit BMP: the name is a
+// bitmap's, or names no format that is written (those fall back to a bitmap).
+bool WritesAsPlainBitmap(std::string_view path);
+
+// True when saving writes the format the path's extension names (rather than falling back
+// to a bitmap under a name that promises another format).
+bool WritesFormatOf(std::string_view path);
 
 // The name itself when its extension names a writable format; otherwise the name with the
 // usual extension of the format chosen (named by any of its extensions, e.g. "png"; the

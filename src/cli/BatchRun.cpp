@@ -3,7 +3,7 @@
 #include "cli/RunPicture.h"
 
 #include "filters/FilterDecoder.h"
-#include "imageio/PictureCodec.h"
+#include "app/PictureFormats.h"
 
 #include <omp.h>
 #include <unistd.h>

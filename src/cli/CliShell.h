@@ -1,6 +1,8 @@
 #pragma once
+#include "app/PictureFormats.h"
 #include "app/Shell.h"
-#include "imageio/PictureCodec.h"
+#include "cli/PictureCodecs.h"
+#include "imageio/PlainBitmap.h"
 
 #include <ostream>
 #include <string>
@@ -8,7 +10,7 @@
 #include <unistd.h>
 
 // The command-line tool's Shell: no window and no dialogs. Pictures go through the picture
-// codecs, messages to the error stream, and while the progress strip is shown each yield
+// codecs (bitmaps are written without them), messages to the error stream, and while the progress strip is shown each yield
 // prints its percentage there, but only to a terminal (a log or a pipe gets no progress).
 class CliShell : public Shell {
 public:
@@ -55,15 +57,19 @@ public:
 
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override
     {
-        return DecodePictureFile(path, error);
+        return LoadSmallPicture(path, 0, error);
     }
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override
     {
-        return DecodePictureFile(path, error, DecodeOptions{maxSide});
+        const PictureCodecTable* codecs = LoadPictureCodecs(error);
+        if (!codecs) return std::nullopt;
+        return codecs->Decode(path, error, DecodeOptions{maxSide});
     }
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override
     {
-        return EncodePictureFile(grid, path, error);
+        if (WritesAsPlainBitmap(path)) return WritePlainBitmap(grid, path, error);
+        const PictureCodecTable* codecs = LoadPictureCodecs(error);
+        return codecs && codecs->Encode(grid, path, error);
     }
 
 private:

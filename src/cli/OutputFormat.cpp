@@ -1,11 +1,7 @@
 #include "cli/OutputFormat.h"
 
 #include "app/PictureFormats.h"
-#include "imageio/PictureCodec.h"
-
-#include <QByteArray>
-#include <QFileInfo>
-#include <QImageReader>
+#include "cli/PictureCodecs.h"
 
 std::string WritableExtensionsText()
 {
@@ -20,8 +16,13 @@ std::string WritableExtensionsText()
 std::string RefusedOutputName(const std::string& path)
 {
     if (WritesFormatOf(path)) return {};
-    const QByteArray suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
-    if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix)) return {};
-    return "cannot write " + path + ": pictures of the type " + suffix.toStdString() +
+    const std::string suffix = PictureExtension(path);
+    if (suffix.empty()) return {};
+    std::string error;
+    const PictureCodecTable* codecs = LoadPictureCodecs(error);
+    // Without the codecs nobody can tell whether the name promises another type.
+    if (!codecs) return "cannot write " + path + ": " + error;
+    if (!codecs->ReadsType(suffix)) return {};
+    return "cannot write " + path + ": pictures of the type " + suffix +
            " are read but not written; name the output with one of " + WritableExtensionsText();
 }

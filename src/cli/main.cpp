@@ -1,11 +1,7 @@
 #include "cli/Cli.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char** argv)
 {
-    // Qt's image plugins (JPEG among them) are found through the application object.
-    QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return UsageError();
     const std::string command = args.front();

@@ -233,7 +233,7 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     }
     const QString format = FormatForPath(path);
     // Bitmaps are written row band by row band, with no upright copy or encoded file in memory.
-    if (format == "bmp") return WritePlainBitmap(grid, path, error);
+    if (WritesAsPlainBitmap(path)) return WritePlainBitmap(grid, path, error);
     // The grid's memory is the RGB32 layout already; the alpha byte is ignored by RGB32
     // and a 24-bit copy drops it for good.
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
@@ -267,10 +267,9 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
 }
 
-bool WritesFormatOf(const std::string& path)
+bool ReadsPictureType(const std::string& extension)
 {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix == "bmp" || suffix == "dib" || FormatForPath(path) != "bmp";
+    return QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(extension));
 }
 
 std::string OpenDialogFilter()

@@ -27,9 +27,9 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
 // written. Encoded in memory and written by WriteFileReplacing: whole or not at all.
 bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error);
 
-// True when EncodePictureFile writes the format the path's extension names (rather than
-// falling back to BMP under a name that promises another format).
-bool WritesFormatOf(const std::string& path);
+// True when an installed reader decodes pictures of this type (a lower-case extension
+// such as "gif").
+bool ReadsPictureType(const std::string& extension);
 
 // The name filters of the open and save dialogs. Open's first entry, the one a dialog
 // starts with, is "All Pictures" with every extension the installed readers know.

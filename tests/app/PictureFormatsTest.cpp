@@ -25,6 +25,26 @@ TEST(WritableFormatFor, FindsTheFormatByExtensionInAnyCase)
     }
 }
 
+// Which names a save writes as a bitmap, and whether the bitmap is what the name promises.
+TEST(WritesAsPlainBitmap, TakesBitmapNamesAndNamesOfNoWrittenFormat)
+{
+    struct Case {
+        const char* Path;
+        bool Bitmap, Promised;
+    };
+    const Case cases[] = {
+        {"a.bmp", true, true},      {"a.BMP", true, true},    {"a.dib", true, true},      {"a.png", false, true},
+        {"a.jpeg", false, true},    {"a.gif", true, false},   {"a.xyz", true, false},     {"photo", true, false},
+        {"/x.png/j", true, false},  {"/x.y/.Bmp", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WritesAsPlainBitmap(c.Path), c.Bitmap) << c.Path;
+        EXPECT_EQ(WritesFormatOf(c.Path), c.Promised) << c.Path;
+    }
+    EXPECT_EQ(PictureExtension("/x.y/Photo.TiF"), "tif");
+    EXPECT_EQ(PictureExtension("/x.y/photo"), "");
+}
+
 struct NameCase {
     const char* Name;
     std::string Typed, Chosen, Written;

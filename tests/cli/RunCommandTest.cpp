@@ -181,6 +181,35 @@ TEST_F(RunCommand, AFolderOrAProgramOfSeparatorsIsRefusedWithItsName)
     EXPECT_NE(Run({commas, input, File("out.png")}).Err.find("more than 1000000 instruction slots"), std::string::npos);
 }
 
+// The tool reaches every format but the plain bitmap through a library beside it. Where that
+// library is missing, bitmaps still run exactly, and every other picture is refused with the
+// reason instead of a crash or a bitmap written under another type's name.
+TEST_F(RunCommand, WithoutTheCodecLibraryBitmapsStillRunAndOtherPicturesAreRefused)
+{
+    const std::string bitmap = Picture("in.bmp", {{qRgb(10, 20, 30), qRgb(200, 100, 0)}, {qRgb(0, 0, 0), qRgb(1, 2, 3)}});
+    const std::string png = Picture("in.png", {{qRgb(1, 2, 3)}});
+    const std::string invert = Filters + "Invert.fil";
+    ASSERT_EQ(Run({invert, bitmap, File("with.bmp")}).ExitCode, 0);
+
+    const std::string alone = File("alone/pictavo-filter");
+    std::filesystem::create_directory(File("alone"));
+    std::filesystem::copy_file(PICTAVO_FILTER_TOOL, alone);
+    const ToolResult result = RunToolAt(alone, {"run", invert, bitmap, File("without.bmp")}, Folder.Path);
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(ReadWhole(File("without.bmp")), ReadWhole(File("with.bmp")));
+
+    struct Case {
+        std::string Input, Output;
+    };
+    for (const Case& c : {Case{png, File("out.bmp")}, Case{bitmap, File("out.png")}, Case{bitmap, File("out.gif")},
+                          Case{bitmap, File("out.jpg")}}) {
+        const ToolResult refused = RunToolAt(alone, {"run", invert, c.Input, c.Output}, Folder.Path);
+        EXPECT_EQ(refused.ExitCode, 1) << c.Input << " -> " << c.Output;
+        EXPECT_NE(refused.Err.find("the picture codecs cannot be loaded"), std::string::npos) << refused.Err;
+        EXPECT_FALSE(std::filesystem::exists(c.Output)) << c.Output;
+    }
+}
+
 TEST_F(RunCommand, NoProgressWhenErrorsGoToAFile)
 {
     std::vector<std::vector<QRgb>> rows(300, std::vector<QRgb>(300, qRgb(9, 9, 9)));

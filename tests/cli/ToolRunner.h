@@ -29,9 +29,10 @@ inline std::string ReadWhole(const std::string& path)
     return text.str();
 }
 
-inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch)
+// The tool at the given path: a copy of the program elsewhere, say.
+inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::string>& args, const std::string& scratch)
 {
-    std::string command = ShellQuoted(PICTAVO_FILTER_TOOL);
+    std::string command = ShellQuoted(tool);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     const std::string out = scratch + "/tool.out", err = scratch + "/tool.err";
     command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
@@ -41,4 +42,9 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
     result.Out = ReadWhole(out);
     result.Err = ReadWhole(err);
     return result;
+}
+
+inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch)
+{
+    return RunToolAt(PICTAVO_FILTER_TOOL, args, scratch);
 }

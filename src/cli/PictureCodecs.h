@@ -1,0 +1,9 @@
+#pragma once
+#include "imageio/PictureCodecTable.h"
+
+#include <string>
+
+// The codec library beside this program, opened the first time a picture needs it (safe to
+// call from several threads at once). nullptr, with the reason in error, when it cannot be
+// opened; a plain bitmap is read and written without it.
+const PictureCodecTable* LoadPictureCodecs(std::string& error);
