@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 // The command-line tool's Shell: no window and no dialogs. Pictures go through the picture
-// codecs (bitmaps are written without them), messages to the error stream, and while the progress strip is shown each yield
-// prints its percentage there, but only to a terminal (a log or a pipe gets no progress).
+// codecs (bitmaps are written without them), messages to the error stream, and while the
+// progress strip is shown each yield prints its percentage there, but only to a terminal (a
+// log or a pipe gets no progress).
 class CliShell : public Shell {
 public:
     explicit CliShell(std::ostream& errors, bool errorsAreTerminal = ::isatty(STDERR_FILENO) == 1)

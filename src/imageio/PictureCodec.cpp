@@ -18,13 +18,6 @@
 
 namespace {
 
-QString FormatForPath(const std::string& path)
-{
-    const WritableFormat* format = WritableFormatFor(path);
-    return QString::fromLatin1(format ? format->Writer.data() : "bmp",
-                               format ? static_cast<qsizetype>(format->Writer.size()) : 3);
-}
-
 bool TooLarge(int64_t width, int64_t height) { return width * height > PixelGrid::MaxCells; }
 
 std::string SizeText(int64_t width, int64_t height)
@@ -231,9 +224,10 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
         error = "There is no picture to save.";
         return false;
     }
-    const QString format = FormatForPath(path);
     // Bitmaps are written row band by row band, with no upright copy or encoded file in memory.
     if (WritesAsPlainBitmap(path)) return WritePlainBitmap(grid, path, error);
+    const std::string_view name = WritableFormatFor(path)->Writer;
+    const QString format = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     // The grid's memory is the RGB32 layout already; the alpha byte is ignored by RGB32
     // and a 24-bit copy drops it for good.
     const QImage view(reinterpret_cast<const uchar*>(grid.Data()), grid.Columns, grid.Rows,
