@@ -3,6 +3,8 @@
 #include "app/Rounding.h"
 #include "app/Shell.h"
 
+#include <algorithm>
+
 namespace {
 
 void DrawGrid(AppState& state, const PixelGrid& grid)
@@ -45,6 +47,35 @@ int32_t CanvasToImageY(const AppState& state, int32_t sy)
 FramePlacement ScaledPlacement(const BitmapHeader& header, double scale)
 {
     return FramePlacement{0, 0, RoundToInt(header.biWidth * scale), RoundToInt(header.biHeight * scale)};
+}
+
+int32_t DrawnPixelIndex(int64_t offset, int32_t count, int32_t drawn)
+{
+    if (count <= 0 || drawn <= 0) return 0;
+    const int64_t index = (2 * offset + 1) * count / (2 * int64_t{drawn});
+    return static_cast<int32_t>(std::clamp<int64_t>(index, 0, count - 1));
+}
+
+DrawnPixels PixelsOnCanvas(const AppState& state)
+{
+    DrawnPixels drawn;
+    if (!state.ImageLoaded || state.ImagePixels.Empty() || !state.Ui) return drawn;
+    const BitmapHeader& header = state.ImageHeader;
+    const FramePlacement where = ScaledPlacement(header, state.Zoom);
+    if (header.biWidth <= 0 || header.biHeight <= 0 || where.Width <= 0 || where.Height <= 0) return drawn;
+    const IntPoint canvas = state.Ui->CanvasSize();
+    const int64_t left = ImageScreenLeft(state), top = ImageScreenTop(state);
+    for (int64_t cx = std::max<int64_t>(0, left); cx < std::min<int64_t>(canvas.x, left + where.Width); ++cx) {
+        const int32_t x = DrawnPixelIndex(cx - left, header.biWidth, where.Width);
+        if (drawn.Columns.empty() || drawn.Columns.back() != x) drawn.Columns.push_back(x);
+    }
+    for (int64_t cy = std::max<int64_t>(0, top); cy < std::min<int64_t>(canvas.y, top + where.Height); ++cy) {
+        const int32_t y = header.biHeight - 1 - DrawnPixelIndex(cy - top, header.biHeight, where.Height);
+        if (drawn.Rows.empty() || drawn.Rows.back() != y) drawn.Rows.push_back(y);
+    }
+    std::reverse(drawn.Rows.begin(), drawn.Rows.end());
+    if (drawn.Columns.empty() || drawn.Rows.empty()) return {};
+    return drawn;
 }
 
 void ClearCanvas(AppState& state) { state.Ui->ClearCanvas(); }

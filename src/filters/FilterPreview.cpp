@@ -18,44 +18,27 @@ constexpr int32_t Border = 9;
 // Columns run between two looks at the cancel flag.
 constexpr int64_t ColumnsBetweenLooks = 32;
 
-// Floor of a / b for b > 0.
-int32_t FloorDiv(double a, double b) { return static_cast<int32_t>(std::clamp(std::floor(a / b), -2e9, 2e9)); }
-
 }  // namespace
-
-int32_t PreviewStep(float zoom)
-{
-    if (!(zoom < 1.0f) || !(zoom > 0.0f)) return 1;
-    return std::max(1, static_cast<int32_t>(std::clamp(std::floor(1.0 / zoom), 1.0, 1e6)));
-}
 
 PixelRect VisiblePictureRect(const AppState& state)
 {
-    if (!state.ImageLoaded || state.ImagePixels.Empty() || !(state.Zoom > 0) || !state.Ui) return {};
-    const IntPoint canvas = state.Ui->CanvasSize();
-    const double zoom = state.Zoom;
-    const int32_t left = ImageScreenLeft(state), top = ImageScreenTop(state);
-    // Column x covers canvas x from left + x * zoom; row y (from the bottom) is drawn at
-    // canvas y from top + (ImageHeight - y) * zoom.
-    PixelRect rect;
-    rect.Left = std::max(0, FloorDiv(-left, zoom));
-    rect.Right = std::min(state.ImageWidth, FloorDiv(canvas.x - left, zoom));
-    rect.Bottom = std::max(0, state.ImageHeight - FloorDiv(canvas.y - top, zoom));
-    rect.Top = std::min(state.ImageHeight, state.ImageHeight - FloorDiv(-top, zoom));
-    if (rect.Empty()) return {};
-    return rect;
+    const DrawnPixels drawn = PixelsOnCanvas(state);
+    if (drawn.Columns.empty()) return {};
+    return PixelRect{drawn.Columns.front(), drawn.Rows.front(), drawn.Columns.back(), drawn.Rows.back()};
 }
 
 bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uint32_t seed, PreviewInput& input)
 {
-    const PixelRect area = VisiblePictureRect(state);
-    if (area.Empty() || state.SelectionMask.Empty()) return false;
+    DrawnPixels drawn = PixelsOnCanvas(state);
+    if (drawn.Columns.empty() || state.SelectionMask.Empty()) return false;
     PreviewInput captured;
+    const PixelRect area{drawn.Columns.front(), drawn.Rows.front(), drawn.Columns.back(), drawn.Rows.back()};
     captured.Area = area;
-    const int32_t step = captured.Step = PreviewStep(state.Zoom);
-    captured.Columns = (area.Right - area.Left) / step + 1;
-    captured.Rows = (area.Top - area.Bottom) / step + 1;
-    captured.Dense = step == 1 || ProgramReadsNeighbours(program);
+    captured.Columns = static_cast<int32_t>(drawn.Columns.size());
+    captured.Rows = static_cast<int32_t>(drawn.Rows.size());
+    captured.SampleColumns = std::move(drawn.Columns);
+    captured.SampleRows = std::move(drawn.Rows);
+    captured.Dense = captured.Whole() || ProgramReadsNeighbours(program);
     captured.ImageWidth = state.ImageWidth;
     captured.ImageHeight = state.ImageHeight;
     captured.PrimaryColor = state.PrimaryColor;
@@ -82,7 +65,7 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
     }
     for (int32_t j = 0; j < captured.Rows; ++j)
         for (int32_t i = 0; i < captured.Columns; ++i) {
-            const int32_t x = area.Left + i * step, y = area.Bottom + j * step;
+            const int32_t x = captured.SampleColumns[i], y = captured.SampleRows[j];
             captured.Weights(area.Left + i, area.Bottom + j) = mask.Contains(x, y) ? mask(x, y) : 0.0f;
             if (!captured.Dense) captured.Source(area.Left + i, area.Bottom + j) = image(x, y);
         }
@@ -94,10 +77,13 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
                       const std::atomic<bool>& cancel)
 {
     const PixelRect& area = input.Area;
-    const int32_t step = input.Step;
     const int32_t columns = input.Columns, rows = input.Rows;
-    if (area.Empty() || step < 1 || columns != (area.Right - area.Left) / step + 1 ||
-        rows != (area.Top - area.Bottom) / step + 1)
+    const auto inOrderWithin = [](const std::vector<int32_t>& list, size_t size, int32_t low, int32_t high) {
+        return list.size() == size && size > 0 && list.front() >= low && list.back() <= high &&
+               std::is_sorted(list.begin(), list.end()) && std::adjacent_find(list.begin(), list.end()) == list.end();
+    };
+    if (area.Empty() || !inOrderWithin(input.SampleColumns, size_t(columns), area.Left, area.Right) ||
+        !inOrderWithin(input.SampleRows, size_t(rows), area.Bottom, area.Top))
         return false;
     // Sample (i, j) lives at (Area.Left + i, Area.Bottom + j) in Weights, result and, when
     // not dense, Source.
@@ -110,7 +96,7 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
                               RandomKey(input.Seed)};
     int32_t flags = 0;
 
-    if (step == 1) {
+    if (input.Whole()) {
         // Every pixel of the area, as a filter run does it, in parts between looks at cancel.
         for (int32_t y = samples.Bottom; y <= samples.Top; ++y)
             std::copy(&input.Source(samples.Left, y), &input.Source(samples.Left, y) + columns, &result(samples.Left, y));
@@ -124,7 +110,7 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
         return !cancel.load(std::memory_order_relaxed);
     }
 
-    // Zoomed out: every Step-th pixel, each with its own place, random numbers and neighbours.
+    // Zoomed out: the pixels drawn, each with its own place, random numbers and neighbours.
     const std::vector<PreparedSlot> slots = PrepareSlots(program, input.Source);
     const std::array<float, 100> starting = StartingRegisters(inputs);
     std::array<float, 100> registers{};
@@ -132,9 +118,9 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
     const int32_t slotCount = static_cast<int32_t>(slots.size());
     for (int32_t i = 0; i < columns; ++i) {
         if (cancel.load(std::memory_order_relaxed)) return false;
-        const int32_t x = area.Left + i * step;
+        const int32_t x = input.SampleColumns[i];
         for (int32_t j = 0; j < rows; ++j) {
-            const int32_t y = area.Bottom + j * step;
+            const int32_t y = input.SampleRows[j];
             const int32_t cellX = input.Dense ? x : samples.Left + i, cellY = input.Dense ? y : samples.Bottom + j;
             const ColorQuad old = input.Source(cellX, cellY);
             ColorQuad& out = result(samples.Left + i, samples.Bottom + j);

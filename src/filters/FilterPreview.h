@@ -5,15 +5,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // What a preview run reads, copied from the document on the user-interface thread so that
-// the run can go on beside it while the document changes. The preview filters every
-// Step-th column and row of Area from its bottom-left corner: sample (i, j) is pixel
-// (Area.Left + i * Step, Area.Bottom + j * Step); the grids below keep it at
-// (Area.Left + i, Area.Bottom + j), which at Step 1 is the pixel itself.
+// the run can go on beside it while the document changes. The preview filters exactly the
+// pixels the canvas draws: sample (i, j) is pixel (SampleColumns[i], SampleRows[j]), both
+// lists ascending within Area; the grids below keep it at (Area.Left + i, Area.Bottom + j),
+// which is the pixel itself when the samples are every pixel of Area (zoom 1 and more).
 struct PreviewInput {
     PixelRect Area;
-    int32_t Step = 1;
+    std::vector<int32_t> SampleColumns;
+    std::vector<int32_t> SampleRows;
     int32_t Columns = 0;  // samples across
     int32_t Rows = 0;     // samples up
     // Dense: Source holds the pixels of Area and a 9-pixel border by their picture
@@ -27,14 +29,14 @@ struct PreviewInput {
     ColorQuad PrimaryColor;
     ColorQuad SecondaryColor;
     uint32_t Seed = 0;
+
+    // True when the samples are every pixel of Area.
+    bool Whole() const { return Columns == Area.Columns() && Rows == Area.Rows(); }
 };
 
 // The part of the picture the canvas shows at the current zoom and offset; empty without
 // a picture or when it lies wholly off the canvas.
 PixelRect VisiblePictureRect(const AppState& state);
-
-// How many picture pixels one canvas pixel stands for, as a whole step: 1 from zoom 1 up.
-int32_t PreviewStep(float zoom);
 
 // Copies what a preview of program over the visible part needs; false when nothing of the
 // picture shows. Only the samples are copied when the program reads no neighbours.
@@ -42,8 +44,9 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
 
 // Runs program for every sample as ApplyFilter would run it for that pixel, mixed by the
 // selection weight: result(Area.Left + i, Area.Bottom + j) is the new colour of sample
-// (i, j). rand1..rand3 are those a run seeded with Seed gives the pixel. Reads and writes
-// nothing else; false (result incomplete) once cancel is set.
+// (i, j), so the canvas can show each pixel it draws as Apply Filter leaves it. rand1..rand3
+// are those a run seeded with Seed gives the pixel. Reads and writes nothing else; false
+// (result incomplete) once cancel is set.
 bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, PixelGrid& result,
                       const std::atomic<bool>& cancel);
 

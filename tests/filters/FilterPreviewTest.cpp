@@ -1,5 +1,6 @@
 #include "filters/FilterPreview.h"
 
+#include "app/View.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterTestSupport.h"
 
@@ -54,13 +55,14 @@ struct FilterPreviewTest : ShellFixture {
         const std::atomic<bool> cancel{false};
         EXPECT_TRUE(RunFilterPreview(Program(program), input, result, cancel));
         Area = input.Area;
-        Step = input.Step;
+        Columns = input.SampleColumns;
+        Rows = input.SampleRows;
         Dense = input.Dense;
         return result;
     }
 
     PixelRect Area;
-    int32_t Step = 0;
+    std::vector<int32_t> Columns, Rows;  // the pixels sampled
     bool Dense = false;
 };
 
@@ -71,7 +73,8 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
     State.ViewOffset = ViewPoint{-15, 10};
     const PixelGrid preview = Preview(NeighbourProgram);
     const PixelGrid applied = Applied(NeighbourProgram);
-    EXPECT_EQ(Step, 1);
+    EXPECT_EQ(int64_t(Columns.size()), Area.Columns());  // every pixel of the area
+    EXPECT_EQ(int64_t(Rows.size()), Area.Rows());
     EXPECT_EQ(Area.Left, 0);
     EXPECT_EQ(Area.Bottom, 0);
     EXPECT_LT(Area.Right, 60);
@@ -83,23 +86,24 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
             ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
-// Zoomed out, every other pixel is filtered: with its neighbours read from the whole
-// picture, or, when the program reads none, from a copy of those pixels alone.
+// Zoomed out, the pixels the canvas draws are filtered: with their neighbours read from the
+// whole picture, or, when the program reads none, from a copy of those pixels alone.
 struct ZoomedOut : FilterPreviewTest, ::testing::WithParamInterface<std::pair<const char*, bool>> {};
 
-TEST_P(ZoomedOut, EveryOtherPixelIsFilteredAsApplyFilterDoes)
+TEST_P(ZoomedOut, ThePixelsTheCanvasDrawsAreFilteredAsApplyFilterDoes)
 {
-    State.Zoom = 0.5f;
+    State.Zoom = 0.31f;  // drawn 19 x 13: 61 columns do not fall evenly onto 19
     const PixelGrid preview = Preview(GetParam().first);
     const PixelGrid applied = Applied(GetParam().first);
-    EXPECT_EQ(Step, 2);
     EXPECT_EQ(Dense, GetParam().second);
-    EXPECT_EQ(Area, (PixelRect{0, 0, 60, 40}));
-    ASSERT_EQ(preview.Columns, 31);
-    ASSERT_EQ(preview.Rows, 21);
+    const DrawnPixels drawn = PixelsOnCanvas(State);
+    EXPECT_EQ(Columns, drawn.Columns);
+    EXPECT_EQ(Rows, drawn.Rows);
+    ASSERT_EQ(preview.Columns, 19);
+    ASSERT_EQ(preview.Rows, 13);
     for (int32_t i = 0; i < preview.Columns; ++i)
         for (int32_t j = 0; j < preview.Rows; ++j)
-            ASSERT_EQ(preview(i, j), applied(2 * i, 2 * j)) << i << "," << j;
+            ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Columns[i], Rows[j])) << i << "," << j;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ZoomedOut,
@@ -115,7 +119,7 @@ TEST_F(FilterPreviewTest, RandomNumbersAreThoseOfARunWithTheSameSeed)
         const PixelGrid preview = Preview(NoiseProgram, 5);
         for (int32_t i = 0; i < preview.Columns; ++i)
             for (int32_t j = 0; j < preview.Rows; ++j)
-                ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Area.Left + i * Step, Area.Bottom + j * Step))
+                ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Columns[i], Rows[j]))
                     << "zoom " << zoom << " at " << i << "," << j;
     }
 }
@@ -203,11 +207,14 @@ TEST_P(VisiblePictureRectTable, CoversWhatTheCanvasShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Views, VisiblePictureRectTable,
-    ::testing::Values(VisibleCase{"ZoomedOutWholePicture", 0.5f, {0, 0}, {0, 0, 100, 80}},
-                      VisibleCase{"ZoomOneWholePicture", 1, {0, 0}, {0, 0, 100, 80}},
+    // The pixels whose centres the canvas pixels fall on, as the frame draws them.
+    ::testing::Values(// 101 columns over 50 canvas pixels: the odd ones, 1 to 99; rows likewise.
+                      VisibleCase{"ZoomedOutWholePicture", 0.5f, {0, 0}, {1, 1, 99, 79}},
+                      // One pixel too large each way: the last column and the bottom row are off.
+                      VisibleCase{"ZoomOneWholePicture", 1, {0, 0}, {0, 1, 99, 80}},
                       // The picture's left edge at canvas x -150 (37.5 columns off), its top
                       // at -120 (30 rows off); 25 columns and 20 rows fit, and one in part.
-                      VisibleCase{"ZoomFourInTheMiddle", 4, {0, 0}, {37, 30, 62, 50}},
+                      VisibleCase{"ZoomFourInTheMiddle", 4, {0, 0}, {37, 31, 62, 50}},
                       VisibleCase{"PannedPastTheRightEdge", 1, {200, 0}, {}}),
     [](const ::testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.Name); });
 

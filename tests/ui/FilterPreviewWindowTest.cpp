@@ -4,7 +4,10 @@
 #include "app/Undo.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
+#include "compiler/CompileProgram.h"
+#include "compiler/NormalizeSource.h"
 #include "compiler/ui/CodeEditor.h"
+#include "filters/ApplyFilter.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "compiler/ui/LivePreview.h"
 
@@ -86,6 +89,40 @@ TEST_F(FilterPreviewWindow, PreviewOnAndOffLeavesTheDocumentAsItWas)
     EXPECT_TRUE(Window.mnuUndo->isEnabled());
     EXPECT_TRUE(state.ImageSaved);
     EXPECT_TRUE(Messages.empty());
+}
+
+// Zoomed out, the canvas draws some of the pixels; the preview shows each of them exactly as
+// Apply Filter then leaves it (at 31 % a preview of every third pixel showed its neighbour's).
+TEST_F(FilterPreviewWindow, ZoomedOutEveryPointShowsWhatApplyGivesThere)
+{
+    AppState& state = Window.State;
+    for (int32_t x = 0; x <= state.ImageWidth; ++x)
+        for (int32_t y = 0; y <= state.ImageHeight; ++y)
+            state.ImagePixels(x, y) = ColorQuad{uint8_t(x * 7 + y * 3), 0, 0, 125};
+    state.Zoom = 0.31f;
+    Redraw(state);
+    const char* const source = "Main ()\n{\n   red = cx;\n   green = cy;\n};\n";
+    Creator->TCode->setPlainText(source);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    const QImage previewed = Window.Back->grab().toImage();
+
+    Creator->chkPreview->setChecked(false);
+    const CompiledProgram compiled = CompileToProgram(UnifyLineBreaks(source));
+    ASSERT_TRUE(compiled.Ok);
+    state.FilterTable = {compiled.Program};
+    state.FilterCount = 1;
+    ApplyFilter(state, 1);
+    const QImage applied = Window.Back->grab().toImage();
+
+    ASSERT_EQ(previewed.size(), applied.size());
+    const QRect picture(ImageScreenLeft(state), ImageScreenTop(state), 62, 47);  // 201 x 151 at 31 %
+    int differing = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            differing += previewed.pixel(x, y) != applied.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(previewed.pixel(picture.center()), qRgb(128, 128, 128));
 }
 
 TEST_F(FilterPreviewWindow, ABrokenSourceKeepsTheLastGoodPreviewAndSaysWhy)

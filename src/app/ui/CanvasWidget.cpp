@@ -1,11 +1,13 @@
 #include "app/ui/CanvasWidget.h"
 
+#include "app/View.h"
 #include "app/ui/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,38 +38,71 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
 {
     if (FrameImage.size() != size()) FrameImage = QImage(size(), QImage::Format_RGB32);
     FrameImage.fill(CanvasGrey);
-    if (!grid.Empty() && header.biWidth > 0 && header.biHeight > 0 && where.Width > 0 && where.Height > 0) {
-        // Wraps the grid's memory for the length of this call only; no copy is made.
-        const QImage view(reinterpret_cast<const uchar*>(grid.Data()), header.biWidth, header.biHeight,
-                          header.biWidth * 4, QImage::Format_RGB32);
-        QPainter painter(&FrameImage);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        // The grid is bottom-up: draw it through a vertical flip.
-        painter.translate(where.Left, double(where.Top) + where.Height);
-        painter.scale(double(where.Width) / header.biWidth, -double(where.Height) / header.biHeight);
-        painter.drawImage(QPointF(0, 0), view);
-        painter.end();
+    FrameColumns.assign(static_cast<size_t>(width()), -1);
+    FrameRows.assign(static_cast<size_t>(height()), -1);
+    if (!grid.Empty() && header.biWidth > 0 && header.biHeight > 0 && where.Width > 0 && where.Height > 0 &&
+        grid.Columns == header.biWidth && grid.Rows >= header.biHeight) {
+        // Straight from the grid's memory, bottom-up rows flipped upright; one rule picks
+        // the pixel each canvas pixel shows, the same rule the previews use.
+        const int64_t x0 = std::max<int64_t>(0, where.Left), x1 = std::min<int64_t>(width(), int64_t{where.Left} + where.Width);
+        const int64_t y0 = std::max<int64_t>(0, where.Top), y1 = std::min<int64_t>(height(), int64_t{where.Top} + where.Height);
+        for (int64_t cx = x0; cx < x1; ++cx) FrameColumns[cx] = DrawnPixelIndex(cx - where.Left, header.biWidth, where.Width);
+        for (int64_t cy = y0; cy < y1; ++cy)
+            FrameRows[cy] = header.biHeight - 1 - DrawnPixelIndex(cy - where.Top, header.biHeight, where.Height);
+        const auto* pixels = reinterpret_cast<const uint32_t*>(grid.Data());
+        for (int64_t cy = y0; cy < y1; ++cy) {
+            const uint32_t* row = pixels + static_cast<size_t>(FrameRows[cy]) * static_cast<size_t>(header.biWidth);
+            auto* out = reinterpret_cast<uint32_t*>(FrameImage.scanLine(static_cast<int>(cy)));
+            for (int64_t cx = x0; cx < x1; ++cx) out[cx] = row[FrameColumns[cx]] | 0xFF000000u;
+        }
         PictureOnCanvas = QRectF(where.Left, where.Top, where.Width, where.Height);
         PicturePixels = QSizeF(header.biWidth, header.biHeight);
         if (Overlay && !Overlay->Empty() && Overlay->Size() == grid.Size()) DrawOverlay(header, where);
     } else {
         PictureOnCanvas = QRectF();
     }
+    if (!PreviewSamples.isNull()) LayPreviewOverFrame();
     update();
     emit FrameComposed();
 }
 
-void CanvasWidget::ShowPreview(const QImage& image, const QRectF& area)
+void CanvasWidget::ShowPreview(const QImage& samples, std::vector<int32_t> columns, std::vector<int32_t> rows)
 {
-    PreviewImage = image;
-    PreviewArea = area;
+    PreviewSamples = samples;
+    PreviewColumns = std::move(columns);
+    PreviewRows = std::move(rows);
+    LayPreviewOverFrame();
     update();
 }
 
 void CanvasWidget::ClearPreview()
 {
-    PreviewImage = QImage();
+    PreviewSamples = QImage();
+    PreviewFrame = QImage();
     update();
+}
+
+void CanvasWidget::LayPreviewOverFrame()
+{
+    PreviewFrame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    PreviewFrame.fill(Qt::transparent);
+    if (PreviewSamples.width() != int(PreviewColumns.size()) || PreviewSamples.height() != int(PreviewRows.size())) return;
+    const auto indexIn = [](const std::vector<int32_t>& list, int32_t value) {
+        const auto at = std::lower_bound(list.begin(), list.end(), value);
+        return at != list.end() && *at == value ? int(at - list.begin()) : -1;
+    };
+    // The tables are those of the last frame, which a resize may have left smaller or larger.
+    std::vector<int> sampleColumn(std::min<size_t>(FrameColumns.size(), size_t(PreviewFrame.width())), -1);
+    for (size_t cx = 0; cx < sampleColumn.size(); ++cx)
+        if (FrameColumns[cx] >= 0) sampleColumn[cx] = indexIn(PreviewColumns, FrameColumns[cx]);
+    for (size_t cy = 0; cy < std::min<size_t>(FrameRows.size(), size_t(PreviewFrame.height())); ++cy) {
+        const int j = FrameRows[cy] >= 0 ? indexIn(PreviewRows, FrameRows[cy]) : -1;
+        if (j < 0) continue;
+        const auto* samples = reinterpret_cast<const uint32_t*>(PreviewSamples.constScanLine(j));
+        auto* out = reinterpret_cast<uint32_t*>(PreviewFrame.scanLine(int(cy)));
+        for (size_t cx = 0; cx < sampleColumn.size(); ++cx)
+            if (sampleColumn[cx] >= 0) out[cx] = samples[sampleColumn[cx]] | 0xFF000000u;
+    }
 }
 
 void CanvasWidget::DrawOverlay(const BitmapHeader& header, const FramePlacement& where)
@@ -128,17 +163,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), CanvasGrey);
         painter.drawImage(event->rect(), FrameImage, event->rect());
     }
-    if (!PreviewImage.isNull() && !PictureOnCanvas.isEmpty()) {
-        const double sx = PictureOnCanvas.width() / PicturePixels.width();
-        const double sy = PictureOnCanvas.height() / PicturePixels.height();
-        const QRectF target(PictureOnCanvas.left() + PreviewArea.left() * sx,
-                            PictureOnCanvas.top() + PreviewArea.top() * sy, PreviewArea.width() * sx,
-                            PreviewArea.height() * sy);
-        painter.save();
-        painter.setClipRect(PictureOnCanvas);
-        painter.drawImage(target, PreviewImage);
-        painter.restore();
-    }
+    if (!PreviewFrame.isNull()) painter.drawImage(event->rect(), PreviewFrame, event->rect());
     if (OutlineVisible) {
         const QPoint a = OutlineA, b = OutlineB;
         painter.setPen(QPen(QColor(0, 255, 0), 1));

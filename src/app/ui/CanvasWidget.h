@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 // The canvas `Back`. It keeps the last composed frame (the off-screen surface) and repaints
 // from it whenever it is uncovered, so the program never redraws for a repaint.
 class CanvasWidget : public QWidget {
@@ -13,8 +15,9 @@ class CanvasWidget : public QWidget {
 public:
     explicit CanvasWidget(QWidget* parent = nullptr);
 
-    // Grey, then the grid drawn from its own memory, flipped upright, scaled with no smoothing,
-    // then the selection overlay (when set) the same way.
+    // Grey, then the grid drawn from its own memory, flipped upright, scaled with no smoothing
+    // (each canvas pixel shows the pixel DrawnPixelIndex names), then the selection overlay
+    // (when set).
     void ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where);
     // The grid whose opacity marks the pixels left out of the selection, or none. It must
     // live until it is replaced; the frames wrap its memory only while they are composed.
@@ -36,12 +39,13 @@ public:
     // The image blender's four green region lines, kept over the frame until hidden.
     void SetRegionOutline(bool visible, QPoint a, QPoint b);
     bool RegionOutlineVisible() const { return OutlineVisible; }
-    // A filter's live preview laid over the frame until cleared: image (top row first)
-    // covers area, in picture pixels counted from the picture's top-left corner; it follows
-    // the picture when the view changes.
-    void ShowPreview(const QImage& image, const QRectF& area);
+    // A filter's live preview laid over the frame until cleared: pixel (i, j) of samples
+    // (row 0 the lowest) is the new colour of picture pixel (columns[i], rows[j]), both lists
+    // ascending. Each canvas pixel that draws one of those pixels shows its new colour, also
+    // after the view changes.
+    void ShowPreview(const QImage& samples, std::vector<int32_t> columns, std::vector<int32_t> rows);
     void ClearPreview();
-    bool PreviewShown() const { return !PreviewImage.isNull(); }
+    bool PreviewShown() const { return !PreviewSamples.isNull(); }
 
 signals:
     // Every composed frame: the picture or the view may have changed.
@@ -66,6 +70,7 @@ protected:
 private:
     QRect FootprintRect() const;
     void DrawOverlay(const BitmapHeader& header, const FramePlacement& where);
+    void LayPreviewOverFrame();
 
     const PixelGrid* Overlay = nullptr;
     FootprintShape Footprint = FootprintShape::Circle;
@@ -75,8 +80,11 @@ private:
     QImage FrameImage;
     bool OutlineVisible = false;
     QPoint OutlineA, OutlineB;
-    QImage PreviewImage;
-    QRectF PreviewArea;
+    std::vector<int32_t> FrameColumns;  // the picture column each canvas column shows, or -1
+    std::vector<int32_t> FrameRows;     // the picture row (from the bottom) of each canvas row, or -1
+    QImage PreviewSamples;
+    std::vector<int32_t> PreviewColumns, PreviewRows;
+    QImage PreviewFrame;  // canvas-sized, see-through where no sample is drawn
     QRectF PictureOnCanvas;  // where the last frame drew the picture
     QSizeF PicturePixels;    // and its size in pixels
 };

@@ -14,8 +14,7 @@ struct PreviewJob {
     PreviewInput Input;
     std::shared_ptr<std::atomic<bool>> Cancel;
     bool Completed = false;
-    QImage Image;
-    QRectF Area;
+    QImage Image;  // the new colours of the samples
 };
 
 namespace {
@@ -24,16 +23,10 @@ void RunJob(PreviewJob& job)
 {
     PixelGrid result;
     if (!RunFilterPreview(job.Compiled.Program, job.Input, result, *job.Cancel)) return;
-    // The grid is bottom-up; the canvas wants the top row first.
+    // Row 0 of the image is the lowest row of samples, as in the grid.
     job.Image = QImage(reinterpret_cast<const uchar*>(result.Data()), result.Columns, result.Rows,
                        result.Columns * 4, QImage::Format_RGB32)
-                    .mirrored(false, true);
-    // The samples cover Step x Step pixels each, from the area's bottom-left corner; the
-    // canvas counts rows from the picture's top.
-    const PixelRect& area = job.Input.Area;
-    const double step = job.Input.Step;
-    const double height = result.Rows * step;
-    job.Area = QRectF(area.Left, job.Input.ImageHeight + 1 - area.Bottom - height, result.Columns * step, height);
+                    .copy();
     job.Completed = true;
 }
 
@@ -163,7 +156,7 @@ void LivePreview::Present(const std::shared_ptr<PreviewJob>& job)
     emit ErrorChanged(QString());
     emit ReadsRandomChanged(ProgramReadsRandom(job->Compiled.Program));
     if (!job->Completed) return;
-    if (Canvas) Canvas->ShowPreview(job->Image, job->Area);
+    if (Canvas) Canvas->ShowPreview(job->Image, job->Input.SampleColumns, job->Input.SampleRows);
     emit Shown();
 }
 
