@@ -102,6 +102,8 @@ bool NewPicture(AppState& state, int32_t width, int32_t height)
     DrawImageView(state);
     ResetUndo(state);
     EnableDocumentCommands(state);
+    // Nothing has been done to a new picture yet: closing it loses no work.
+    state.ImageSaved = true;
     return true;
 }
 
@@ -180,6 +182,8 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     ShowWholePicture(state);
     state.ImageTitle = title;
     state.ImagePath = path;
+    // The file holds exactly this picture until something changes it.
+    state.ImageSaved = true;
     UpdateCaption(state);
     AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
     PrepareImageHeader(state);
@@ -196,7 +200,10 @@ bool SaveCommand(AppState& state)
     if (!state.ImageLoaded || state.Busy) return false;
     // A picture opened from a type the program does not write (GIF ...) is never written
     // under its old name: it is saved as a type that is written, under a name chosen.
-    if (state.ImagePath.empty() || !WritableFormatFor(state.ImagePath)) return SaveAsCommand(state);
+    if (state.ImagePath.empty()) return SaveAsCommand(state);
+    // The file already holds the picture: writing it again would only cost a JPEG quality.
+    if (state.ImageSaved) return true;
+    if (!WritableFormatFor(state.ImagePath)) return SaveAsCommand(state);
     if (!WriteDocument(state, state.ImagePath)) return false;
     state.ImageSaved = true;
     return true;

@@ -10,7 +10,8 @@
 // and add the other formats their picture readers know.
 inline constexpr const char* PictureFileFilter = "Bitmap Files *.bmp |*.bmp|JPEG Images *.jpg |*.jpg";
 
-// Starts a new document of largest indexes width, height (the title is set before).
+// Starts a new document of largest indexes width, height (the title is set before), with
+// no unsaved changes.
 // False, with a message and the old document kept, when there is no memory for it.
 bool NewPicture(AppState& state, int32_t width, int32_t height);
 
@@ -32,7 +33,8 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 
 // File > Save and Save As; true when the document was written. A cancelled dialog writes
 // nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.
-// Save of a picture whose name is not of a written type (a GIF ...) is Save As. Save As
+// Save of a document with a file and no changes writes nothing and is true; otherwise Save
+// of a picture whose name is not of a written type (a GIF ...) is Save As. Save As
 // writes only names of a written type: the window's dialog adds the chosen type's
 // extension; a name that still has none gets a bitmap's.
 bool SaveCommand(AppState& state);

@@ -56,7 +56,7 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
     // The name chooses where the file is written: only a plain file name is taken, and the
     // user is told that the name, not the code, is at fault.
     if (!IsPlainFileName(name)) {
-        state.Ui->ShowMessage(NameErrorText(name), CompileErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+        state.Ui->ShowMessage(NameErrorText(name), FilterNameErrorTitle, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
     const CompileResult result =

@@ -8,6 +8,8 @@
 inline constexpr const char* CompileErrorText =
     "There seems to be an Error while trying to Compile the Code. Check if the Syntax is correct.";
 inline constexpr const char* CompileErrorTitle = "Error while Compiling";
+// A name that cannot be a file name is not the code's fault: its message says so in its title.
+inline constexpr const char* FilterNameErrorTitle = "Filter Name";
 
 // What the Create button says when the filter name cannot be a file name.
 std::string NameErrorText(const std::string& name);

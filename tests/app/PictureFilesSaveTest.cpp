@@ -29,8 +29,9 @@ TEST_F(NewPictures, MakesAWhitePictureOneLargerThanTheNumbers)
     EXPECT_TRUE(Ui.Enabled[Command::Save]);
     EXPECT_TRUE(Ui.Enabled[Command::SaveAs]);
     EXPECT_TRUE(Ui.Enabled[Command::SelectMenu]);
+    EXPECT_TRUE(State.ImageSaved);  // nothing to lose yet: quitting does not ask
 
-    // Saved through Save As, it is an 801 x 601 picture.
+    // A new picture has no file, so Save still asks for one; saved, it is 801 x 601., it is an 801 x 601 picture.
     Ui.SaveAnswers = {FileChoice{"/pictures/new.bmp", "new.bmp"}};
     ASSERT_TRUE(SaveCommand(State));
     EXPECT_EQ(Ui.Saved["/pictures/new.bmp"].Columns, 801);
@@ -64,6 +65,7 @@ struct Saving : ShellFixture {
     {
         CreateTitledPicture(State, "New_Image", 3, 2);
         State.ImagePixels(0, 2) = ColorQuad{10, 20, 30, 125};
+        State.ImageSaved = false;  // as the stroke that painted it leaves it
         Ui.Enabled.clear();
     }
 };
@@ -90,6 +92,17 @@ TEST_F(Saving, SaveWithAPathWritesThereWithoutADialog)
     EXPECT_EQ(Ui.SaveAnswers.size(), 1u);
     EXPECT_EQ(Ui.Caption, "Pictavo - New_Image");  // Save leaves the caption
     EXPECT_TRUE(State.ImageSaved);
+}
+
+TEST_F(Saving, SaveOfAnUnchangedDocumentWithAFileWritesNothing)
+{
+    for (const char* path : {"/pictures/photo.jpg", "/pictures/anim.gif"}) {
+        State.ImagePath = path;
+        State.ImageSaved = true;
+        EXPECT_TRUE(SaveCommand(State)) << path;
+        EXPECT_TRUE(Ui.Saved.empty()) << path;
+        EXPECT_TRUE(Ui.SaveAnswers.empty()) << path;  // no dialog either
+    }
 }
 
 TEST_F(Saving, SaveAsAlwaysAsks)
@@ -126,7 +139,6 @@ TEST_F(Saving, CancelledSaveAsStillAsksOnQuitting)
 TEST_F(Saving, FailedWriteNamesTheFileAndLeavesTheDocumentUnsaved)
 {
     Ui.FailSaves = true;
-    State.ImageSaved = true;
     State.ImagePath = "/pictures/photo.bmp";
     EXPECT_FALSE(SaveCommand(State));
     Ui.SaveAnswers = {FileChoice{"/locked/copy.bmp", "copy.bmp"}};

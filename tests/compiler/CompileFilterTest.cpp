@@ -263,7 +263,7 @@ TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
         Ui.Messages.clear();
         EXPECT_FALSE(CreateFilter(State, name, "", InitialText));
         ASSERT_EQ(Ui.Messages.size(), 1u);
-        EXPECT_EQ(Ui.Messages[0].Title, "Error while Compiling");
+        EXPECT_EQ(Ui.Messages[0].Title, "Filter Name");
         // The name is at fault, not the code: the message says so.
         EXPECT_EQ(Ui.Messages[0].Text, NameErrorText(name));
         EXPECT_NE(Ui.Messages[0].Text.find(name.empty() ? "no name" : "The filter name \"" + name + "\" cannot be a file name"),

@@ -8,6 +8,7 @@ WORK="$(mktemp -d)"
 mkdir -p "$ARTIFACTS"
 XVFB_PID=""
 APP_PID=""
+WM_PID=""
 
 # Waits for the server to be gone, so that the next test never meets it half shut down.
 stop_x() {
@@ -19,6 +20,7 @@ stop_x() {
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   stop_x
   rm -rf "$WORK"
 }
@@ -52,6 +54,18 @@ start_x() {
     kill "$XVFB_PID" 2>/dev/null || true
   done
   fail "no free display between :100 and :199"
+}
+
+# Starts a window manager on the display, for tests of what depends on one (focus given
+# back after a message box, windows moved by their frames).
+start_wm() {
+  openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
 }
 
 # Runs the program from a copy of the built folder, so the test's filters and pictures

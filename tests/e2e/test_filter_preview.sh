@@ -52,7 +52,7 @@ MAIN="$WINDOW"
 xdotool windowfocus --sync "$MAIN" 2>/dev/null || true
 xdotool mousemove 186 8 click 1
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Up Return  # the last item, whatever is greyed above it
 wait_window "^Filter Creater$"
 CREATOR="$WINDOW"
 xdotool windowmove "$CREATOR" 700 300

@@ -193,9 +193,9 @@ wait_gone "^Save As$"
 wait_window "^Pictavo - scenario.png$"
 for _ in $(seq 50); do [ -s "$SAVED" ] && break; sleep 0.1; done
 cp "$SAVED" "$ARTIFACTS/saved_as.png"
-expect "the file saved as PNG" "$(identify -format '%m %w %h' "$SAVED")" "PNG 401 301"
+expect "the file saved as PNG" "$(identify -format '%m %w %h' "$SAVED")" "PNG 400 300"
 expect "pixels differing between file and screen" \
-  "$(convert "$ARTIFACTS/blended.png" -crop "401x301+$PICTURE_X+$PICTURE_Y" +repage png24:- |
+  "$(convert "$ARTIFACTS/blended.png" -crop "400x300+$PICTURE_X+$PICTURE_Y" +repage png24:- |
      compare -metric AE - "$SAVED" null: 2>&1)" "0"
 
 # One more stroke, then Ctrl+Q: the save question, answered Yes, saves before the end.

@@ -233,9 +233,13 @@ TEST_F(CanvasView, CommandsThatMustWaitAreGreyedDuringARun)
     LoadFilterLibrary(Window.State);
     Window.mnuFilters->trigger();
     Window.FilterList->hide();
+    Window.State.LastFilterIndex = 1;  // as after a run from the list: Reuse Filter has one
+    Window.ShowBusy(false);
+    Window.mnuOpenRecent->addAction("/pictures/earlier.png");
     std::vector<QAction*> waiting = {Window.mnuNew,  Window.mnuOpen,         Window.mnuSave,
                                      Window.mnuSaveAs, Window.mnuUndo,       Window.mnuClear,
-                                     Window.mnuReuseFilter, Window.mnuImgBlend};
+                                     Window.mnuReuseFilter, Window.mnuImgBlend,
+                                     Window.mnuOpenRecent->menuAction()};
     std::vector<bool> during;
     bool selectDuring = true, applyDuring = true, percentShown = false;
     // As the run starts, after the window has greyed what must wait for it.

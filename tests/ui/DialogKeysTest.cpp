@@ -10,6 +10,7 @@
 #include "filters/ui/FrmFilter.h"
 #include "tools/ui/FrmImageBlend.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +127,27 @@ TEST_P(DialogKeys, EscapePressesCancel)
     }
 }
 
+// The main window's menu keys typed in a dialog stay in the dialog: Ctrl+V (the filter
+// list) pastes into a text box there, Ctrl+0 fits no picture.
+TEST_P(DialogKeys, TheMainWindowsShortcutsDoNotActInTheDialog)
+{
+    QWidget* focus = GetParam().Open(Window);
+    QSignalSpy fitted(Window.mnuFitWindow, &QAction::triggered);
+    QSignalSpy listed(Window.mnuFilters, &QAction::triggered);
+    QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(fitted.count(), 0);
+    EXPECT_EQ(listed.count(), 0);
+    EXPECT_TRUE(focus->window()->isVisible());
+
+    // In the main window they act as before.
+    Window.activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(&Window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(fitted.count(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeys, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.Name; });
 
@@ -147,7 +169,7 @@ TEST_F(DialogKeysInPlace, EscapeHidesTheDialogAndEnterCreatesThePicture)
     QTest::keyClick(dialog->PicTitel, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(Window.State.ImageLoaded);
-    EXPECT_EQ(Window.State.ImageWidth, 800);
+    EXPECT_EQ(Window.State.ImagePixels.Columns, 800);
 }
 
 TEST_F(DialogKeysInPlace, EnterInTheFilterCodeStartsANewLine)

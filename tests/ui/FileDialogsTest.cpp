@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -141,6 +144,45 @@ TEST_F(RealFileDialog, SaveAsShowsTheCurrentNameInItsFolder)
     EXPECT_EQ(Directory, FolderOf("album"));
     EXPECT_EQ(Typed, "dog.png");
     EXPECT_TRUE(NameFilter.startsWith("PNG")) << NameFilter.toStdString();
+}
+
+// A GIF is not written: Save As offers the name that will be written, and the question
+// about replacing a file is asked about that file, not about the GIF.
+TEST_F(RealFileDialog, SaveAsFromAGifOffersAndAsksAboutTheFileReallyWritten)
+{
+    const QString gif = FolderOf("anim/anim.gif");
+    QDir().mkpath(FolderOf("anim"));
+    QFile file(gif);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    file.close();
+    OpenThroughTheDialog(gif);
+    ASSERT_EQ(Window.State.ImagePath, gif.toStdString());
+    const QString existing = MakePicture("anim/anim.bmp", qRgb(1, 2, 3));
+    Window.State.ImageSaved = false;
+
+    Window.Ui.FileDialogHook = nullptr;
+    QString question;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            NameFilter = dialog->selectedNameFilter();
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) Typed = name->text();
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    watcher.start();
+    Window.mnuSaveAs->trigger();
+    EXPECT_EQ(Typed, "anim.bmp");
+    EXPECT_TRUE(NameFilter.startsWith("Bitmap")) << NameFilter.toStdString();
+    EXPECT_EQ(question, "anim.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QImage(existing).pixel(0, 0), qRgb(1, 2, 3));  // declined: left as it was
+    EXPECT_EQ(Window.State.ImagePath, gif.toStdString());
 }
 
 TEST_F(FileDialogs, OpenRecentListsTheLastSixPicturesNewestFirst)

@@ -183,7 +183,7 @@ TEST_F(FilterCreator, ErrorShowsTheCompileErrorWithItsLineAndListsNothing)
     Messages.clear();
     Create(window, "../Escape", "", "main(){};");
     EXPECT_EQ(Messages,
-              (std::vector<std::pair<std::string, std::string>>{{NameErrorText("../Escape"), "Error while Compiling"}}));
+              (std::vector<std::pair<std::string, std::string>>{{NameErrorText("../Escape"), "Filter Name"}}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Escape.fil"))));
 }
 

@@ -205,6 +205,8 @@ TEST_F(FiltersMenu, StartUpFillsTheHiddenList)
 TEST_F(FiltersMenu, ReuseFilterBeforeAndAfterAnApply)
 {
     StartWithPicture();
+    // Nothing to reuse yet: greyed, so it never silently does nothing.
+    EXPECT_FALSE(Window.mnuReuseFilter->isEnabled());
     Window.mnuReuseFilter->trigger();
     EXPECT_EQ(State().ImagePixels(1, 1), Grey);
     EXPECT_FALSE(State().UndoAvailable);
@@ -213,6 +215,7 @@ TEST_F(FiltersMenu, ReuseFilterBeforeAndAfterAnApply)
     Window.FilterList->FList->setCurrentRow(1);
     Window.FilterList->cmdApply->click();
     EXPECT_EQ(State().ImagePixels(1, 1), (ColorQuad{100, 0, 100, 125}));
+    EXPECT_TRUE(Window.mnuReuseFilter->isEnabled());
 
     // Repeated on the current picture, with a snapshot of its own.
     State().ImagePixels.Fill(Grey);
@@ -226,6 +229,7 @@ TEST_F(FiltersMenu, ReuseAfterAReloadRunsWhateverNowHasTheIndex)
 {
     StartWithPicture();
     State().LastFilterIndex = 2;
+    Window.ShowBusy(false);  // Reuse Filter has a filter to repeat
     WriteFile(State().ProgramFolder + "/Filters.ini", "\"Green.fil\"\r\n\"Blur.fil\"\r\n");
     Window.mnuFilters->trigger();
     Window.mnuReuseFilter->trigger();
@@ -296,6 +300,7 @@ TEST_F(FiltersMenu, ReuseIsRefusedWhileARunYields)
 {
     StartWithPicture();
     State().LastFilterIndex = 1;
+    Window.ShowBusy(false);  // Reuse Filter has a filter to repeat
     State().Busy = true;
     Window.mnuReuseFilter->trigger();
     State().Busy = false;

@@ -312,6 +312,7 @@ TEST_F(FileMenu, SaveWritesBackToTheOpenedFile)
 {
     Window.Start(QStringList{QString::fromStdString(Photo)});
     Window.State.ImagePixels(0, 29) = ColorQuad{0, 0, 255, 125};
+    Window.State.ImageSaved = false;  // as the stroke that painted it leaves it
     Window.mnuSave->trigger();
     EXPECT_TRUE(Files.empty());
     EXPECT_EQ(QImage(QString::fromStdString(Photo)).pixel(0, 0), qRgb(255, 0, 0));

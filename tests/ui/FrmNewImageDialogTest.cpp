@@ -78,8 +78,8 @@ TEST_F(NewImageDialog, CreateAtOnceMakesTheDefaultPicture)
     dialog->Create->click();
     EXPECT_FALSE(dialog->isVisible());
     const AppState& s = Window.State;
-    EXPECT_EQ(s.ImageWidth, 800);
-    EXPECT_EQ(s.ImageHeight, 600);
+    EXPECT_EQ(s.ImagePixels.Columns, 800);  // exactly the size the fields say
+    EXPECT_EQ(s.ImagePixels.Rows, 600);
     EXPECT_EQ(s.ImagePixels(400, 300), TransparentWhite);
     EXPECT_EQ(s.ImageTitle, "New_Image");
     EXPECT_EQ(Window.windowTitle(), "Pictavo - New_Image");
@@ -150,7 +150,7 @@ TEST_F(NewImageDialog, CreateWithAWrongNumberStillTypedReportsItAndMakesNothing)
     Type(dialog->X_Value, "1234");
     QTest::keyClick(dialog->X_Value, Qt::Key_Return);  // Enter finishes the field and creates
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Window.State.ImageWidth, 1234);
+    EXPECT_EQ(Window.State.ImagePixels.Columns, 1234);
 }
 
 TEST_F(NewImageDialog, LeavingForAnotherWindowOrCancelChecksNothing)
@@ -171,15 +171,15 @@ TEST_F(NewImageDialog, SmallestAndLargestSizes)
     FrmNewImageDialog* dialog = Open();
     Type(dialog->Y_Value, "1");
     dialog->Create->click();
-    EXPECT_EQ(Window.State.ImagePixels.Rows, 2);
+    EXPECT_EQ(Window.State.ImagePixels.Rows, 1);
 
     Window.State.ImageSaved = true;  // no save question in between
     dialog = Open();
     dialog->ScrollX->setValue(1600);
     dialog->ScrollY->setValue(1200);
     dialog->Create->click();
-    EXPECT_EQ(Window.State.ImagePixels.Columns, 1601);
-    EXPECT_EQ(Window.State.ImagePixels.Rows, 1201);
+    EXPECT_EQ(Window.State.ImagePixels.Columns, 1600);
+    EXPECT_EQ(Window.State.ImagePixels.Rows, 1200);
 }
 
 TEST_F(NewImageDialog, TitleIsRequiredButASpaceCounts)

@@ -36,6 +36,7 @@ struct QuitDuringRun : MainWindowFixture {
         s.FilterTable = {invert};
         s.FilterCount = 1;
         s.LastFilterIndex = 1;
+        Window.ShowBusy(false);  // Reuse Filter has a filter to repeat
         EXPECT_TRUE(CreateTitledPicture(s, "Sketch", 399, 399));
         s.ImagePixels.Fill(Grey);
         s.ImageSaved = false;
@@ -125,13 +126,29 @@ TEST_F(QuitDuringRun, YesWithoutASaveKeepsTheProgramWithThePictureAsBeforeTheRun
     EXPECT_FALSE(Window.FilterFrame->isVisible());
 }
 
-TEST_F(QuitDuringRun, ASavedPictureClosesWithoutAQuestionAndTheRunStops)
+// The run is a change the file does not hold: the question comes although the picture was
+// saved, Cancel lets the run finish, and Yes takes it back without writing the file again.
+TEST_F(QuitDuringRun, ASavedPictureIsAskedAboutTooAndCancelLetsTheRunGoOn)
 {
     Window.State.ImageSaved = true;
+    Answers = {MessageAnswer::Cancel};
+    CloseDuringTheRun();
+    EXPECT_FALSE(Closes(300));
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    EXPECT_TRUE(AllPixelsAre(Inverted));
+    EXPECT_FALSE(Window.State.Busy);
+}
+
+TEST_F(QuitDuringRun, YesOnASavedPictureTakesTheRunBackAndClosesWithoutWriting)
+{
+    Window.State.ImageSaved = true;
+    Window.State.ImagePath = PathOf("sketch.png");
+    Answers = {MessageAnswer::Yes};
     CloseDuringTheRun();
     EXPECT_TRUE(Closes());
-    EXPECT_TRUE(Messages.empty());
-    EXPECT_FALSE(Window.State.Busy);
+    EXPECT_EQ(AskedWhileRunning, std::vector<bool>{true});
+    EXPECT_TRUE(AllPixelsAre(Grey));
+    EXPECT_FALSE(std::filesystem::exists(Window.State.ImagePath));
 }
 
 TEST_F(QuitDuringRun, NoSecondRunNorSecondQuestionWhileTheQuestionIsUp)

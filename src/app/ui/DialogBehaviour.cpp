@@ -2,9 +2,12 @@
 
 #include "app/ui/Theme.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
@@ -12,6 +15,8 @@
 #include <QWidget>
 
 namespace {
+
+constexpr const char* HoldOpenUntil = "holdOpenUntil";
 
 class HideWhenMainWindowActivated : public QObject {
 public:
@@ -26,6 +31,8 @@ protected:
             // one of the dialog's own (a message box, a file dialog) counts as losing it.
             QTimer::singleShot(0, dialog, [dialog] {
                 if (!dialog || !dialog->isVisible()) return;
+                // The focus is on its way back from a box of the dialog's own.
+                if (QDateTime::currentMSecsSinceEpoch() < dialog->property(HoldOpenUntil).toLongLong()) return;
                 QWidget* active = QApplication::activeWindow();
                 if (!active || active == dialog) return;
                 for (QWidget* w = active; w; w = w->parentWidget())
@@ -36,6 +43,41 @@ protected:
         }
         return false;
     }
+};
+
+// A press on the dialog's frames, captions or background (what no control takes for itself)
+// and a drag move the borderless window, as a title bar would.
+class DragByFrame : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            Grip = mouse->globalPosition().toPoint() - dialog->frameGeometry().topLeft();
+            Dragging = true;
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (!Dragging) return false;
+            dialog->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - Grip);
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!Dragging) return false;
+            Dragging = false;
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QPoint Grip;
+    bool Dragging = false;
 };
 
 // Sees the keys that no control of the dialog took for itself.
@@ -71,7 +113,62 @@ private:
     QPushButton* Cancel;
 };
 
+// A key that would fire one of the main window's shortcuts, pressed in one of its dialogs,
+// is claimed for the dialog's focused control instead (Qt lets a tool window's owner take
+// its keys).
+class MainShortcutsStayInMain : public QObject {
+public:
+    explicit MainShortcutsStayInMain(QWidget* mainWindow) : QObject(mainWindow), Main(mainWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window == Main || !OwnedByMain(window)) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : Main->findChildren<QAction*>())
+            for (const QKeySequence& shortcut : action->shortcuts())
+                if (shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+                    event->accept();
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    bool OwnedByMain(const QWidget* window) const
+    {
+        for (const QWidget* w = window; w; w = w->parentWidget())
+            if (w == Main) return true;
+        return false;
+    }
+
+    QWidget* Main;
+};
+
 }  // namespace
+
+void GiveFocusBack(QWidget* window)
+{
+    if (!window || !window->isVisible()) return;
+    // A window manager hands the focus to the main window first when a box closes: the
+    // window that raised the box is not to take that for the user turning away from it.
+    window->setProperty(HoldOpenUntil, QDateTime::currentMSecsSinceEpoch() + 1000);
+    const auto activate = [window = QPointer<QWidget>(window)] {
+        if (!window || !window->isVisible() || QApplication::activeWindow() == window) return;
+        window->raise();
+        window->activateWindow();
+    };
+    activate();
+    // Once more after the window manager has given the focus where it would.
+    QTimer::singleShot(150, window, activate);
+}
+
+void KeepShortcutsOutOfDialogs(QWidget* mainWindow)
+{
+    qApp->installEventFilter(new MainShortcutsStayInMain(mainWindow));
+}
 
 void BindDialogKeys(QWidget* dialog, QPushButton* defaultButton, QPushButton* cancelButton)
 {
@@ -93,6 +190,7 @@ void ApplyDialogBehaviour(QWidget* dialog, bool topmost, bool hideOnFocusLoss)
     if (topmost) flags |= Qt::WindowStaysOnTopHint;
     dialog->setWindowFlags(flags);
     SetThemeBackground(dialog);
+    dialog->installEventFilter(new DragByFrame(dialog));
     if (hideOnFocusLoss) dialog->installEventFilter(new HideWhenMainWindowActivated(dialog));
 }
 

@@ -3,8 +3,10 @@ class QPushButton;
 class QWidget;
 
 // What the small dialogs share: the theme background, a window without border or task-bar
-// entry, optionally kept above other windows, and optionally hidden when the user turns to
-// the main window (a message box or file dialog of the dialog's own does not hide it).
+// entry that is moved by dragging its frames, optionally kept above other windows, and
+// optionally hidden when the user turns to the main window (a message box or file dialog of
+// the dialog's own does not hide it). Centred the first time, a dialog opens again where
+// the user left it.
 void ApplyDialogBehaviour(QWidget* dialog, bool topmost, bool hideOnFocusLoss);
 
 // Centres a window on the screen.
@@ -14,3 +16,12 @@ void CentreOnScreen(QWidget* window);
 // the cancel button, wherever the focus is, except in a control that takes these keys
 // itself (a code editor's Enter starts a new line). The default button is marked as such.
 void BindDialogKeys(QWidget* dialog, QPushButton* defaultButton, QPushButton* cancelButton);
+
+// The main window's menu shortcuts act only where the main window has the focus: in a
+// dialog the keys stay with the dialog and its fields (Ctrl+Z undoes typing in a text box,
+// Ctrl+F in the code box reruns no filter).
+void KeepShortcutsOutOfDialogs(QWidget* mainWindow);
+
+// Gives the focus back to the window that had it before a message box or file dialog, and
+// with it to the control it last had focused.
+void GiveFocusBack(QWidget* window);

@@ -6,6 +6,7 @@
 #include "app/Undo.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
+#include "app/ui/DialogBehaviour.h"
 #include "app/ui/FrmAbout.h"
 #include "app/ui/FrmSplash.h"
 #include "app/ui/ProgressStrip.h"
@@ -55,6 +56,7 @@ FrmMain::FrmMain()
     CreateToolPanels();
     CreateMenus();
     CreateStatusBar();
+    KeepShortcutsOutOfDialogs(this);
 
     connect(FilterFrame->cmdCancelFilter, &QPushButton::clicked, this, [this] { State.CancelRequested = true; });
     connect(Back, &CanvasWidget::MouseDown, this, &FrmMain::Back_MouseDown);
@@ -120,6 +122,7 @@ void FrmMain::CreateMenus()
     QMenu* filters = menuBar()->addMenu("Filters");
     mnuReuseFilter = add(filters, "Reuse Filter", "mnuReuseFilter", &FrmMain::mnuReuseFilter_Click,
                          QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuReuseFilter->setEnabled(false);  // until a filter has run
     filters->addSeparator();
     mnuFilters = add(filters, "Filterlist", "mnuFilters", &FrmMain::mnuFilters_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
     filters->addSeparator();
@@ -226,12 +229,16 @@ void FrmMain::closeEvent(QCloseEvent* event)
         // filter run counts as not made: Yes saves the picture as it was before the run.
         event->ignore();
         AskingToClose = true;
-        const bool asks = !State.ImageTitle.empty() && !State.ImageSaved;
+        // A run in progress is a change of its own, also on a saved picture.
+        const bool running = State.FilterRun.Running;
+        const bool savedBeforeRun = State.ImageSaved;
+        const bool asks = !State.ImageTitle.empty() && (!State.ImageSaved || running);
         const MessageAnswer answer = asks ? ShowSaveQuestion(State) : MessageAnswer::No;
         AskingToClose = false;
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) return;
         PendingClose = answer == MessageAnswer::Yes ? CloseAfterLoop::Save : CloseAfterLoop::Discard;
-        TakeBackRun = answer == MessageAnswer::Yes && State.FilterRun.Running;
+        TakeBackRun = answer == MessageAnswer::Yes && running;
+        SavedBeforeRun = savedBeforeRun;
         State.CancelRequested = true;
         QTimer::singleShot(0, this, &FrmMain::FinishPendingClose);
         return;
@@ -263,7 +270,11 @@ void FrmMain::FinishPendingClose()
     if (pending == CloseAfterLoop::Save) {
         // The stopped run is taken back as Undo would; a save that does not happen leaves
         // the program open with that picture, never a half-filtered one.
-        if (std::exchange(TakeBackRun, false)) RestoreUndoSnapshot(State);
+        if (std::exchange(TakeBackRun, false)) {
+            RestoreUndoSnapshot(State);
+            // Back as it was before the run: a file that held it needs no new write.
+            State.ImageSaved = SavedBeforeRun;
+        }
         if (!State.ImageTitle.empty() && !State.ImageSaved && !SaveCommand(State)) return;
     }
     CloseAnswered = true;

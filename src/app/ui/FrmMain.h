@@ -128,6 +128,7 @@ private:
     enum class CloseAfterLoop { None, Discard, Save };
     CloseAfterLoop PendingClose = CloseAfterLoop::None;
     bool TakeBackRun = false;     // the loop was a filter run: Yes saves the picture as before it
+    bool SavedBeforeRun = false;  // the file held the picture as it was before that run
     bool AskingToClose = false;   // the save question of a close is up
     bool CloseAnswered = false;   // the close under way needs no question
     void FinishPendingClose();

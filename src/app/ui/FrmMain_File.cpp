@@ -75,7 +75,7 @@ void FrmMain::UpdateRecentMenu()
         item->setObjectName(QString("mnuRecent%1").arg(i + 1));
         connect(item, &QAction::triggered, this, [this, path] { OpenNamedPicture(path); });
     }
-    mnuOpenRecent->setEnabled(!pictures.isEmpty());
+    mnuOpenRecent->setEnabled(!pictures.isEmpty() && !State.Busy);
 }
 
 void FrmMain::dragEnterEvent(QDragEnterEvent* event)

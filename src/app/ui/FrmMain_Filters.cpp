@@ -23,6 +23,8 @@ void MakeFilterList(FrmMain& window)
                          window.mnuFilterCreater_Click();
                          window.FilterCreater->OpenSource(name, description, source);
                      });
+    QObject::connect(window.FilterList, &FrmFilter::FilterApplied, &window,
+                     [&window] { window.ShowBusy(window.State.Busy); });
 }
 
 }  // namespace

@@ -74,8 +74,11 @@ void FrmMain::Back_Wheel(int angleX, int angleY, bool ctrl, bool shift, float x,
 
 void FrmMain::ShowBusy(bool busy)
 {
-    for (QAction* action : {mnuNew, mnuOpen, mnuClear, mnuReuseFilter, mnuImgBlend})
+    for (QAction* action : {mnuNew, mnuOpen, mnuClear, mnuImgBlend})
         if (action) action->setEnabled(!busy);
+    if (mnuOpenRecent) mnuOpenRecent->setEnabled(!busy && !mnuOpenRecent->actions().isEmpty());
+    // Until a filter has run there is nothing to reuse.
+    if (mnuReuseFilter) mnuReuseFilter->setEnabled(!busy && State.LastFilterIndex > 0);
     for (Command command : {Command::Save, Command::SaveAs, Command::SelectMenu, Command::Undo})
         Ui.EnableCommand(command, Ui.CommandWanted(command));
     if (FilterList) FilterList->cmdApply->setEnabled(!busy);

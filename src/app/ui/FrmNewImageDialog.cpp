@@ -112,7 +112,8 @@ void FrmNewImageDialog::Create_Click()
     }
     hide();
     State.Ui->DoEvents();
-    CreateTitledPicture(State, title, ScrollX->value(), ScrollY->value());
+    // The fields say width and height; the document counts in largest indexes.
+    CreateTitledPicture(State, title, ScrollX->value() - 1, ScrollY->value() - 1);
 }
 
 void FrmNewImageDialog::Cancel_Click()

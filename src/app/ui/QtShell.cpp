@@ -3,6 +3,7 @@
 #include "app/Busy.h"
 #include "app/PictureFormats.h"
 #include "app/ui/CanvasWidget.h"
+#include "app/ui/DialogBehaviour.h"
 #include "app/ui/FrmMain.h"
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/RememberedFiles.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -79,10 +81,29 @@ void QtShell::EnableCommand(Command command, bool enabled)
 
 void QtShell::SetCaption(const std::string& caption) { Window.setWindowTitle(QString::fromStdString(caption)); }
 
+namespace {
+
+// A window manager gives the focus back to the main window when a box closes, whichever
+// window raised it: the window that was active gets it back, so what the user types next
+// goes where the message pointed.
+class ReturnFocusAfterward {
+public:
+    ReturnFocusAfterward() : Window(QApplication::activeWindow()) {}
+    // Activation gives the focus to the window's own focused control, the one the caller
+    // may name meanwhile.
+    ~ReturnFocusAfterward() { GiveFocusBack(Window); }
+
+private:
+    QPointer<QWidget> Window;
+};
+
+}  // namespace
+
 MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                                    MessageIcon icon)
 {
     if (MessageHook) return MessageHook(text, title, buttons);
+    const ReturnFocusAfterward returnFocus;
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QString::fromStdString(title), QString::fromStdString(text),
                     buttons == MessageButtons::Ok ? QMessageBox::Ok
@@ -128,7 +149,13 @@ QString FilterEntry(const QString& filter, const QString& start)
 // (what Save writes for a name without an extension).
 QString SuggestedName(const AppState& state)
 {
-    if (!state.ImagePath.empty()) return QFileInfo(QString::fromStdString(state.ImagePath)).fileName();
+    if (!state.ImagePath.empty()) {
+        // A picture of a type that is not written (a GIF) is offered under the name that
+        // will be written: its own with a bitmap's extension.
+        const QFileInfo file(QString::fromStdString(state.ImagePath));
+        if (WritableFormatFor(state.ImagePath)) return file.fileName();
+        return QString::fromStdString(WithWritableExtension(file.completeBaseName().toStdString(), ""));
+    }
     QString title = QString::fromStdString(state.ImageTitle).trimmed();
     title.replace('/', '_');
     if (title.isEmpty() || title == "." || title == "..") return {};
@@ -162,15 +189,15 @@ QString TypeOfFilter(const QString& filter)
     return usual(WritablePictureFormats[0]);
 }
 
-// A name with an extension of no written type (a GIF's) gets the chosen type's added; the
-// dialog did not ask about a file of that name, so the question is asked here. Empty when
-// the user declines.
+// A name with an extension of no written type (a GIF's) gets the chosen type's added. The
+// question about replacing a file is asked here, about the file that will be written, never
+// by the dialog about the name typed. Empty when the user declines.
 QString SavedName(const QFileDialog& dialog)
 {
     const QString typed = dialog.selectedFiles().first();
     const QString path = QString::fromStdString(
         WithWritableExtension(typed.toStdString(), TypeOfFilter(dialog.selectedNameFilter()).toStdString()));
-    if (path != typed && QFileInfo::exists(path) &&
+    if (QFileInfo::exists(path) &&
         QMessageBox::question(QApplication::activeWindow(), "Save As",
                               QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?") !=
             QMessageBox::Yes)
@@ -199,6 +226,7 @@ FileChoice QtShell::AskFile(FileDialogRequest request)
 {
     LastFileDialog = request;
     FileChoice choice;
+    const ReturnFocusAfterward returnFocus;
     if (FileDialogHook) {
         choice = FileDialogHook(request.ForSaving);
     } else {
@@ -213,6 +241,7 @@ FileChoice QtShell::AskFile(FileDialogRequest request)
                 QTimer::singleShot(0, name, [name] { name->selectAll(); });
         }
         if (request.ForSaving) {
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
             // The dialog adds the chosen type's extension to a bare name itself, so that its
             // question about replacing a file is asked about the file really written.
             dialog.setDefaultSuffix(TypeOfFilter(dialog.selectedNameFilter()));

@@ -8,6 +8,7 @@
 #include "compiler/ui/LivePreview.h"
 
 #include <QCheckBox>
+#include <QSizeGrip>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,9 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     ApplyDialogBehaviour(this, false, false);
     // Wider and taller than the first design: the code box has a gutter, and the preview's
     // controls and message stand between it and the buttons.
-    setFixedSize(Twips(7455), Twips(6615));
+    // The design size is the smallest; the grip in the corner makes the code box larger.
+    setMinimumSize(DesignSize());
+    resize(DesignSize());
     QFont font("Arial");
     font.setPointSizeF(8.25);
     setFont(font);
@@ -122,7 +125,40 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     connect(Preview, &LivePreview::ReadsRandomChanged, this, &FrmFilterCreater::ShowSeed);
     connect(TCode->document(), &QTextDocument::contentsChanged, this, &FrmFilterCreater::ClearErrorMarkOnEdit);
     BindDialogKeys(this, cmdCreate, cmdCancel);
+    auto* grip = new QSizeGrip(this);
+    grip->setObjectName("Grip");
+    grip->resize(grip->sizeHint());
+    LayOut();
     CentreOnScreen(this);
+}
+
+QSize FrmFilterCreater::DesignSize() { return QSize(Twips(7455), Twips(6615)); }
+
+void FrmFilterCreater::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+// The code box takes whatever the window grows by; what stands under it moves down.
+void FrmFilterCreater::LayOut()
+{
+    if (!cmdCancel) return;  // resized while the controls are being made
+    const int grownX = std::max(0, width() - DesignSize().width());
+    const int grownY = std::max(0, height() - DesignSize().height());
+    const auto down = [grownY](QRect r) { return r.translated(0, grownY); };
+    MainFrame->setGeometry(TwipRect(120, 120, 7215, 6375).adjusted(0, 0, grownX, grownY));
+    TCode->setGeometry(TwipRect(480, 1440, 6255, 3255).adjusted(0, 0, grownX, grownY));
+    PreviewMessage->setGeometry(down(TwipRect(480, 4740, 6255, 255)).adjusted(0, 0, grownX, 0));
+    chkPreview->setGeometry(down(TwipRect(480, 5040, 1215, 315)));
+    lblSeed->setGeometry(down(TwipRect(1800, 5070, 2055, 255)));
+    cmdNewSeed->setGeometry(down(TwipRect(3960, 5010, 1455, 375)));
+    cmdCreate->setGeometry(down(TwipRect(480, 5640, 2415, 495)));
+    cmdCancel->setGeometry(down(TwipRect(3000, 5640, 2415, 495)));
+    if (auto* grip = findChild<QSizeGrip*>("Grip")) {
+        grip->move(width() - grip->width(), height() - grip->height());
+        grip->raise();
+    }
 }
 
 void FrmFilterCreater::Open()

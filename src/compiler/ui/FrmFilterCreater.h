@@ -38,7 +38,7 @@ public:
     QLabel* lblSeed;
     QPushButton* cmdNewSeed;
     QPushButton* cmdCreate;
-    QPushButton* cmdCancel;
+    QPushButton* cmdCancel = nullptr;
     LivePreview* Preview;
 
     void cmdCreate_Click();
@@ -48,12 +48,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // Puts the cursor at a compile error's place in the code box and marks its line
     // until the code is next changed.
     void ShowErrorAt(const SourcePlace& place);
 
 private:
+    static QSize DesignSize();
+    void LayOut();
     void ShowSeed(bool readsRandom);
     void ClearErrorMarkOnEdit();
 

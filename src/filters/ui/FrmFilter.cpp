@@ -82,6 +82,7 @@ void FrmFilter::cmdApply_Click()
     Redraw(State);
     ApplyFilter(State, filterIndex);
     State.LastFilterIndex = filterIndex;
+    emit FilterApplied();
 }
 
 void FrmFilter::cmdRel_Click()

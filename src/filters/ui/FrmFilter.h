@@ -31,6 +31,8 @@ public:
     void cmdEditSource_Click();
 
 signals:
+    // A filter chosen here has run (Reuse Filter has something to repeat).
+    void FilterApplied();
     // The selected filter's source, to be opened in the Filter Creator.
     void EditSourceRequested(const QString& name, const QString& description, const QString& source);
 
