@@ -5,15 +5,35 @@
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
 
+#include <algorithm>
+
 namespace {
+
+// Quotes what the user wrote where the main block should begin, after the last declaration.
+[[noreturn]] void ThrowNoMainAfterDeclarations(const MappedText& text)
+{
+    size_t after = 0;
+    while (text.Text().compare(after, 3, "var") == 0) {
+        const size_t end = text.find(';', after);
+        if (end == std::string::npos) break;
+        after = end + 1;
+    }
+    if (after >= text.size())
+        throw CompileError("no \"main() {\" after the declarations", text, text.size() - 1, 1);
+    const size_t stop = text.Text().find_first_of("{;", after);
+    const size_t length = (stop == std::string::npos ? text.size() : std::max(stop, after + 1)) - after;
+    const std::string quoted = "\"" + text.Text().substr(after, length) + "\"";
+    throw CompileError(after == 0 ? quoted + " stands where the program must begin with \"main() {\""
+                                  : quoted + " stands after the declarations, where \"main() {\" belongs",
+                       text, after, length);
+}
 
 // The declarations part: the names between the leading "var" and "main(){", separated by ";".
 MappedText DeclarationsPart(const MappedText& text)
 {
     if (!text.empty() && text[0] == 'm') return {};
     const size_t mainAt = text.find("main(){");
-    if (mainAt == std::string::npos)
-        throw CompileError("no \"main(){\" after the declarations (shown where the program begins)", text, 0, 1);
+    if (mainAt == std::string::npos) ThrowNoMainAfterDeclarations(text);
     if (mainAt < 3) throw CompileError("a declaration must begin with \"var\"", text, 0, mainAt);
     return ReplaceAll(text.substr(3, mainAt - 3), ";var", ";");
 }

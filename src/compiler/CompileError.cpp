@@ -27,6 +27,30 @@ std::string OnOneLine(const std::string& text)
     return line;
 }
 
+// The user's text quoted; text that the passes joined across line breaks is quoted a line
+// at a time with the lines it stands on ("zzz" followed by "blue" on line 4), never as
+// words the user did not write side by side.
+std::string QuotedByLine(const std::string& text, int firstLine)
+{
+    if (text.find('\n') == std::string::npos) return "\"" + OnOneLine(text) + "\"";
+    std::string quoted;
+    int line = firstLine;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string part = OnOneLine(text.substr(start, end - start));
+        const bool blank = part.find_first_not_of(" \t") == std::string::npos;
+        if (!blank) {
+            const std::string words = part.substr(part.find_first_not_of(" \t"));
+            quoted += quoted.empty() ? "\"" + words + "\""
+                                     : " followed by \"" + words + "\" on line " + std::to_string(line);
+        }
+        start = end + 1;
+        ++line;
+    }
+    return quoted;
+}
+
 }  // namespace
 
 CompileError::CompileError(std::string what, std::string where, size_t at, size_t length)
@@ -72,7 +96,7 @@ void CompileError::PlaceIn(const std::string& source)
         const std::string seen = "\"" + Where.substr(Part, PartLength) + "\"";
         const size_t quoted = WhatHappened.find(seen);
         if (quoted != std::string::npos)
-            Why = WhatHappened.substr(0, quoted) + "\"" + OnOneLine(At.Text) + "\"" +
+            Why = WhatHappened.substr(0, quoted) + QuotedByLine(At.Text, At.Line) +
                   WhatHappened.substr(quoted + seen.size());
     }
 }

@@ -45,7 +45,7 @@ TEST(CompileSource, EveryFailureEndsWithItsReason)
         std::string Source;
         const char* Reason;
     } cases[] = {
-        {"red = 1;", "no \"main(){\""},
+        {"red = 1;", "stands where the program must begin with \"main() {\""},
         {"var x; var yy main () { };", "a declaration without \";\""},
         {tooMany + "main(){};", "more than 50 variables"},
         {"main(){red=(1+2*3;};", "a missing \")\""},

@@ -72,7 +72,9 @@ const WrongSource WrongSources[] = {
      "function \"f\" calls itself"},
     {"MissingEndOfMainBlock", "main() {\n  red = 1;\n", 2, 10, ";",
      "the main block must end with \"};\" (or an if block misses its \"};\") (shown at the end of the program)"},
-    {"NoMainBlock", "var level;\nmane() {\n};\n", 1, 1, "v", "no \"main(){\" after the declarations (shown where"},
+    {"NoMainBlock", "var level;\nmane() {\n};\n", 2, 1, "mane()",
+     "\"mane()\" stands after the declarations, where \"main() {\" belongs"},
+    {"NoMainBlockAtAll", "Red = 1;\n", 1, 1, "Red = 1", "\"Red = 1\" stands where the program must begin with"},
 };
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -86,6 +88,16 @@ std::vector<std::string> SplitLines(const std::string& text)
 }
 
 class ErrorPlaces : public ::testing::TestWithParam<WrongSource> {};
+
+// The passes join text across line breaks; the message quotes each line's words as written.
+TEST(ErrorQuotes, WordsJoinedAcrossALineBreakAreQuotedLineByLine)
+{
+    const CompileResult result = CheckSource(UnifyLineBreaks("main() {\n  red = zzz\n    blue;\n};\n"));
+    ASSERT_FALSE(result.Ok);
+    EXPECT_EQ(result.Reason, "unknown name \"zzz\" followed by \"blue\" on line 3");
+    EXPECT_EQ(result.Place.Line, 2);
+    EXPECT_EQ(result.Place.Column, 9);
+}
 
 TEST_P(ErrorPlaces, NameTheUsersLineColumnTextAndReason)
 {
