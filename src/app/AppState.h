@@ -1,6 +1,7 @@
 #pragma once
 #include "app/BitmapHeader.h"
 #include "app/ColorQuad.h"
+#include "app/HistoryState.h"
 #include "app/PixelGrid.h"
 #include "filters/FilterProgram.h"
 #include "filters/FilterRunState.h"
@@ -25,7 +26,6 @@ struct AppState {
     PixelGrid SourcePixels;  // with a 9-pixel zero border
     PixelGrid DisplayPixels;  // the selection overlay, built from the weights
     bool SelectionPartial = false;  // some pixel is not wholly selected
-    PixelGrid UndoPixels;
     PixelGrid BlendPixels;
     WeightGrid SelectionMask;  // one more column and row than the picture
     BitmapHeader ImageHeader;
@@ -37,7 +37,8 @@ struct AppState {
     std::string ImageTitle;
     std::string ImagePath;
     bool ImageSaved = false;
-    bool UndoAvailable = false;
+    bool UndoAvailable = false;  // Undo can act
+    HistoryState History;
 
     // The view
     float Zoom = 1;

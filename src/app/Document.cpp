@@ -31,7 +31,7 @@ bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height)
     if (width < 0 || height < 0 || width > INT32_MAX - 10 || height > INT32_MAX - 10) return false;
     DocumentGrids made;
     if (!made.Image.Allocate(0, width, 0, height) || !made.Source.Allocate(-9, width + 9, -9, height + 9) ||
-        !made.Display.Allocate(0, width, 0, height) || !made.Undo.Allocate(0, width, 0, height) ||
+        !made.Display.Allocate(0, width, 0, height) ||
         !made.Mask.Allocate(0, width + 1, 0, height + 1))
         return false;
     made.Width = width;
@@ -45,7 +45,6 @@ void InstallDocumentGrids(AppState& state, DocumentGrids&& grids)
     state.ImagePixels = std::move(grids.Image);
     state.SourcePixels = std::move(grids.Source);
     state.DisplayPixels = std::move(grids.Display);
-    state.UndoPixels = std::move(grids.Undo);
     state.SelectionMask = std::move(grids.Mask);
     state.ImageWidth = grids.Width;
     state.ImageHeight = grids.Height;

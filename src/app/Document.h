@@ -3,7 +3,7 @@
 
 // Every grid of a document, made before any of them replaces the document's own.
 struct DocumentGrids {
-    PixelGrid Image, Source, Display, Undo;
+    PixelGrid Image, Source, Display;
     WeightGrid Mask;
     int32_t Width = 0, Height = 0;  // largest indexes
 };

@@ -5,7 +5,7 @@
 #include "app/PictureFormats.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "tools/ViewControl.h"
 #include "tools/Selection.h"
@@ -100,10 +100,9 @@ bool NewPicture(AppState& state, int32_t width, int32_t height)
     }
     ShowWholePicture(state);
     DrawImageView(state);
-    ResetUndo(state);
-    EnableDocumentCommands(state);
     // Nothing has been done to a new picture yet: closing it loses no work.
-    state.ImageSaved = true;
+    StartHistory(state, "New Image");
+    EnableDocumentCommands(state);
     return true;
 }
 
@@ -182,15 +181,14 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     ShowWholePicture(state);
     state.ImageTitle = title;
     state.ImagePath = path;
-    // The file holds exactly this picture until something changes it.
-    state.ImageSaved = true;
     UpdateCaption(state);
     AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
     PrepareImageHeader(state);
     EnableDocumentCommands(state);
     DrawImageView(state);
     state.Ui->ShowPanel(Panel::Progress, false);
-    ResetUndo(state);
+    // The file holds exactly this picture until something changes it.
+    StartHistory(state, "Open: " + title);
     if (complete) state.Ui->PictureFileUsed(path);
     return true;
 }
@@ -205,7 +203,7 @@ bool SaveCommand(AppState& state)
     if (state.ImageSaved) return true;
     if (!WritableFormatFor(state.ImagePath)) return SaveAsCommand(state);
     if (!WriteDocument(state, state.ImagePath)) return false;
-    state.ImageSaved = true;
+    MarkHistorySaved(state);
     return true;
 }
 
@@ -229,7 +227,7 @@ bool SaveAsCommand(AppState& state)
     state.ImageTitle = title;
     state.ImagePath = path;
     UpdateCaption(state);
-    state.ImageSaved = true;
+    MarkHistorySaved(state);
     state.Ui->PictureFileUsed(choice.Path);
     return true;
 }

@@ -12,7 +12,7 @@ enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class MessageIcon { None, Error };
 
 // Commands whose enabled state the core decides.
-enum class Command { Save, SaveAs, SelectMenu, Undo };
+enum class Command { Save, SaveAs, SelectMenu, Undo, Redo };
 
 // The panels that share the strip along the top of the main window.
 enum class Panel { Progress, Spray, Erase, Marking };
@@ -59,6 +59,9 @@ public:
     virtual void SetProgressWidth(int32_t width) = 0;
 
     virtual void EnableCommand(Command command, bool enabled) = 0;
+    // The history's steps or position changed: the Undo and Redo texts and a history list
+    // follow it.
+    virtual void HistoryChanged() {}
     // A long loop began (true) or ended: commands that must wait for it are shown greyed.
     virtual void ShowBusy(bool /*busy*/) {}
     virtual void SetCaption(const std::string& caption) = 0;

@@ -4,7 +4,7 @@
 #include "app/Document.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
@@ -95,7 +95,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     Shell& ui = *state.Ui;
     FilterRunState& run = state.FilterRun;
 
-    if (options.TakeUndo) TakeUndoSnapshot(state);
+    if (options.TakeUndo) OpenStep(state, "Filter: " + state.FilterTable[filterIndex - 1].Name, StepKind::Picture);
     SeedFilterRandom(state);
     run.CurrentFilterIndex = filterIndex;
     ui.ShowPanel(Panel::Progress, true);
@@ -151,8 +151,12 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
 
     run.Running = false;
     SetBusy(state, false);
-    // Filtered pixels are a change the save question must know about.
-    if (changed) state.ImageSaved = false;
+    // Filtered pixels are a change the save question must know about; a cancelled run is
+    // a step too, holding what it changed.
+    if (options.TakeUndo)
+        CloseStep(state);
+    else if (changed)
+        state.ImageSaved = false;
     Redraw(state);
     ui.ShowPanel(Panel::Progress, false);
 }

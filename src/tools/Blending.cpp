@@ -2,7 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 
 #include <algorithm>
@@ -10,33 +10,22 @@
 
 namespace {
 
-// Writes mixed pixels into the picture. The first pixel that really changes takes the
-// undo snapshot (the picture is still untouched then), so a blend that changes nothing
-// keeps the older snapshot and leaves the document saved.
+// Writes mixed pixels into the picture, as one step of the history; a blend that changes
+// nothing leaves no step and the document saved.
 class PictureMixer {
 public:
-    explicit PictureMixer(AppState& state) : State(state) {}
-    ~PictureMixer()
-    {
-        if (Changed) State.ImageSaved = false;
-    }
+    explicit PictureMixer(AppState& state) : State(state) { OpenStep(State, "Image Blend", StepKind::Picture); }
+    ~PictureMixer() { CloseStep(State); }
 
     void Mix(int32_t x, int32_t y, const ColorQuad& src)
     {
         const float q = State.SelectionMask(x, y) * State.BlendFactor;
         ColorQuad& pixel = State.ImagePixels(x, y);
-        const ColorQuad mixed = MixBlendPixel(pixel, src, q);
-        if (mixed == pixel) return;
-        if (!Changed) {
-            TakeUndoSnapshot(State);
-            Changed = true;
-        }
-        pixel = mixed;
+        pixel = MixBlendPixel(pixel, src, q);
     }
 
 private:
     AppState& State;
-    bool Changed = false;
 };
 
 bool CanBlend(const AppState& state)

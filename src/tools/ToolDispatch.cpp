@@ -2,7 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "tools/Blending.h"
 #include "tools/Eraser.h"
@@ -19,9 +19,17 @@ constexpr int BlendRegionMode = 2;
 
 IntPoint RoundedPosition(float x, float y) { return IntPoint{RoundToInt(x), RoundToInt(y)}; }
 
-// Only the spray and the eraser change pixels: a zoom click, a pan or a marking stroke
-// must neither push the last paint stroke out of the undo snapshot nor count as a change.
-bool ChangesPixels(int16_t tool) { return tool == ToolNumber::Spray || tool == ToolNumber::Eraser; }
+// The step a stroke of the tool makes, from press to release. A zoom click or a pan makes
+// none; a marking stroke changes the selection alone, never the saved state.
+void OpenStrokeStep(AppState& state)
+{
+    switch (state.CurrentTool) {
+    case ToolNumber::Spray: OpenStep(state, "Spray", StepKind::Picture); break;
+    case ToolNumber::Eraser: OpenStep(state, "Eraser", StepKind::Picture); break;
+    case ToolNumber::Marking: OpenStep(state, "Marking", StepKind::Selection); break;
+    default: break;
+    }
+}
 
 bool Stamps(int16_t tool)
 {
@@ -111,7 +119,7 @@ void CanvasMouseDown(AppState& state, int button, float x, float y)
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
-    if (ChangesPixels(state.CurrentTool)) TakeUndoSnapshot(state);
+    OpenStrokeStep(state);
     state.StrokeActive = true;
     state.MousePos = RoundedPosition(x, y);
     ApplyTool(state, ToolPress);
@@ -149,7 +157,7 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
     state.MousePos = state.PrevMousePos = RoundedPosition(x, y);
     state.StrokeActive = false;
-    if (ChangesPixels(state.CurrentTool)) state.ImageSaved = false;
+    CloseStep(state);
 }
 
 void ApplyTool(AppState& state, int16_t kind)

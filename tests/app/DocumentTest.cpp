@@ -1,6 +1,5 @@
 #include "app/Document.h"
 #include "app/Rounding.h"
-#include "app/Undo.h"
 #include "app/View.h"
 #include "support/FakeShell.h"
 
@@ -71,59 +70,14 @@ TEST_F(Document, TooLargeLeavesTheOldDocument)
     EXPECT_EQ(State.ImagePixels(1, 1), (ColorQuad{1, 2, 3, 4}));
 }
 
-TEST_F(Document, ClearImageNeedsAPictureAndTakesNoSnapshot)
+TEST_F(Document, ClearImageNeedsAPicture)
 {
     ClearImage(State);  // no document: nothing happens
     State.ImageLoaded = true;
     ASSERT_TRUE(CreateDocument(State, 1, 1));
-    State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
-    TakeUndoSnapshot(State);
     State.ImagePixels(1, 1) = ColorQuad{5, 6, 7, 8};
     ClearImage(State);
-    EXPECT_EQ(State.ImagePixels(0, 0), TransparentWhite);
     EXPECT_EQ(State.ImagePixels(1, 1), TransparentWhite);
-    RestoreUndoSnapshot(State);
-    EXPECT_EQ(State.ImagePixels(0, 0), (ColorQuad{1, 2, 3, 4}));
-    EXPECT_EQ(State.ImagePixels(1, 1), TransparentWhite);
-}
-
-struct Undo : ShellFixture {
-    Undo()
-    {
-        State.ImageLoaded = true;
-        CreateDocument(State, 4, 4);
-        ResetUndo(State);
-    }
-};
-
-TEST_F(Undo, SnapshotEnablesAndRestoreDisablesTheCommand)
-{
-    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
-    State.ImagePixels(2, 2) = ColorQuad{9, 9, 9, 9};
-    TakeUndoSnapshot(State);
-    EXPECT_TRUE(Ui.Enabled[Command::Undo]);
-    State.ImagePixels(2, 2) = ColorQuad{1, 1, 1, 1};
-    State.ImageSaved = true;
-    RestoreUndoSnapshot(State);
-    EXPECT_EQ(State.ImagePixels(2, 2), (ColorQuad{9, 9, 9, 9}));  // alpha restored too
-    EXPECT_FALSE(State.UndoAvailable);
-    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
-    EXPECT_TRUE(State.ImageSaved);
-}
-
-TEST_F(Undo, RestoreWithoutSnapshotKeepsThePicture)
-{
-    State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
-    RestoreUndoSnapshot(State);
-    EXPECT_EQ(State.ImagePixels(0, 0), (ColorQuad{1, 2, 3, 4}));
-}
-
-TEST_F(Undo, ResetDropsTheSnapshot)
-{
-    TakeUndoSnapshot(State);
-    ResetUndo(State);
-    EXPECT_FALSE(State.UndoAvailable);
-    EXPECT_FALSE(Ui.Enabled[Command::Undo]);
 }
 
 struct View : ShellFixture {

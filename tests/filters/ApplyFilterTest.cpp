@@ -1,6 +1,6 @@
 #include "filters/ApplyFilter.h"
 #include "app/Rounding.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(ApplyFilterTest, CancelAtTheSecondYieldLeavesHalfAPictureThatUndoRestores
     EXPECT_FALSE(State.Busy);
     EXPECT_FALSE(Ui.PanelVisible[Panel::Progress]);
     EXPECT_FALSE(Ui.Frames.empty());
-    RestoreUndoSnapshot(State);
+    UndoStep(State);
     for (int32_t x = 0; x <= 9; ++x)
         for (int32_t y = 0; y <= 29; ++y) ASSERT_EQ(At(x, y), Old);
 }
@@ -133,14 +133,14 @@ TEST_F(ApplyFilterTest, YieldsByTheClockEvenWhenAPixelTakesLong)
     EXPECT_GE(Ui.DoEventsCount, 1);
 }
 
-TEST_F(ApplyFilterTest, NothingSelectedChangesNothingButTakesTheSnapshot)
+TEST_F(ApplyFilterTest, NothingSelectedChangesNothingAndLeavesNoStep)
 {
     Make(3, 3, {"mov,r2,0"});
     State.SelectionMask.Fill(0);
     ApplyFilter(State, 1);
     EXPECT_EQ(Ui.DoEventsCount, 0);
     EXPECT_EQ(At(2, 2), Old);
-    EXPECT_TRUE(State.UndoAvailable);
+    EXPECT_FALSE(State.UndoAvailable);
 }
 
 TEST_F(ApplyFilterTest, OnePixelWidePictureKeepsTheStripEmpty)

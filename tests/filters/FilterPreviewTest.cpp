@@ -140,13 +140,11 @@ TEST_F(FilterPreviewTest, APixelsRandomNumbersDoNotDependOnTheView)
 
 TEST_F(FilterPreviewTest, TheDocumentIsLeftAsItWas)
 {
-    State.UndoPixels.Fill(ColorQuad{1, 2, 3, 4});
     const PixelGrid pixels = State.ImagePixels;
     Preview(NeighbourProgram);
     for (int32_t x = 0; x <= 60; ++x)
         for (int32_t y = 0; y <= 40; ++y) {
             ASSERT_EQ(State.ImagePixels(x, y), pixels(x, y));
-            ASSERT_EQ(State.UndoPixels(x, y), (ColorQuad{1, 2, 3, 4}));
         }
     EXPECT_FALSE(State.UndoAvailable);
     EXPECT_FALSE(State.ImageSaved);

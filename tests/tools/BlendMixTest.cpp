@@ -1,6 +1,6 @@
 #include "BlendFixture.h"
 
-#include "app/Undo.h"
+#include "app/History.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(BlendStrength, SampleGoesFromTheDocumentsToTheBlendPictures)
 
 struct BlendUndo : BlendFixture {};
 
-TEST_F(BlendUndo, AChangingBlendTakesTheSnapshotFirstAndMarksUnsaved)
+TEST_F(BlendUndo, AChangingBlendIsAStepAndMarksUnsaved)
 {
     MakeDocument(2, 2, ColorQuad{10, 20, 30, 40});
     LoadPlainBlend(3, 3, 0x00FFFFFF);
@@ -98,21 +98,25 @@ TEST_F(BlendUndo, AChangingBlendTakesTheSnapshotFirstAndMarksUnsaved)
     BlendWhole(State, false);
     EXPECT_TRUE(State.UndoAvailable);
     EXPECT_FALSE(State.ImageSaved);
-    EXPECT_EQ(State.UndoPixels(1, 1), (ColorQuad{10, 20, 30, 40}));
-    RestoreUndoSnapshot(State);
+    EXPECT_EQ(UndoName(State), "Image Blend");
+    UndoStep(State);
     EXPECT_EQ(State.ImagePixels(1, 1), (ColorQuad{10, 20, 30, 40}));
 }
 
-TEST_F(BlendUndo, ABlendThatChangesNothingKeepsTheOlderSnapshot)
+TEST_F(BlendUndo, ABlendThatChangesNothingLeavesNoStep)
 {
     MakeDocument(2, 2, ColorQuad{10, 20, 30, 40});
-    TakeUndoSnapshot(State);
-    State.ImagePixels(0, 0) = ColorQuad{1, 1, 1, 1};  // a later stroke, not yet undone
+    OpenStep(State, "Spray", StepKind::Picture);
+    State.ImagePixels(0, 0) = ColorQuad{1, 1, 1, 1};  // an earlier stroke
+    CloseStep(State);
+    MarkHistorySaved(State);
     LoadPlainBlend(3, 3, 0x00FFFFFF);
     SetBlendStrength(State, 0);
     BlendWhole(State, true);
     EXPECT_TRUE(State.ImageSaved);
-    EXPECT_EQ(State.UndoPixels(0, 0), (ColorQuad{10, 20, 30, 40}));
+    EXPECT_EQ(UndoName(State), "Spray");
+    UndoStep(State);
+    EXPECT_EQ(State.ImagePixels(0, 0), (ColorQuad{10, 20, 30, 40}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "BlendFixture.h"
 
-#include "app/Undo.h"
+#include "app/History.h"
 
 namespace {
 
@@ -139,18 +139,18 @@ TEST_F(BlendRegionDrag, OutlineFollowsTheDragAnyButtonAndIsHiddenAtTheEnd)
     EXPECT_EQ(SourceOf(9, 0), (Source{1, 0}));
 }
 
-TEST_F(BlendRegionDrag, SnapshotIsTakenAtTheReleaseJustBeforeTheMix)
+TEST_F(BlendRegionDrag, TheRegionBlendIsOneStepThatUndoTakesBack)
 {
     LoadNumberedBlend(2, 2);
-    TakeUndoSnapshot(State);
     const IntPoint from = Canvas(2, 2), to = Canvas(5, 5);
     BlendMouseDown(State, 1, float(from.x), float(from.y));
-    State.ImagePixels(3, 3) = ColorQuad{7, 7, 7, 7};  // what the picture holds at the release
-    EXPECT_EQ(State.UndoPixels(3, 3), Untouched);
     BlendMouseUp(State, 1, float(to.x), float(to.y));
-    EXPECT_EQ(State.UndoPixels(3, 3), (ColorQuad{7, 7, 7, 7}));
     EXPECT_FALSE(State.ImageSaved);
     EXPECT_EQ(SourceOf(5, 5), (Source{1, 1}));
+    ASSERT_EQ(UndoName(State), "Image Blend");
+    UndoStep(State);
+    EXPECT_EQ(State.ImagePixels(3, 3), Untouched);
+    EXPECT_TRUE(State.ImageSaved);
 }
 
 TEST_F(BlendRegionDrag, ReleaseWithoutAPressEndsTheModeWithoutBlending)

@@ -1,6 +1,6 @@
 #include "ToolTestSupport.h"
 
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
@@ -108,8 +108,9 @@ TEST_P(StrokeBookkeeping, OnlyPaintingToolsTakeSnapshotsAndMarkChanges)
 {
     const StrokeCase t = GetParam();
     State.CurrentTool = t.Tool;
+    State.ImagePixels.Fill(ColorQuad{50, 60, 70, 255});  // the eraser has something to erase
     Click(400, 300);
-    EXPECT_EQ(State.UndoAvailable, t.ChangesPixels);
+    EXPECT_EQ(State.UndoAvailable, t.ChangesPixels || t.Tool == ToolNumber::Marking);  // marking: a selection step
     EXPECT_EQ(State.ImageSaved, !t.ChangesPixels);
 }
 
@@ -122,20 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Tools, StrokeBookkeeping,
                                            StrokeCase{"Marking", ToolNumber::Marking, false}),
                          [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(Dispatch, SnapshotHoldsThePictureBeforeThePress)
+TEST_F(Dispatch, UndoOfAStrokeGivesThePictureBeforeThePress)
 {
     State.CurrentTool = ToolNumber::Spray;
     const PixelGrid before = State.ImagePixels;
     CanvasMouseDown(State, LeftButton, 400, 300);
     EXPECT_GT(ChangesSince(before).Count, 0);
-    EXPECT_EQ(std::memcmp(State.UndoPixels.Data(), before.Data(), before.Size() * sizeof(ColorQuad)), 0);
+    CanvasMouseUp(State, LeftButton, 400, 300);
+    UndoStep(State);
+    EXPECT_EQ(std::memcmp(State.ImagePixels.Data(), before.Data(), before.Size() * sizeof(ColorQuad)), 0);
 }
 
-TEST_F(Dispatch, ReleaseWithoutAStrokeStillMarksAPaintingToolsChange)
+TEST_F(Dispatch, AReleaseWithoutAPressChangesNothing)
 {
     State.CurrentTool = ToolNumber::Eraser;
     CanvasMouseUp(State, LeftButton, 10, 10);
-    EXPECT_FALSE(State.ImageSaved);
+    EXPECT_TRUE(State.ImageSaved);
+    EXPECT_FALSE(State.UndoAvailable);
 }
 
 TEST_F(Dispatch, ZoomInThreeTimesGivesEight)
@@ -378,7 +382,7 @@ TEST_F(Strokes, AFastStrokeLeavesNoGapAndIsOneUndoStep)
     }
     EXPECT_FALSE(Painted(300, 599 - 300));  // far from the line
     ASSERT_TRUE(State.UndoAvailable);
-    RestoreUndoSnapshot(State);
+    UndoStep(State);
     EXPECT_EQ(ChangesSince(before).Count, 0);
 }
 

@@ -3,7 +3,7 @@
 #include "app/Document.h"
 #include "app/PictureFiles.h"
 #include "app/Rounding.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/ProgressStrip.h"
@@ -38,6 +38,7 @@ struct CanvasView : MainWindowFixture {
         for (int32_t x = 0; x < width; ++x)
             for (int32_t y = 0; y < height; ++y)
                 Window.State.ImagePixels(x, y) = ColorQuad{7, static_cast<uint8_t>(y), static_cast<uint8_t>(x), 255};
+        StartHistory(Window.State, "Open: test");  // as if opened with these pixels
         Redraw(Window.State);
     }
     void MoveTo(QPoint point, Qt::MouseButtons buttons = Qt::NoButton)
@@ -154,6 +155,7 @@ TEST_F(CanvasView, SelectionOverlayShowsWithEveryToolAndFollowsUndo)
     StartWithPicture(200, 150);
     for (int32_t x = 0; x < 200; ++x)
         for (int32_t y = 0; y < 150; ++y) Window.State.ImagePixels(x, y) = ColorQuad{0, 200, 0, 255};  // green
+    StartHistory(Window.State, "Open: green");
     Redraw(Window.State);
     // Leave the left half out with the marking tool.
     ClickTool(5);

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/PictureFiles.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "compiler/CompileProgram.h"
@@ -42,9 +42,10 @@ struct FilterPreviewWindow : MainWindowFixture {
         AppState& state = Window.State;
         EXPECT_TRUE(NewPicture(state, 200, 150));
         state.ImagePixels.Fill(ColorQuad{255, 255, 255, 255});
-        TakeUndoSnapshot(state);
+        OpenStep(state, "Clear Image", StepKind::Picture);
         state.ImagePixels.Fill(Grey);
-        state.ImageSaved = true;
+        CloseStep(state);
+        MarkHistorySaved(state);
         Redraw(state);
         Window.mnuFilterCreater->trigger();
         QApplication::processEvents();
@@ -70,7 +71,7 @@ TEST_F(FilterPreviewWindow, PreviewOnAndOffLeavesTheDocumentAsItWas)
 {
     AppState& state = Window.State;
     const PixelGrid pixels = state.ImagePixels;
-    const PixelGrid undo = state.UndoPixels;
+    const size_t steps = state.History.Steps.size();
     ASSERT_TRUE(state.UndoAvailable);
 
     Creator->TCode->setPlainText(GreenProgram);
@@ -84,7 +85,7 @@ TEST_F(FilterPreviewWindow, PreviewOnAndOffLeavesTheDocumentAsItWas)
     EXPECT_EQ(CanvasMiddle(), QColor(128, 128, 128));
 
     EXPECT_TRUE(SameGrid(state.ImagePixels, pixels));
-    EXPECT_TRUE(SameGrid(state.UndoPixels, undo));
+    EXPECT_EQ(state.History.Steps.size(), steps);
     EXPECT_TRUE(state.UndoAvailable);
     EXPECT_TRUE(Window.mnuUndo->isEnabled());
     EXPECT_TRUE(state.ImageSaved);

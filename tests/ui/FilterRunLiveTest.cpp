@@ -4,7 +4,7 @@
 
 #include "app/Document.h"
 #include "app/TextFiles.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/ui/ProgressStrip.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
@@ -76,7 +76,7 @@ TEST_F(LiveRun, GrayscaleOnALargePictureMovesTheStripAndStopsAtCancel)
     std::cout << "[ cancel ] the run stopped "
               << std::chrono::duration_cast<std::chrono::microseconds>(stopped - cancelled).count()
               << " us after Cancel was clicked, strip seen at " << widths.size() << " widths\n";
-    RestoreUndoSnapshot(s);
+    UndoStep(s);
     EXPECT_EQ(s.ImagePixels(0, 0), Red);
     EXPECT_EQ(s.ImagePixels(2000, 1500), Red);
 }

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "app/History.h"
+
 #include "app/Document.h"
 #include "app/PictureFiles.h"
 #include "app/ui/Theme.h"
@@ -190,6 +192,7 @@ struct FiltersMenu : MainWindowFixture {
         Start();
         ASSERT_TRUE(NewPicture(Window.State, 3, 3));
         Window.State.ImagePixels.Fill(Grey);
+        StartHistory(Window.State, "Open: grey");
     }
     AppState& State() { return Window.State; }
 };
@@ -219,7 +222,7 @@ TEST_F(FiltersMenu, ReuseFilterBeforeAndAfterAnApply)
 
     // Repeated on the current picture, with a snapshot of its own.
     State().ImagePixels.Fill(Grey);
-    State().UndoAvailable = false;
+    StartHistory(State(), "Open: grey");
     Window.mnuReuseFilter->trigger();
     EXPECT_EQ(State().ImagePixels(2, 2), (ColorQuad{100, 0, 100, 125}));
     EXPECT_TRUE(State().UndoAvailable);

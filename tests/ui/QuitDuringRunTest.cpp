@@ -3,6 +3,7 @@
 // saving the picture as it was before the run.
 #include "MainWindowFixture.h"
 
+#include "app/History.h"
 #include "app/PictureFiles.h"
 #include "app/TextFiles.h"
 #include "app/ui/ProgressStrip.h"
@@ -38,8 +39,9 @@ struct QuitDuringRun : MainWindowFixture {
         s.LastFilterIndex = 1;
         Window.ShowBusy(false);  // Reuse Filter has a filter to repeat
         EXPECT_TRUE(CreateTitledPicture(s, "Sketch", 399, 399));
+        OpenStep(s, "Spray", StepKind::Picture);  // painted grey, not saved
         s.ImagePixels.Fill(Grey);
-        s.ImageSaved = false;
+        CloseStep(s);
         s.FilterRun.ChunkPixels = 4000;
         s.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
 
@@ -130,7 +132,7 @@ TEST_F(QuitDuringRun, YesWithoutASaveKeepsTheProgramWithThePictureAsBeforeTheRun
 // saved, Cancel lets the run finish, and Yes takes it back without writing the file again.
 TEST_F(QuitDuringRun, ASavedPictureIsAskedAboutTooAndCancelLetsTheRunGoOn)
 {
-    Window.State.ImageSaved = true;
+    MarkHistorySaved(Window.State);
     Answers = {MessageAnswer::Cancel};
     CloseDuringTheRun();
     EXPECT_FALSE(Closes(300));
@@ -141,7 +143,7 @@ TEST_F(QuitDuringRun, ASavedPictureIsAskedAboutTooAndCancelLetsTheRunGoOn)
 
 TEST_F(QuitDuringRun, YesOnASavedPictureTakesTheRunBackAndClosesWithoutWriting)
 {
-    Window.State.ImageSaved = true;
+    MarkHistorySaved(Window.State);
     Window.State.ImagePath = PathOf("sketch.png");
     Answers = {MessageAnswer::Yes};
     CloseDuringTheRun();

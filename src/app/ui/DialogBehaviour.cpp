@@ -125,7 +125,7 @@ protected:
     {
         if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
         const QWidget* window = static_cast<QWidget*>(watched)->window();
-        if (window == Main || !OwnedByMain(window)) return false;
+        if (window == Main || !OwnedByMain(window) || window->property(MainShortcutsApply).toBool()) return false;
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* action : Main->findChildren<QAction*>())
             for (const QKeySequence& shortcut : action->shortcuts())

@@ -20,6 +20,8 @@ void BindDialogKeys(QWidget* dialog, QPushButton* defaultButton, QPushButton* ca
 // The main window's menu shortcuts act only where the main window has the focus: in a
 // dialog the keys stay with the dialog and its fields (Ctrl+Z undoes typing in a text box,
 // Ctrl+F in the code box reruns no filter).
+// A window with this property set keeps the main window's keys (a tool window).
+inline constexpr const char* MainShortcutsApply = "mainShortcutsApply";
 void KeepShortcutsOutOfDialogs(QWidget* mainWindow);
 
 // Gives the focus back to the window that had it before a message box or file dialog, and

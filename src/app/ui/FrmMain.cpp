@@ -3,12 +3,13 @@
 #include "app/Document.h"
 #include "app/PictureFiles.h"
 #include "app/Startup.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/DialogBehaviour.h"
 #include "app/ui/FrmAbout.h"
 #include "app/ui/FrmSplash.h"
+#include "app/ui/RememberedFiles.h"
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Toolbox.h"
@@ -102,6 +103,9 @@ void FrmMain::CreateMenus()
     QMenu* edit = menuBar()->addMenu("Edit");
     mnuUndo = add(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setEnabled(false);
+    mnuRedo = add(edit, "Redo", "mnuRedo", &FrmMain::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuRedo->setEnabled(false);
     edit->addSeparator();
     mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
 
@@ -137,6 +141,8 @@ void FrmMain::CreateMenus()
     mnuToolBox = add(toolbars, "Toolbox", "mnuToolBox", &FrmMain::mnuToolBox_Click);
     mnuToolBox->setCheckable(true);
     mnuToolBox->setChecked(true);
+    mnuHistory = add(window, "History", "mnuHistory", &FrmMain::mnuHistory_Click);
+    mnuHistory->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu("Help");
     mnuAbout = add(help, "About", "mnuAbout", &FrmMain::mnuAbout_Click);
@@ -173,6 +179,8 @@ void FrmMain::Start(const QStringList& files)
     if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
     showMaximized();
     Ui.DoEvents();
+
+    if (HistoryPanelShown()) mnuHistory->trigger();
 
     if (!files.isEmpty()) {
         const QFileInfo file(files.first());
@@ -231,14 +239,12 @@ void FrmMain::closeEvent(QCloseEvent* event)
         AskingToClose = true;
         // A run in progress is a change of its own, also on a saved picture.
         const bool running = State.FilterRun.Running;
-        const bool savedBeforeRun = State.ImageSaved;
         const bool asks = !State.ImageTitle.empty() && (!State.ImageSaved || running);
         const MessageAnswer answer = asks ? ShowSaveQuestion(State) : MessageAnswer::No;
         AskingToClose = false;
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) return;
         PendingClose = answer == MessageAnswer::Yes ? CloseAfterLoop::Save : CloseAfterLoop::Discard;
         TakeBackRun = answer == MessageAnswer::Yes && running;
-        SavedBeforeRun = savedBeforeRun;
         State.CancelRequested = true;
         QTimer::singleShot(0, this, &FrmMain::FinishPendingClose);
         return;
@@ -270,11 +276,8 @@ void FrmMain::FinishPendingClose()
     if (pending == CloseAfterLoop::Save) {
         // The stopped run is taken back as Undo would; a save that does not happen leaves
         // the program open with that picture, never a half-filtered one.
-        if (std::exchange(TakeBackRun, false)) {
-            RestoreUndoSnapshot(State);
-            // Back as it was before the run: a file that held it needs no new write.
-            State.ImageSaved = SavedBeforeRun;
-        }
+        // Back as it was before the run: a file that held it needs no new write.
+        if (std::exchange(TakeBackRun, false)) UndoStep(State);
         if (!State.ImageTitle.empty() && !State.ImageSaved && !SaveCommand(State)) return;
     }
     CloseAnswered = true;

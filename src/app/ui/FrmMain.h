@@ -13,6 +13,7 @@ class FrmFilterCreater;
 class FrmImageBlend;
 class FrmNewImageDialog;
 class FrmSplash;
+class HistoryPanel;
 class ProgressStrip;
 class QAction;
 class QLabel;
@@ -45,10 +46,10 @@ public:
     QMenu* mnuSelect = nullptr;
     QMenu* mnuOpenRecent = nullptr;  // the last pictures opened or saved, newest first
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
-    QAction *mnuUndo = nullptr, *mnuClear = nullptr;
+    QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuClear = nullptr;
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
     QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
-    QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuAbout = nullptr;
+    QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuHistory = nullptr, *mnuAbout = nullptr;
     QAction *mnuFitWindow = nullptr, *mnuActualPixels = nullptr;
 
     // The status bar under the canvas: zoom, picture size, pointer position and colour.
@@ -61,6 +62,7 @@ public:
     FrmImageBlend* ImageBlend = nullptr;
     FrmNewImageDialog* NewImageDialog = nullptr;
     FrmColorSelector* ColorSelector = nullptr;
+    HistoryPanel* History = nullptr;  // Window > History
 
     // File
     void mnuNew_Click();
@@ -73,7 +75,10 @@ public:
     void UpdateRecentMenu();
     // Edit
     void mnuUndo_Click();
+    void mnuRedo_Click();
     void mnuClear_Click();
+    // The Undo and Redo texts and the History panel follow the history.
+    void ShowHistory();
     // Select
     void mnuSelInv_Click();
     void mnuSelAll_Click();
@@ -95,6 +100,7 @@ public:
     void mnuImgBlend_Click();
     // Window and Help
     void mnuToolBox_Click();
+    void mnuHistory_Click();
     void mnuAbout_Click();
     // Toolbox and canvas
     void CreateToolPanels();
@@ -128,7 +134,6 @@ private:
     enum class CloseAfterLoop { None, Discard, Save };
     CloseAfterLoop PendingClose = CloseAfterLoop::None;
     bool TakeBackRun = false;     // the loop was a filter run: Yes saves the picture as before it
-    bool SavedBeforeRun = false;  // the file held the picture as it was before that run
     bool AskingToClose = false;   // the save question of a close is up
     bool CloseAnswered = false;   // the close under way needs no question
     void FinishPendingClose();

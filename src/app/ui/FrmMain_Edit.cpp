@@ -1,18 +1,58 @@
 #include "app/Document.h"
-#include "app/Undo.h"
+#include "app/History.h"
 #include "app/ui/FrmMain.h"
+#include "app/ui/HistoryPanel.h"
+#include "app/ui/RememberedFiles.h"
+
+#include <QAction>
 
 void FrmMain::mnuUndo_Click()
 {
     if (RefuseWhileBusy()) return;
-    RestoreUndoSnapshot(State);
+    UndoStep(State);
+}
+
+void FrmMain::mnuRedo_Click()
+{
+    if (RefuseWhileBusy()) return;
+    RedoStep(State);
 }
 
 void FrmMain::mnuClear_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
-    // Clearing wipes the whole picture: keep a way back and count it as a change.
-    TakeUndoSnapshot(State);
+    OpenStep(State, "Clear Image", StepKind::Picture);
     ClearImage(State);
-    State.ImageSaved = false;
+    CloseStep(State);
+}
+
+void FrmMain::ShowHistory()
+{
+    const QString undo = QString::fromStdString(UndoName(State));
+    const QString redo = QString::fromStdString(RedoName(State));
+    mnuUndo->setText(undo.isEmpty() ? "Undo" : "Undo " + undo);
+    mnuRedo->setText(redo.isEmpty() ? "Redo" : "Redo " + redo);
+    if (History) History->Refresh();
+}
+
+void FrmMain::mnuHistory_Click()
+{
+    // The item was toggled by the click: checked means show.
+    const bool shown = mnuHistory->isChecked();
+    if (shown && !History) {
+        History = new HistoryPanel(State, this);
+        connect(History, &HistoryPanel::PositionChosen, this, [this](size_t position) {
+            if (RefuseWhileBusy()) {
+                History->Refresh();
+                return;
+            }
+            GoToHistoryPosition(State, position);
+        });
+        History->move(mapToGlobal(QPoint(width() - History->width() - 40, 120)));
+    }
+    if (History) {
+        History->setVisible(shown);
+        if (shown) History->Refresh();
+    }
+    RememberHistoryPanelShown(shown);
 }

@@ -1,5 +1,6 @@
 #include "app/ui/FrmMain.h"
 
+#include "app/History.h"
 #include "app/View.h"
 #include "tools/Selection.h"
 #include "tools/SelectionMaskFile.h"
@@ -8,7 +9,9 @@
 void FrmMain::mnuSelInv_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    OpenStep(State, "Select Inverse", StepKind::Selection);
     InvertSelection(State);
+    CloseStep(State);
     BuildSelectionView(State);
     Redraw(State);
 }
@@ -16,7 +19,9 @@ void FrmMain::mnuSelInv_Click()
 void FrmMain::mnuSelAll_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    OpenStep(State, "Select All", StepKind::Selection);
     SelectAll(State);
+    CloseStep(State);
     BuildSelectionView(State);
     Redraw(State);
 }
@@ -24,5 +29,7 @@ void FrmMain::mnuSelAll_Click()
 void FrmMain::mnuLoadMask_Click()
 {
     if (RefuseWhileBusy()) return;
+    OpenStep(State, "Load Selection Mask", StepKind::Selection);
     LoadSelectionMaskCommand(State);
+    CloseStep(State);
 }

@@ -76,8 +76,11 @@ void QtShell::EnableCommand(Command command, bool enabled)
     case Command::SaveAs: Window.mnuSaveAs->setEnabled(enabled); break;
     case Command::SelectMenu: Window.mnuSelect->setEnabled(enabled); break;
     case Command::Undo: Window.mnuUndo->setEnabled(enabled); break;
+    case Command::Redo: Window.mnuRedo->setEnabled(enabled); break;
     }
 }
+
+void QtShell::HistoryChanged() { Window.ShowHistory(); }
 
 void QtShell::SetCaption(const std::string& caption) { Window.setWindowTitle(QString::fromStdString(caption)); }
 

@@ -39,6 +39,7 @@ public:
     void SetProgressWidth(int32_t width) override;
     void SetFrameOverlay(const PixelGrid* overlay) override;
     void EnableCommand(Command command, bool enabled) override;
+    void HistoryChanged() override;
     void ShowBusy(bool busy) override;
     // What the core last asked for a command; while a long loop runs it stays greyed anyway.
     bool CommandWanted(Command command) const { return Wanted[static_cast<int>(command)]; }
@@ -59,5 +60,5 @@ private:
     // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
     // finishes on its own and is waited for only when the window goes.
     std::vector<std::thread> CancelledDecodes;
-    bool Wanted[4] = {false, false, false, false};
+    bool Wanted[5] = {false, false, false, false, false};
 };

@@ -16,6 +16,10 @@ std::unique_ptr<QSettings> Settings()
 
 }  // namespace
 
+bool HistoryPanelShown() { return Settings()->value("Windows/HistoryShown", false).toBool(); }
+
+void RememberHistoryPanelShown(bool shown) { Settings()->setValue("Windows/HistoryShown", shown); }
+
 QString LastFolder() { return Settings()->value("Files/LastFolder").toString(); }
 
 void RememberFolder(const QString& folder)

@@ -10,6 +10,10 @@ inline constexpr int MaxRecentPictures = 6;
 QString LastFolder();
 void RememberFolder(const QString& folder);
 
+// Whether Window > History was shown when the program last ended.
+bool HistoryPanelShown();
+void RememberHistoryPanelShown(bool shown);
+
 // Newest first, at most MaxRecentPictures, each a full path.
 QStringList RecentPictures();
 // Puts the picture first, once, and lets the oldest go.

@@ -1,0 +1,53 @@
+#pragma once
+#include "app/PixelGrid.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One square of a grid a step changed, as it was before the step and after it.
+template <typename Cell>
+struct ChangedTile {
+    int32_t Left = 0, Bottom = 0, Columns = 0, Rows = 0;
+    std::vector<Cell> Before, After;
+};
+
+// One change the user can take back and bring again.
+struct HistoryStep {
+    std::string Name;
+    bool ChangesPicture = false;  // selection steps leave the saved state alone
+    std::vector<ChangedTile<ColorQuad>> Pixels;
+    std::vector<ChangedTile<float>> Weights;
+    size_t Bytes = 0;
+};
+
+// What is being recorded for the step that is open.
+enum class StepKind { Picture, Selection };
+
+// The history of the document: every step since it was opened or made, up to the budget.
+// The shadows hold the picture and the weights as at the end of the last step; a closing
+// step is what differs from them, in tiles.
+struct HistoryState {
+    static constexpr int32_t TileSide = 64;
+    static constexpr size_t DefaultBudget = size_t{1} << 30;
+
+    std::string FirstEntry;  // "Open: photo.jpg", "New Image"
+    std::vector<HistoryStep> Steps;
+    size_t Applied = 0;              // steps in effect: Steps[0 .. Applied - 1]
+    std::optional<size_t> SavedAt;   // the position whose picture the file holds
+    bool OlderStepsDropped = false;  // the budget made room by dropping the oldest
+    size_t Budget = DefaultBudget;
+    size_t Bytes = 0;
+    // Why no step can be kept (no memory for the shadows); empty while steps are kept.
+    std::string Unavailable;
+    bool ChangedWithoutSteps = false;  // a change was made while Unavailable
+
+    bool Recording = false;
+    StepKind OpenKind = StepKind::Picture;
+    std::string OpenName;
+
+    PixelGrid PictureShadow;
+    WeightGrid WeightShadow;
+};
