@@ -180,6 +180,7 @@ void FrmMain::Start(const QStringList& files)
     showMaximized();
     Ui.DoEvents();
 
+    SetHistoryBudget(State, size_t(HistoryBudgetMiB()) << 20);
     if (HistoryPanelShown()) mnuHistory->trigger();
 
     if (!files.isEmpty()) {

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -15,6 +17,8 @@ std::unique_ptr<QSettings> Settings()
 }
 
 }  // namespace
+
+int HistoryBudgetMiB() { return std::max(16, Settings()->value("History/BudgetMiB", 1024).toInt()); }
 
 bool HistoryPanelShown() { return Settings()->value("Windows/HistoryShown", false).toBool(); }
 

@@ -10,6 +10,10 @@ inline constexpr int MaxRecentPictures = 6;
 QString LastFolder();
 void RememberFolder(const QString& folder);
 
+// The history's memory budget in MiB (History/BudgetMiB in the settings file; 1024 unless
+// set, at least 16).
+int HistoryBudgetMiB();
+
 // Whether Window > History was shown when the program last ended.
 bool HistoryPanelShown();
 void RememberHistoryPanelShown(bool shown);

@@ -1,0 +1,78 @@
+// What the history costs on a 4000 x 3000 picture: closing a small stroke's step (the
+// tiles found by comparing with the shadow), the bytes such a step keeps, and Undo and Redo
+// of a step that changed every pixel, beside one plain copy of the picture.
+#include "app/Document.h"
+#include "app/History.h"
+#include "QuietShell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+struct TwelveMegapixels {
+    QuietShell Ui;
+    AppState State;
+    TwelveMegapixels()
+    {
+        State.Ui = &Ui;
+        State.ImageLoaded = CreateDocument(State, 3999, 2999);
+        StartHistory(State, "New Image");
+    }
+};
+
+TwelveMegapixels& Picture()
+{
+    static TwelveMegapixels picture;
+    return picture;
+}
+
+// A spray stamp's worth of pixels (40 x 40) changed between the press and the release.
+void BM_SmallStrokeStep(benchmark::State& bench)
+{
+    AppState& state = Picture().State;
+    uint8_t shade = 0;
+    for (auto _ : bench) {
+        OpenStep(state, "Spray", StepKind::Picture);
+        ++shade;
+        for (int32_t x = 2000; x < 2040; ++x)
+            for (int32_t y = 1500; y < 1540; ++y) state.ImagePixels(x, y) = ColorQuad{shade, shade, shade, 255};
+        CloseStep(state);
+    }
+    bench.counters["bytes_per_step"] = double(state.History.Steps.back().Bytes);
+    StartHistory(state, "New Image");
+}
+
+// Undo then Redo of a step that changed every pixel (a filter over the whole picture).
+void BM_UndoRedoWholePictureStep(benchmark::State& bench)
+{
+    AppState& state = Picture().State;
+    OpenStep(state, "Filter: Invert", StepKind::Picture);
+    for (size_t i = 0; i < state.ImagePixels.Size(); ++i) state.ImagePixels.Data()[i].Red ^= 0xFF;
+    CloseStep(state);
+    for (auto _ : bench) {
+        UndoStep(state);
+        RedoStep(state);
+    }
+    bench.SetItemsProcessed(int64_t(bench.iterations()) * 2);  // items: one Undo or one Redo
+    StartHistory(state, "New Image");
+}
+
+// One copy of the picture's pixels, the yardstick for an Undo or a Redo.
+void BM_CopyPictureOnce(benchmark::State& bench)
+{
+    AppState& state = Picture().State;
+    static PixelGrid copy = state.ImagePixels;
+    for (auto _ : bench) {
+        std::memcpy(copy.Data(), state.ImagePixels.Data(), state.ImagePixels.Size() * sizeof(ColorQuad));
+        benchmark::ClobberMemory();
+    }
+    bench.SetItemsProcessed(int64_t(bench.iterations()));
+}
+
+BENCHMARK(BM_SmallStrokeStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoWholePictureStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPictureOnce)->Unit(benchmark::kMillisecond);
+
+}  // namespace
