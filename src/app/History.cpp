@@ -1,8 +1,10 @@
 #include "app/History.h"
 
+#include "app/Document.h"
 #include "app/Shell.h"
 #include "app/View.h"
 #include "tools/Selection.h"
+#include "tools/ViewControl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,10 +112,34 @@ void DropOldestWhileOverBudget(HistoryState& history)
     history.OlderStepsDropped = true;
 }
 
+// Puts the other document of a size step in place of the document's own, which the step
+// keeps instead. False (nothing changed) without memory for the grids of that size.
+bool SwapDocument(AppState& state, WholeDocument& other)
+{
+    DocumentGrids grids;
+    if (!AllocateDocumentGrids(grids, other.Image.HighX, other.Image.HighY)) return false;
+    HistoryState& history = state.History;
+    PixelGrid shadow;
+    WeightGrid weightShadow;
+    if (!CopyGrid(other.Image, shadow) || !CopyGrid(other.Mask, weightShadow)) return false;
+    grids.Image = std::move(other.Image);
+    grids.Mask = std::move(other.Mask);
+    other.Image = std::move(state.ImagePixels);
+    other.Mask = std::move(state.SelectionMask);
+    InstallDocumentGrids(state, std::move(grids));
+    history.PictureShadow = std::move(shadow);
+    history.WeightShadow = std::move(weightShadow);
+    PrepareImageHeader(state);
+    BuildSelectionView(state);
+    KeepPictureInSight(state);
+    return true;
+}
+
 // Puts a step's tiles of one side (before or after) into the document and the shadows.
-void ApplyStep(AppState& state, const HistoryStep& step, bool after)
+bool ApplyStep(AppState& state, HistoryStep& step, bool after)
 {
     HistoryState& history = state.History;
+    if (step.Other) return SwapDocument(state, *step.Other);
     for (const ChangedTile<ColorQuad>& tile : step.Pixels) {
         WriteTile(state.ImagePixels, tile, after ? tile.After : tile.Before);
         WriteTile(history.PictureShadow, tile, after ? tile.After : tile.Before);
@@ -123,6 +149,22 @@ void ApplyStep(AppState& state, const HistoryStep& step, bool after)
         WriteTile(history.WeightShadow, tile, after ? tile.After : tile.Before);
     }
     if (!step.Weights.empty()) BuildSelectionView(state);
+    return true;
+}
+
+// The step becomes the newest: the steps that could have been redone go.
+void AddStep(AppState& state, HistoryStep&& step)
+{
+    HistoryState& history = state.History;
+    for (size_t i = history.Applied; i < history.Steps.size(); ++i) history.Bytes -= history.Steps[i].Bytes;
+    history.Steps.resize(history.Applied);
+    if (history.SavedAt && *history.SavedAt > history.Applied) history.SavedAt.reset();
+    history.Bytes += step.Bytes;
+    history.Steps.push_back(std::move(step));
+    ++history.Applied;
+    DropOldestWhileOverBudget(history);
+    FollowSavedState(state);
+    ShowHistory(state);
 }
 
 void DropEverything(HistoryState& history, std::string why)
@@ -205,16 +247,7 @@ void CloseStep(AppState& state)
         return;
     }
     if (step.Pixels.empty() && step.Weights.empty()) return;
-    // A new change after some Undos: the undone steps cannot come back.
-    for (size_t i = history.Applied; i < history.Steps.size(); ++i) history.Bytes -= history.Steps[i].Bytes;
-    history.Steps.resize(history.Applied);
-    if (history.SavedAt && *history.SavedAt > history.Applied) history.SavedAt.reset();
-    history.Bytes += step.Bytes;
-    history.Steps.push_back(std::move(step));
-    ++history.Applied;
-    DropOldestWhileOverBudget(history);
-    FollowSavedState(state);
-    ShowHistory(state);
+    AddStep(state, std::move(step));
 }
 
 bool CanUndo(const AppState& state)
@@ -241,11 +274,38 @@ void GoToHistoryPosition(AppState& state, size_t position)
 {
     HistoryState& history = state.History;
     if (!state.ImageLoaded || history.Recording || position > history.Steps.size() || position == history.Applied) return;
-    while (history.Applied > position) ApplyStep(state, history.Steps[--history.Applied], false);
-    while (history.Applied < position) ApplyStep(state, history.Steps[history.Applied++], true);
+    bool failed = false;
+    while (!failed && history.Applied > position)
+        if (!(failed = !ApplyStep(state, history.Steps[history.Applied - 1], false))) --history.Applied;
+    while (!failed && history.Applied < position)
+        if (!(failed = !ApplyStep(state, history.Steps[history.Applied], true))) ++history.Applied;
+    if (failed)
+        state.Ui->ShowMessage("There is not enough memory to go to that step of the history.", "History",
+                              MessageButtons::Ok, MessageIcon::Error);
     FollowSavedState(state);
     ShowHistory(state);
     Redraw(state);
+}
+
+bool ChangeDocumentSize(AppState& state, std::string name, PixelGrid&& image, WeightGrid&& mask)
+{
+    if (!state.ImageLoaded || image.Empty() || image.LowX != 0 || image.LowY != 0 || mask.LowX != 0 ||
+        mask.LowY != 0 || mask.HighX != image.HighX + 1 || mask.HighY != image.HighY + 1)
+        return false;
+    HistoryState& history = state.History;
+    if (history.Recording) CloseStep(state);
+    auto other = std::make_unique<WholeDocument>();
+    other->Image = std::move(image);
+    other->Mask = std::move(mask);
+    if (!SwapDocument(state, *other)) return false;
+    HistoryStep step;
+    step.Name = std::move(name);
+    step.ChangesPicture = true;
+    step.Bytes = other->Image.Size() * sizeof(ColorQuad) + other->Mask.Size() * sizeof(float);
+    step.Other = std::move(other);
+    AddStep(state, std::move(step));
+    Redraw(state);
+    return true;
 }
 
 void UndoStep(AppState& state)

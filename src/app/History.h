@@ -17,6 +17,11 @@ void StartHistory(AppState& state, std::string firstEntry);
 void OpenStep(AppState& state, std::string name, StepKind kind);
 void CloseStep(AppState& state);
 
+// A change of the picture's size (crop, resize ...) as one step: image and mask, of one
+// size, take the document's place, and the step keeps the whole document before it. False,
+// with the document as it was, when the grids for the new size cannot be had.
+bool ChangeDocumentSize(AppState& state, std::string name, PixelGrid&& image, WeightGrid&& mask);
+
 bool CanUndo(const AppState& state);
 bool CanRedo(const AppState& state);
 // The name of the step Undo or Redo would act on, "" when there is none.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,21 @@ struct ChangedTile {
     std::vector<Cell> Before, After;
 };
 
+// A whole picture and its weights, kept by a step that changed the picture's size.
+struct WholeDocument {
+    PixelGrid Image;
+    WeightGrid Mask;
+};
+
 // One change the user can take back and bring again.
 struct HistoryStep {
     std::string Name;
     bool ChangesPicture = false;  // selection steps leave the saved state alone
     std::vector<ChangedTile<ColorQuad>> Pixels;
     std::vector<ChangedTile<float>> Weights;
+    // A size change keeps the document that is not in place: the one before the step while
+    // it is in effect, the one after it once undone. Undo and Redo swap it in.
+    std::unique_ptr<WholeDocument> Other;
     size_t Bytes = 0;
 };
 

@@ -76,6 +76,24 @@ Action Clear()
             }};
 }
 
+// A size change: the picture and its weights cut to 100 x 70 from (20, 10).
+Action Crop()
+{
+    return {"Crop", [](AppState& s, FakeShell&) {
+                PixelGrid image;
+                WeightGrid mask;
+                ASSERT_TRUE(image.Allocate(0, 99, 0, 69) && mask.Allocate(0, 100, 0, 70));
+                for (int32_t x = 0; x <= 100; ++x)
+                    for (int32_t y = 0; y <= 70; ++y) {
+                        if (x <= 99 && y <= 69) image(x, y) = s.ImagePixels(20 + x, 10 + y);
+                        mask(x, y) = s.SelectionMask(20 + x, 10 + y);
+                    }
+                ASSERT_TRUE(ChangeDocumentSize(s, "Crop", std::move(image), std::move(mask)));
+                EXPECT_EQ(s.ImageWidth, 99);
+                EXPECT_EQ(s.SourcePixels.HighX, 108);
+            }};
+}
+
 Action SelectHalf()
 {
     return {"Marking", [](AppState& s, FakeShell&) {
@@ -155,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sequence{"ThreeStrokes", {Stroke(1, 1, {9, 9, 9, 9}), Stroke(70, 40, {8, 8, 8, 8}), Stroke(140, 90, {7, 7, 7, 7})}},
                       Sequence{"StrokesAndAFilter", {Stroke(1, 1, {9, 9, 9, 9}), Filter(false), Stroke(64, 64, {7, 7, 7, 7})}},
                       Sequence{"ACancelledFilterAndABlend", {Filter(true), Blend(), Stroke(3, 3, {5, 5, 5, 5})}},
-                      Sequence{"ClearAndSelection", {SelectHalf(), Stroke(3, 3, {5, 5, 5, 5}), Clear(), Filter(false)}}),
+                      Sequence{"ClearAndSelection", {SelectHalf(), Stroke(3, 3, {5, 5, 5, 5}), Clear(), Filter(false)}},
+                      Sequence{"ASizeChangeAmongStrokes", {Stroke(30, 30, {9, 9, 9, 9}), SelectHalf(), Crop(), Stroke(3, 3, {5, 5, 5, 5}), Filter(true)}}),
     [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.Name); });
 
 struct SavedState : History {};
