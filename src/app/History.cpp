@@ -15,62 +15,13 @@ namespace {
 const char* const NoMemoryForHistory =
     "There is not enough memory to keep the changes of this picture, so they cannot be taken back.";
 
+// Writes a step's tile back into a grid; the shadow takes the step's tile as its own.
 template <typename Cell>
-bool SameShape(const Grid<Cell>& a, const Grid<Cell>& b)
-{
-    return a.LowX == b.LowX && a.HighX == b.HighX && a.LowY == b.LowY && a.HighY == b.HighY && a.Size() == b.Size();
-}
-
-template <typename Cell>
-bool CopyGrid(const Grid<Cell>& from, Grid<Cell>& into)
-{
-    if (from.Empty()) {
-        into.Release();
-        return true;
-    }
-    if (!SameShape(from, into) && !into.Allocate(from.LowX, from.HighX, from.LowY, from.HighY)) return false;
-    std::memcpy(into.Data(), from.Data(), from.Size() * sizeof(Cell));
-    return true;
-}
-
-// Copies a tile's rows out of a grid, or back into it.
-template <typename Cell>
-void ReadTile(const Grid<Cell>& grid, const ChangedTile<Cell>& tile, std::vector<Cell>& into)
-{
-    into.resize(size_t(tile.Columns) * size_t(tile.Rows));
-    for (int32_t r = 0; r < tile.Rows; ++r)
-        std::memcpy(&into[size_t(r) * tile.Columns], &grid(tile.Left, tile.Bottom + r), size_t(tile.Columns) * sizeof(Cell));
-}
-
-template <typename Cell>
-void WriteTile(Grid<Cell>& grid, const ChangedTile<Cell>& tile, const std::vector<Cell>& from)
+void WriteTile(Grid<Cell>& grid, HistoryShadow<Cell>& shadow, const ChangedTile<Cell>& tile, const std::vector<Cell>& from)
 {
     for (int32_t r = 0; r < tile.Rows; ++r)
         std::memcpy(&grid(tile.Left, tile.Bottom + r), &from[size_t(r) * tile.Columns], size_t(tile.Columns) * sizeof(Cell));
-}
-
-// The tiles where grid differs from its shadow, with both contents; the shadow is brought
-// up to date. Bytes counts what the tiles hold.
-template <typename Cell>
-std::vector<ChangedTile<Cell>> ChangedTiles(const Grid<Cell>& grid, Grid<Cell>& shadow, size_t& bytes)
-{
-    std::vector<ChangedTile<Cell>> tiles;
-    if (grid.Empty() || !SameShape(grid, shadow)) return tiles;
-    const int32_t side = HistoryState::TileSide;
-    for (int32_t bottom = grid.LowY; bottom <= grid.HighY; bottom += side)
-        for (int32_t left = grid.LowX; left <= grid.HighX; left += side) {
-            ChangedTile<Cell> tile{left, bottom, std::min(side, grid.HighX - left + 1), std::min(side, grid.HighY - bottom + 1), {}, {}};
-            bool differs = false;
-            for (int32_t r = 0; r < tile.Rows && !differs; ++r)
-                differs = std::memcmp(&grid(left, bottom + r), &shadow(left, bottom + r), size_t(tile.Columns) * sizeof(Cell)) != 0;
-            if (!differs) continue;
-            ReadTile(shadow, tile, tile.Before);
-            ReadTile(grid, tile, tile.After);
-            WriteTile(shadow, tile, tile.After);
-            bytes += 2 * tile.Before.size() * sizeof(Cell);
-            tiles.push_back(std::move(tile));
-        }
-    return tiles;
+    shadow.StandIn(tile, from);
 }
 
 // True when the picture at position a is the picture at position b: only selection steps
@@ -97,6 +48,13 @@ void FollowSavedState(AppState& state)
     state.ImageSaved = history.SavedAt && SamePicture(history, *history.SavedAt, history.Applied);
 }
 
+// Steps are about to go: the shadows must no longer point into them.
+void SettleShadows(HistoryState& history)
+{
+    history.PictureShadow.Settle();
+    history.WeightShadow.Settle();
+}
+
 void DropOldestWhileOverBudget(HistoryState& history)
 {
     // Never the newest step: the last change can always be taken back.
@@ -106,6 +64,7 @@ void DropOldestWhileOverBudget(HistoryState& history)
         ++drop;
     }
     if (drop == 0) return;
+    SettleShadows(history);
     history.Steps.erase(history.Steps.begin(), history.Steps.begin() + static_cast<std::ptrdiff_t>(drop));
     history.Applied -= drop;
     if (history.SavedAt) history.SavedAt = *history.SavedAt >= drop ? std::optional<size_t>(*history.SavedAt - drop) : std::nullopt;
@@ -119,9 +78,9 @@ bool SwapDocument(AppState& state, WholeDocument& other)
     DocumentGrids grids;
     if (!AllocateDocumentGrids(grids, other.Image.HighX, other.Image.HighY)) return false;
     HistoryState& history = state.History;
-    PixelGrid shadow;
-    WeightGrid weightShadow;
-    if (!CopyGrid(other.Image, shadow) || !CopyGrid(other.Mask, weightShadow)) return false;
+    HistoryShadow<ColorQuad> shadow;
+    HistoryShadow<float> weightShadow;
+    if (!shadow.Take(other.Image) || !weightShadow.Take(other.Mask)) return false;
     grids.Image = std::move(other.Image);
     grids.Mask = std::move(other.Mask);
     other.Image = std::move(state.ImagePixels);
@@ -140,14 +99,10 @@ bool ApplyStep(AppState& state, HistoryStep& step, bool after)
 {
     HistoryState& history = state.History;
     if (step.Other) return SwapDocument(state, *step.Other);
-    for (const ChangedTile<ColorQuad>& tile : step.Pixels) {
-        WriteTile(state.ImagePixels, tile, after ? tile.After : tile.Before);
-        WriteTile(history.PictureShadow, tile, after ? tile.After : tile.Before);
-    }
-    for (const ChangedTile<float>& tile : step.Weights) {
-        WriteTile(state.SelectionMask, tile, after ? tile.After : tile.Before);
-        WriteTile(history.WeightShadow, tile, after ? tile.After : tile.Before);
-    }
+    for (const ChangedTile<ColorQuad>& tile : step.Pixels)
+        WriteTile(state.ImagePixels, history.PictureShadow, tile, after ? tile.After : tile.Before);
+    for (const ChangedTile<float>& tile : step.Weights)
+        WriteTile(state.SelectionMask, history.WeightShadow, tile, after ? tile.After : tile.Before);
     if (!step.Weights.empty()) BuildSelectionView(state);
     return true;
 }
@@ -156,6 +111,7 @@ bool ApplyStep(AppState& state, HistoryStep& step, bool after)
 void AddStep(AppState& state, HistoryStep&& step)
 {
     HistoryState& history = state.History;
+    if (history.Applied < history.Steps.size()) SettleShadows(history);
     for (size_t i = history.Applied; i < history.Steps.size(); ++i) history.Bytes -= history.Steps[i].Bytes;
     history.Steps.resize(history.Applied);
     if (history.SavedAt && *history.SavedAt > history.Applied) history.SavedAt.reset();
@@ -193,7 +149,7 @@ void StartHistory(AppState& state, std::string firstEntry)
     history.Unavailable.clear();
     history.ChangedWithoutSteps = false;
     state.ImageSaved = true;
-    if (!CopyGrid(state.ImagePixels, history.PictureShadow) || !CopyGrid(state.SelectionMask, history.WeightShadow))
+    if (!history.PictureShadow.Take(state.ImagePixels) || !history.WeightShadow.Take(state.SelectionMask))
         DropEverything(history, NoMemoryForHistory);
     ShowHistory(state);
 }
@@ -206,12 +162,12 @@ void OpenStep(AppState& state, std::string name, StepKind kind)
     // Grids replaced without a new history (never by New or Open): what they hold now is
     // where the steps start.
     if (history.Unavailable.empty() &&
-        (!SameShape(state.ImagePixels, history.PictureShadow) || !SameShape(state.SelectionMask, history.WeightShadow))) {
+        (!history.PictureShadow.Fits(state.ImagePixels) || !history.WeightShadow.Fits(state.SelectionMask))) {
         history.Steps.clear();
         history.Applied = 0;
         history.Bytes = 0;
         history.SavedAt = state.ImageSaved ? std::optional<size_t>(0) : std::nullopt;
-        if (!CopyGrid(state.ImagePixels, history.PictureShadow) || !CopyGrid(state.SelectionMask, history.WeightShadow))
+        if (!history.PictureShadow.Take(state.ImagePixels) || !history.WeightShadow.Take(state.SelectionMask))
             DropEverything(history, NoMemoryForHistory);
     }
     history.Recording = true;
@@ -236,9 +192,9 @@ void CloseStep(AppState& state)
     }
     try {
         if (step.ChangesPicture)
-            step.Pixels = ChangedTiles(state.ImagePixels, history.PictureShadow, step.Bytes);
+            step.Pixels = history.PictureShadow.TakeChanges(state.ImagePixels, step.Bytes);
         else
-            step.Weights = ChangedTiles(state.SelectionMask, history.WeightShadow, step.Bytes);
+            step.Weights = history.WeightShadow.TakeChanges(state.SelectionMask, step.Bytes);
     } catch (const std::bad_alloc&) {
         DropEverything(history, NoMemoryForHistory);
         if (step.ChangesPicture) state.ImageSaved = false;

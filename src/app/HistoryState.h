@@ -1,4 +1,5 @@
 #pragma once
+#include "app/HistoryShadow.h"
 #include "app/PixelGrid.h"
 
 #include <cstddef>
@@ -7,13 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// One square of a grid a step changed, as it was before the step and after it.
-template <typename Cell>
-struct ChangedTile {
-    int32_t Left = 0, Bottom = 0, Columns = 0, Rows = 0;
-    std::vector<Cell> Before, After;
-};
 
 // A whole picture and its weights, kept by a step that changed the picture's size.
 struct WholeDocument {
@@ -40,7 +34,7 @@ enum class StepKind { Picture, Selection };
 // The shadows hold the picture and the weights as at the end of the last step; a closing
 // step is what differs from them, in tiles.
 struct HistoryState {
-    static constexpr int32_t TileSide = 64;
+    static constexpr int32_t TileSide = HistoryShadow<ColorQuad>::Side;
     static constexpr size_t DefaultBudget = size_t{1} << 30;
 
     std::string FirstEntry;  // "Open: photo.jpg", "New Image"
@@ -58,6 +52,6 @@ struct HistoryState {
     StepKind OpenKind = StepKind::Picture;
     std::string OpenName;
 
-    PixelGrid PictureShadow;
-    WeightGrid WeightShadow;
+    HistoryShadow<ColorQuad> PictureShadow;
+    HistoryShadow<float> WeightShadow;
 };
