@@ -62,9 +62,13 @@ void CompileError::PlaceIn(const std::string& source)
     if (source.empty()) return;
     if (!Located()) {
         // Every step names its place; should one not, the end of the program is the best guess.
-        const size_t last = source.find_last_not_of(" \r\n");
-        LocateNear(static_cast<uint32_t>(last == std::string::npos ? 0 : last),
-                   static_cast<uint32_t>(last == std::string::npos ? 0 : last), "shown at the end of the program");
+        // A source of blanks alone has no end apart from its beginning, where its error (that
+        // there is no main block) already says it is shown.
+        const size_t last = source.find_last_not_of(" \t\r\n");
+        if (last == std::string::npos)
+            From = To = 0;
+        else
+            LocateNear(static_cast<uint32_t>(last), static_cast<uint32_t>(last), "shown at the end of the program");
     }
     At = PlaceOfOffsets(source, From, To);
     // The reason quotes the text the pass saw ("r02+1"); the user wrote "red + 1".

@@ -9,7 +9,11 @@ inline constexpr const char* CompileErrorText =
     "There seems to be an Error while trying to Compile the Code. Check if the Syntax is correct.";
 inline constexpr const char* CompileErrorTitle = "Error while Compiling";
 
-// What the Create button says when the filter name cannot be a file name.
+// A name the Create button takes: a plain file name without a double quote, which the
+// filter list could not hold.
+bool IsFilterName(const std::string& name);
+
+// What the Create button says when the name is not a filter name.
 std::string NameErrorText(const std::string& name);
 
 // The line the compile error message adds below its fixed text, and which can stand

@@ -52,8 +52,15 @@ ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& sour
 // out as those the last of these pixels leaves. Pixels that do not depend on each other
 // run in batches on every core unless scalarOnly. Returns whether any target pixel
 // changed; does nothing (false) when the grids do not cover the rect as described.
+// steps, when given, has the pixels run and those of them that ended on the step budget
+// added to it.
+struct StepBudgetCount {
+    int64_t Ran = 0;
+    int64_t OutOfSteps = 0;
+};
 bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly = false);
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly = false,
+                    StepBudgetCount* steps = nullptr);
 
 // The whole rect at once, with no undo, no progress and no yield: for a preview of the
 // visible part of the picture, or any caller that owns its own grids.

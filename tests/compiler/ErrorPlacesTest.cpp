@@ -138,6 +138,15 @@ TEST(ErrorPlaces, EveryRejectedSourceOfTheHostileMixHasAPlaceInTheSource)
     }
 }
 
+TEST(ErrorPlaces, AnEmptyOrBlankSourceSaysOnceWhereItIsShown)
+{
+    for (const std::string source : {"", "\r\n", "  \r\n\t\r\n "}) {
+        const CompileResult result = CheckSource(source);
+        ASSERT_FALSE(result.Ok);
+        EXPECT_EQ(result.Reason, "no \"main(){\" after the declarations (shown where the program begins)");
+    }
+}
+
 TEST(ErrorPlaces, ColumnsCountCharactersNotBytes)
 {
     // "é" is two bytes and one character.
