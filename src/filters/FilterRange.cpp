@@ -102,7 +102,14 @@ std::array<float, 100> StartingRegisters(const FilterInputs& inputs)
 
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source)
 {
-    return ReadyProgram{PrepareSlots(program, source), AnalyseProgram(program)};
+    return MakeReadyProgram(PrepareSlots(program, source), AnalyseProgram(program));
+}
+
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis)
+{
+    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr};
+    if (ready.Analysis.RunsBatched()) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
+    return ready;
 }
 
 bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
