@@ -29,8 +29,33 @@ std::string OnOneLine(const std::string& text)
 
 }  // namespace
 
+std::string Shortened(const std::string& text, size_t most)
+{
+    size_t characters = 0, cut = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (characters == most - 3) cut = i;
+        if (++characters > most) return text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+std::string ShortenedQuotes(const std::string& reason)
+{
+    std::string bounded;
+    size_t from = 0;
+    for (size_t open; (open = reason.find('"', from)) != std::string::npos;) {
+        const size_t close = reason.find('"', open + 1);
+        if (close == std::string::npos) break;
+        bounded += reason.substr(from, open + 1 - from) + Shortened(reason.substr(open + 1, close - open - 1)) + "\"";
+        from = close + 1;
+    }
+    return bounded + reason.substr(from);
+}
+
 CompileError::CompileError(std::string what, std::string where, size_t at, size_t length)
-    : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length), Why(WhatHappened)
+    : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length),
+      Why(ShortenedQuotes(WhatHappened))
 {
 }
 
@@ -53,7 +78,7 @@ void CompileError::LocateNear(uint32_t from, uint32_t to, const std::string& not
     From = from;
     To = to;
     WhatHappened += " (" + note + ")";
-    Why = WhatHappened;
+    Why = ShortenedQuotes(WhatHappened);
     Part = PartLength = npos;  // the note's place is not a part of the text to quote
 }
 
@@ -76,8 +101,8 @@ void CompileError::PlaceIn(const std::string& source)
         const std::string seen = "\"" + Where.substr(Part, PartLength) + "\"";
         const size_t quoted = WhatHappened.find(seen);
         if (quoted != std::string::npos)
-            Why = WhatHappened.substr(0, quoted) + "\"" + OnOneLine(At.Text) + "\"" +
-                  WhatHappened.substr(quoted + seen.size());
+            Why = ShortenedQuotes(WhatHappened.substr(0, quoted) + "\"" + OnOneLine(At.Text) + "\"" +
+                                  WhatHappened.substr(quoted + seen.size()));
     }
 }
 
