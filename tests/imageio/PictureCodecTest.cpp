@@ -277,6 +277,8 @@ TEST_F(Codec, TinyFilesClaimingVastPicturesAreRefusedWithoutTheirMemory)
     std::string error;
     ASSERT_TRUE(DecodePictureFile(PathOf("first.jpg"), error)) << error;
     const bool plugins = ReadsPictureType("tiff") && ReadsPictureType("webp");
+    // Far below the gigabyte a vast buffer costs, with room for a sanitizer's own.
+    const long most = PeakKilobytes() + 400 * 1024;
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -295,7 +297,7 @@ TEST_F(Codec, TinyFilesClaimingVastPicturesAreRefusedWithoutTheirMemory)
         error.clear();
         EXPECT_FALSE(DecodePictureFile(PathOf(c.Name), error)) << c.Name;
         EXPECT_EQ(error.rfind(c.Said, 0), 0u) << c.Name << ": " << error;
-        EXPECT_LT(PeakKilobytes(), 300 * 1024) << c.Name;
+        EXPECT_LT(PeakKilobytes(), most) << c.Name;
     }
     // The limit is the one applied: the largest square that fits with its border opens.
     EXPECT_TRUE(PictureFitsDocument(16366, 16366));
