@@ -20,7 +20,8 @@
 
 namespace {
 
-// The decoders read files: each input is written to one file of this process's own.
+// The decoders read files: each input is written to a file of this process's own, removed
+// again after the decode.
 const std::string& InputPath()
 {
     static const std::string path = "/tmp/fuzz_pictures_" + std::to_string(::getpid());
@@ -56,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (error.empty()) {
         __builtin_trap();  // a refusal always says why
     }
+    std::remove(InputPath().c_str());
     return 0;
 }
