@@ -2,6 +2,10 @@
 // other twice (they stop at the bound of the expanded program), thousands of functions
 // called after such growth, if blocks nested thousands deep, thousands of if blocks in a
 // row, and thousands of names to bind. Each must end well within a second.
+//
+// Then one long expression, red = red + red + ... + 1, of 8,000 to 32,000 terms (48 to 190
+// KB), compiled and, with a "+" too many at its end, failed: the time should grow about
+// linearly with the terms.
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 
@@ -69,6 +73,16 @@ void Compile(benchmark::State& bench, const std::string& source)
     }
 }
 
+std::string LongSum(int64_t terms, bool broken)
+{
+    std::string source = "main()\r\n{\r\n   red = red";
+    for (int64_t i = 1; i < terms; ++i) source += " + red";
+    return source + (broken ? " +;\r\n};\r\n" : " + 1;\r\n};\r\n");
+}
+
+void BM_CompileLongSum(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), false)); }
+void BM_FailLongSum(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), true)); }
+
 void BM_CompileDoublingChain(benchmark::State& bench) { Compile(bench, DoublingChain()); }
 void BM_CompileManyFunctionsAfterGrowth(benchmark::State& bench) { Compile(bench, ManyFunctionsAfterGrowth()); }
 void BM_CompileDeepIfs(benchmark::State& bench) { Compile(bench, DeepIfs()); }
@@ -80,5 +94,7 @@ BENCHMARK(BM_CompileManyFunctionsAfterGrowth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDeepIfs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileFlatIfs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileManyNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileLongSum)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailLongSum)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

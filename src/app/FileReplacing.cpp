@@ -1,9 +1,13 @@
 #include "app/FileReplacing.h"
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +139,69 @@ bool FillTemporary(int fd, uint64_t size, const ContentMaker& make, const Target
     return true;
 }
 
+// The temporary files being written, for a signal handler to remove: a fixed table of
+// pointers, as a handler may neither lock nor allocate. Writes beyond its size (more than
+// this many at once) go untracked.
+constexpr size_t TrackedWrites = 256;
+std::atomic<const char*> Unfinished[TrackedWrites];
+
+class TrackedTemporary {
+public:
+    explicit TrackedTemporary(const char* path)
+    {
+        for (size_t i = 0; i < TrackedWrites; ++i) {
+            const char* none = nullptr;
+            if (Unfinished[i].compare_exchange_strong(none, path)) {
+                Slot = i;
+                return;
+            }
+        }
+    }
+    ~TrackedTemporary()
+    {
+        if (Slot < TrackedWrites) Unfinished[Slot].store(nullptr);
+    }
+    TrackedTemporary(const TrackedTemporary&) = delete;
+    TrackedTemporary& operator=(const TrackedTemporary&) = delete;
+
+private:
+    size_t Slot = TrackedWrites;
+};
+
+bool IsOwnTemporaryName(const std::string& name)
+{
+    const size_t mark = name.rfind(TemporaryMark);
+    constexpr size_t markLength = sizeof TemporaryMark - 1;
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
+    if (name.size() - mark - markLength != 6) return false;
+    for (size_t i = mark + markLength; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Leftovers of killed writes: only files of this writer's own naming, not written to for a
+// day (no write of this or another running program is that slow), and once per folder.
+void RemoveStaleTemporaries(const fs::path& folder)
+{
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        std::error_code ec;
+        const fs::path where = fs::absolute(folder, ec);
+        if (!swept.insert((ec ? folder : where).lexically_normal().string()).second) return;
+    }
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (!IsOwnTemporaryName(it->path().filename().string()) || !it->is_regular_file(entryError)) continue;
+        const auto written = fs::last_write_time(it->path(), entryError);
+        if (entryError || now - written < std::chrono::seconds(StaleTemporarySeconds)) continue;
+        fs::remove(it->path(), entryError);
+    }
+}
+
 // The rename is on the disk only once the folder is; a failure here loses nothing.
 void FlushFolder(const fs::path& folder)
 {
@@ -145,6 +212,12 @@ void FlushFolder(const fs::path& folder)
 }
 
 }  // namespace
+
+void RemoveUnfinishedTemporaries() noexcept
+{
+    for (size_t i = 0; i < TrackedWrites; ++i)
+        if (const char* path = Unfinished[i].load()) ::unlink(path);
+}
 
 bool WriteFileReplacing(const std::string& path, std::string_view content, std::string& error)
 {
@@ -160,7 +233,9 @@ bool WriteFileReplacing(const std::string& path, uint64_t size, const ContentMak
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    RemoveStaleTemporaries(folder);
+    std::string temporary = (folder / ("." + target.filename().string() + TemporaryMark + "XXXXXX")).string();
+    const TrackedTemporary tracked(temporary.c_str());
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Because("No file can be made in its folder", errno);

@@ -24,6 +24,16 @@ bool WriteFileReplacing(const std::string& path, std::string_view content, std::
 // memory. `make` hands each piece to the writer it is given and returns false to give up
 // (the writer itself returns false once writing failed); `size` is the whole length, which
 // the written file is checked against.
+// The temporary file beside a target is named ".NAME.pictavo-XXXXXX". A process killed while
+// writing leaves one behind; the writer removes such leftovers older than a day from a
+// folder the first time it writes there.
+inline constexpr char TemporaryMark[] = ".pictavo-";
+inline constexpr int64_t StaleTemporarySeconds = 24 * 60 * 60;
+
+// Removes the temporary files of the writes in progress. Safe to call from a signal
+// handler (it only unlinks): a program stopped by SIGINT or SIGTERM calls it first.
+void RemoveUnfinishedTemporaries() noexcept;
+
 using PieceWriter = std::function<bool(std::string_view piece)>;
 using ContentMaker = std::function<bool(const PieceWriter& write)>;
 bool WriteFileReplacing(const std::string& path, uint64_t size, const ContentMaker& make, std::string& error);

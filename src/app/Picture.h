@@ -1,14 +1,47 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// An allocator that hands out zeroed memory from calloc and leaves the elements as they
+// are: a large block comes as fresh pages of the system, which cost nothing until written,
+// so a decoder that fails early into a vast buffer costs only what it wrote.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
+
+using ColorBuffer = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
 
 // A decoded picture file as the core reads it: one 0x00BBGGRR colour per pixel,
 // rows from the top, the way a picture box's point reader returns them.
 struct Picture {
     int32_t Width = 0;
     int32_t Height = 0;
-    std::vector<uint32_t> Colors;  // Width * Height, row 0 is the top row
+    ColorBuffer Colors;  // Width * Height, row 0 is the top row
 
     // A decoded picture whose colours do not cover its size cannot be read safely.
     bool IsWhole() const

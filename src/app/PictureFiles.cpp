@@ -3,6 +3,7 @@
 #include "app/Busy.h"
 #include "app/Document.h"
 #include "app/PictureFormats.h"
+#include "app/PictureLimit.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/History.h"
@@ -141,9 +142,8 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
         if (!state.CancelRequested) ReportOpenFailure(state, path, error);
         return false;
     }
-    if (int64_t{picture->Width} * picture->Height > PixelGrid::MaxCells) {
-        ReportOpenFailure(state, path, "The picture is too large to open (" +
-                                           SizeText(picture->Width, picture->Height) + ").");
+    if (!PictureFitsDocument(picture->Width, picture->Height)) {
+        ReportOpenFailure(state, path, PictureTooLargeText(picture->Width, picture->Height));
         return false;
     }
     if (!picture->IsWhole()) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class MessageIcon { None, Error };
 

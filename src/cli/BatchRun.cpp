@@ -171,7 +171,7 @@ int BatchRunCommand(const std::vector<std::string>& args)
 
     // Checked once here rather than once for every picture.
     FilterRecord program;
-    if (std::string error; !DecodeFilterFile(options.Program, program, error)) {
+    if (std::string error; !ReadRunProgram(options.Program, program, error)) {
         std::cerr << "pictavo-filter: cannot read the program " << options.Program << ": " << error << "\n";
         return 1;
     }

@@ -1,26 +1,27 @@
 #include "cli/Cli.h"
 
-#include "app/TextFiles.h"
+#include "app/ProgramText.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/Diagnostic.h"
 #include "compiler/NormalizeSource.h"
 
 #include <iostream>
-#include <iterator>
 
 namespace {
 
 // The name errors give the source by: its path, or <stdin>.
 std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
-// SOURCE is a file, or "-" for standard input. Lines may end with LF or CR LF.
+// SOURCE is a file, or "-" for standard input, read up to the bound every source has. Lines
+// may end with LF or CR LF. False with the reason printed, naming the source.
 bool ReadSource(const std::string& name, std::string& source)
 {
-    if (name == "-") {
-        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) return false;
-    } else if (!ReadTextFile(name, source)) {
+    const ProgramTextRead read = name == "-" ? ReadProgramText(std::cin, source) : ReadProgramTextFile(name, source);
+    if (read != ProgramTextRead::Read) {
+        std::cerr << "error: cannot read " << DisplayName(name);
+        if (read != ProgramTextRead::Unreadable) std::cerr << ": " << ProgramTextProblem(read);
+        std::cerr << "\n";
         return false;
     }
     source = UnifyLineBreaks(source);
@@ -31,10 +32,7 @@ bool ReadSource(const std::string& name, std::string& source)
 int PrintStages(const std::string& sourceName)
 {
     std::string source;
-    if (!ReadSource(sourceName, source)) {
-        std::cerr << "error: cannot read " << sourceName << "\n";
-        return 1;
-    }
+    if (!ReadSource(sourceName, source)) return 1;
     CompilerState state;
     try {
         CompileSource(state, source, [](const std::string& pass, const std::string& text) {
@@ -76,10 +74,7 @@ int CompileCommand(const std::vector<std::string>& args)
     if (paths.size() != 2) return UsageError();
 
     std::string source;
-    if (!ReadSource(paths[0], source)) {
-        std::cerr << "error: cannot read " << paths[0] << "\n";
-        return 1;
-    }
+    if (!ReadSource(paths[0], source)) return 1;
     const CompileResult result = CompileFilter(source, description, paths[1]);
     if (!result.Ok) {
         if (result.Compiled) std::cerr << "error: " << result.Reason << "\n";

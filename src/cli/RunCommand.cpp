@@ -60,6 +60,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             positional.push_back(arg);
             continue;
         }
+        if (arg == "--keep-going") {
+            options.KeepGoing = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return false;
         const std::string& value = args[++i];
         ColorQuad color;
@@ -154,6 +158,14 @@ int RunCommand(const std::vector<std::string>& args)
     return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
 
+bool ReadRunProgram(const std::string& path, FilterRecord& program, std::string& error)
+{
+    if (!DecodeFilterFile(path, program, error)) return false;
+    if (program.InstructionCount > 0) return true;
+    error = "It holds no instructions.";
+    return false;
+}
+
 int RunPicture(const RunOptions& options, const std::string& input, const std::string& output,
                std::ostream& errors, bool showProgress)
 {
@@ -168,7 +180,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
 
     FilterRecord program;
     program.Name = std::filesystem::path(options.Program).stem().string();
-    if (std::string error; !DecodeFilterFile(options.Program, program, error))
+    if (std::string error; !ReadRunProgram(options.Program, program, error))
         return Fail(errors, "cannot read the program " + options.Program + ": " + error);
 
     std::string error;
@@ -187,7 +199,17 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
     state.FilterTable = {program};
     state.FilterCount = 1;
     // Nothing can take a run of the tool back: no undo snapshot.
-    ApplyFilter(state, 1, FilterRunOptions{.TakeUndo = false, .UseSelection = masked});
+    ApplyFilter(state, 1,
+                FilterRunOptions{.TakeUndo = false,
+                                 .UseSelection = masked,
+                                 .Runaway = options.KeepGoing ? RunawayRun::KeepGoing : RunawayRun::Stop});
+    if (state.FilterRun.StoppedAsRunaway)
+        return Fail(errors, "cannot filter " + input + ": " + RunawayText() + " (its first " +
+                                std::to_string(RunawayJudgedPixels) +
+                                " pixels all ended on that budget; --keep-going runs on regardless)");
+    if (state.FilterRun.PixelsOutOfSteps > 0)
+        errors << "pictavo-filter: warning: " << input << ": " << StepBudgetText(state.FilterRun.PixelsOutOfSteps)
+               << "\n";
 
     if (!ui.SavePicture(state.ImagePixels, output, error)) return Fail(errors, "cannot write " + output + ": " + error);
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ColorQuad.h"
+#include "filters/FilterProgram.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +13,17 @@ struct RunOptions {
     std::string Program, Mask;
     std::optional<uint32_t> Seed;
     std::optional<ColorQuad> Primary, Secondary;
+    // Runs on when the first pixels all end on the step budget, instead of stopping.
+    bool KeepGoing = false;
 };
 
-// Reads --mask, --seed, --primary and --secondary (each with its value) into options and
-// every other argument into positional. False on wrong usage.
+// Reads --mask, --seed, --primary and --secondary (each with its value) and --keep-going
+// into options and every other argument into positional. False on wrong usage.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional);
+
+// The program a run applies, read and decoded; one that holds no instruction (an empty file)
+// is refused, as the window refuses an empty filter. False with the reason in error.
+bool ReadRunProgram(const std::string& path, FilterRecord& program, std::string& error);
 
 // The single-picture run: opens input as File > Open does, loads the mask as Load Selection
 // Mask does, applies the program as Apply Filter does to the whole picture and writes output

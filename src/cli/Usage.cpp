@@ -10,7 +10,7 @@ const char* const Synopsis =
     "  pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]\n"
     "  pictavo-filter compile --stages SOURCE\n"
     "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]\n"
-    "                 [--primary A,R,G,B] [--secondary A,R,G,B]\n"
+    "                 [--primary A,R,G,B] [--secondary A,R,G,B] [--keep-going]\n"
     "  pictavo-filter run PROGRAM.fil INPUT... --out-dir DIR [--format EXT] [--force] [...]\n"
     "  pictavo-filter dump PROGRAM.fil\n"
     "  pictavo-filter --help | -h | help COMMAND | --version\n";
@@ -42,6 +42,9 @@ const std::map<std::string, std::string>& CommandHelp()
          "  --seed N             make rand1..rand3 reproducible\n"
          "  --primary A,R,G,B    the primary colour (default 0,0,0,0)\n"
          "  --secondary A,R,G,B  the secondary colour (default 0,255,255,255)\n"
+         "  --keep-going         run on when the first 1,000 pixels all end on the budget of\n"
+         "                       1,000,000 steps per pixel (without it the run stops there);\n"
+         "                       every pixel keeps that budget\n"
          "  --out-dir DIR        batch: the folder for the filtered pictures\n"
          "  --format EXT         batch: write EXT pictures (png, jpg, bmp ...) instead of\n"
          "                       each input's own format\n"

@@ -1,7 +1,29 @@
 #include "cli/Cli.h"
 
+#include "app/FileReplacing.h"
+
+#include <csignal>
+
+namespace {
+
+// Ctrl+C or a kill during a save must not leave the half-written temporary file behind.
+void StopWriting(int signal)
+{
+    RemoveUnfinishedTemporaries();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        action.sa_handler = StopWriting;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return UsageError();
     const std::string command = args.front();

@@ -18,6 +18,8 @@ namespace {
         if (end == std::string::npos) break;
         after = end + 1;
     }
+    if (text.empty())
+        throw CompileError("the program is empty: it has no \"main() {\" block (shown where the program begins)", text);
     if (after >= text.size())
         throw CompileError("no \"main() {\" after the declarations", text, text.size() - 1, 1);
     const size_t stop = text.Text().find_first_of("{;", after);

@@ -53,8 +53,33 @@ std::string QuotedByLine(const std::string& text, int firstLine)
 
 }  // namespace
 
+std::string Shortened(const std::string& text, size_t most)
+{
+    size_t characters = 0, cut = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (characters == most - 3) cut = i;
+        if (++characters > most) return text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+std::string ShortenedQuotes(const std::string& reason)
+{
+    std::string bounded;
+    size_t from = 0;
+    for (size_t open; (open = reason.find('"', from)) != std::string::npos;) {
+        const size_t close = reason.find('"', open + 1);
+        if (close == std::string::npos) break;
+        bounded += reason.substr(from, open + 1 - from) + Shortened(reason.substr(open + 1, close - open - 1)) + "\"";
+        from = close + 1;
+    }
+    return bounded + reason.substr(from);
+}
+
 CompileError::CompileError(std::string what, std::string where, size_t at, size_t length)
-    : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length), Why(WhatHappened)
+    : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length),
+      Why(ShortenedQuotes(WhatHappened))
 {
 }
 
@@ -77,7 +102,7 @@ void CompileError::LocateNear(uint32_t from, uint32_t to, const std::string& not
     From = from;
     To = to;
     WhatHappened += " (" + note + ")";
-    Why = WhatHappened;
+    Why = ShortenedQuotes(WhatHappened);
     Part = PartLength = npos;  // the note's place is not a part of the text to quote
 }
 
@@ -86,9 +111,13 @@ void CompileError::PlaceIn(const std::string& source)
     if (source.empty()) return;
     if (!Located()) {
         // Every step names its place; should one not, the end of the program is the best guess.
-        const size_t last = source.find_last_not_of(" \r\n");
-        LocateNear(static_cast<uint32_t>(last == std::string::npos ? 0 : last),
-                   static_cast<uint32_t>(last == std::string::npos ? 0 : last), "shown at the end of the program");
+        // A source of blanks alone has no end apart from its beginning, where its error (that
+        // there is no main block) already says it is shown.
+        const size_t last = source.find_last_not_of(" \t\r\n");
+        if (last == std::string::npos)
+            From = To = 0;
+        else
+            LocateNear(static_cast<uint32_t>(last), static_cast<uint32_t>(last), "shown at the end of the program");
     }
     At = PlaceOfOffsets(source, From, To);
     // The reason quotes the text the pass saw ("r02+1"); the user wrote "red + 1".
@@ -96,8 +125,8 @@ void CompileError::PlaceIn(const std::string& source)
         const std::string seen = "\"" + Where.substr(Part, PartLength) + "\"";
         const size_t quoted = WhatHappened.find(seen);
         if (quoted != std::string::npos)
-            Why = WhatHappened.substr(0, quoted) + QuotedByLine(At.Text, At.Line) +
-                  WhatHappened.substr(quoted + seen.size());
+            Why = ShortenedQuotes(WhatHappened.substr(0, quoted) + QuotedByLine(At.Text, At.Line) +
+                                  WhatHappened.substr(quoted + seen.size()));
     }
 }
 

@@ -54,5 +54,11 @@ private:
     SourcePlace At;
 };
 
+// Reasons quote the user's text, which may be a megabyte long: text of more than most
+// characters is cut to its start and "...", and every quoted part of a reason so.
+inline constexpr size_t MostQuotedCharacters = 60;
+std::string Shortened(const std::string& text, size_t most = MostQuotedCharacters);
+std::string ShortenedQuotes(const std::string& reason);
+
 // The place of source offset from; the text runs to offset to (inclusive).
 SourcePlace PlaceOfOffsets(const std::string& source, uint32_t from, uint32_t to);

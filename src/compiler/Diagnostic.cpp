@@ -1,33 +1,50 @@
 #include "compiler/Diagnostic.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 }  // namespace
 
+// A source line is shown whole up to this many characters; a longer one (a program on one
+// line, a megabyte of one word) only around the column, with "..." where it is cut.
+constexpr int ShownLineCharacters = 120;
+constexpr int ShownBeforeColumn = 40;
+
 std::string FormatDiagnostic(const std::string& sourceName, const std::string& reason, const SourcePlace& place)
 {
     if (place.Line <= 0) return sourceName + ": error: " + reason + "\n";
-    std::string text = sourceName + ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) +
-                       ": error: " + reason + "\n" + place.LineText + "\n";
-    // Tabs are copied so the caret lines up however wide the terminal draws them.
-    std::string marks;
-    int column = 1;
-    size_t i = 0;
-    for (; i < place.LineText.size() && column < place.Column; ++i) {
-        if (!StartsCharacter(place.LineText[i])) continue;
-        marks += place.LineText[i] == '\t' ? '\t' : ' ';
-        ++column;
+    // The characters of the line, each as its bytes.
+    std::vector<std::string> characters;
+    for (char c : place.LineText) {
+        if (StartsCharacter(c) || characters.empty()) characters.emplace_back();
+        characters.back() += c;
     }
-    while (i < place.LineText.size() && !StartsCharacter(place.LineText[i])) ++i;
+    const int count = static_cast<int>(characters.size());
+    int first = 0, last = count;  // the shown characters [first, last)
+    if (count > ShownLineCharacters) {
+        first = std::clamp(place.Column - 1 - ShownBeforeColumn, 0, count - ShownLineCharacters);
+        last = first + ShownLineCharacters;
+    }
+    std::string line = first > 0 ? "..." : "";
+    // Tabs are copied so the caret lines up however wide the terminal draws them.
+    std::string marks = first > 0 ? "   " : "";
+    for (int i = first; i < last; ++i) {
+        line += characters[static_cast<size_t>(i)];
+        if (i < place.Column - 1) marks += characters[static_cast<size_t>(i)] == "\t" ? '\t' : ' ';
+    }
+    if (last < count) line += "...";
     marks += '^';
-    // The rest of the user's text on this line, one mark for each character.
+    // The rest of the user's text on this line, one mark for each shown character.
     const std::string onLine = place.Text.substr(0, place.Text.find('\n'));
-    size_t characters = 0;
-    for (char c : onLine) characters += StartsCharacter(c);
-    for (size_t n = 1; n < characters; ++n) marks += '~';
-    return text + marks + "\n";
+    int marked = 0;
+    for (char c : onLine) marked += StartsCharacter(c);
+    for (int n = 1; n < marked && place.Column - 1 + n < last; ++n) marks += '~';
+    return sourceName + ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) + ": error: " + reason +
+           "\n" + line + "\n" + marks + "\n";
 }
 
 std::string PlaceAndReason(const SourcePlace& place, const std::string& reason)

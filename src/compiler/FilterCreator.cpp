@@ -41,9 +41,14 @@ bool RegisterFilterFile(const std::string& listPath, const std::string& entry, s
     return true;
 }
 
+bool IsFilterName(const std::string& name) { return IsPlainFileName(name) && name.find('"') == std::string::npos; }
+
 std::string NameErrorText(const std::string& name)
 {
     if (name.empty()) return "The filter has no name. Type one in Filter Name: it becomes the name of its file.";
+    if (IsPlainFileName(name))
+        return "The filter name " + name +
+               " holds a double quote (\"). The filter list keeps every name in double quotes, so leave it out.";
     return "The filter name \"" + name +
            "\" cannot be a file name. Leave out \"/\" and \"\\\", and do not use \".\" or \"..\" alone.";
 }
@@ -53,9 +58,10 @@ std::string CompileErrorLine(const CompileResult& result) { return PlaceAndReaso
 bool CreateFilter(AppState& state, const std::string& name, const std::string& description,
                   const std::string& source, SourcePlace* failedAt)
 {
-    // The name chooses where the file is written: only a plain file name is taken, and the
-    // user is told that the name, not the code, is at fault.
-    if (!IsPlainFileName(name)) {
+    // The name chooses where the file is written and is listed in double quotes: only a
+    // plain file name without a double quote is taken, and the user is told that the name,
+    // not the code, is at fault.
+    if (!IsFilterName(name)) {
         state.Ui->ShowMessage(NameErrorText(name), FilterNameErrorTitle, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }

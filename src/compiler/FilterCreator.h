@@ -11,7 +11,11 @@ inline constexpr const char* CompileErrorTitle = "Error while Compiling";
 // A name that cannot be a file name is not the code's fault: its message says so in its title.
 inline constexpr const char* FilterNameErrorTitle = "Filter Name";
 
-// What the Create button says when the filter name cannot be a file name.
+// A name the Create button takes: a plain file name without a double quote, which the
+// filter list could not hold.
+bool IsFilterName(const std::string& name);
+
+// What the Create button says when the name is not a filter name.
 std::string NameErrorText(const std::string& name);
 
 // The line the compile error message adds below its fixed text, and which can stand

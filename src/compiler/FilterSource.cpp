@@ -1,5 +1,6 @@
 #include "compiler/FilterSource.h"
 
+#include "app/ProgramText.h"
 #include "app/TextFiles.h"
 
 std::string FilterSourcePath(const std::string& programFolder, const std::string& name)
@@ -7,8 +8,9 @@ std::string FilterSourcePath(const std::string& programFolder, const std::string
     return programFolder + "/Filters/" + name + ".flt";
 }
 
-bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text)
+bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text, std::string& problem)
 {
+    problem.clear();
     if (filterIndex < 1 || filterIndex > state.FilterCount ||
         filterIndex > static_cast<int32_t>(state.FilterTable.size()))
         return false;
@@ -16,7 +18,11 @@ bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceTe
     // The name came from Filters.ini: it must not lead out of the Filters folder.
     if (!IsPlainFileName(filter.Name + ".flt")) return false;
     std::string source;
-    if (!ReadTextFile(FilterSourcePath(state.ProgramFolder, filter.Name), source)) return false;
+    const ProgramTextRead read = ReadProgramTextFile(FilterSourcePath(state.ProgramFolder, filter.Name), source);
+    if (read != ProgramTextRead::Read) {
+        if (read != ProgramTextRead::Unreadable) problem = ProgramTextProblem(read);
+        return false;
+    }
     std::string lines;
     lines.reserve(source.size());
     for (size_t i = 0; i < source.size(); ++i)

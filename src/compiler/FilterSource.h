@@ -14,5 +14,7 @@ struct FilterSourceText {
 };
 
 // The source of filter filterIndex (1..FilterCount) with the name and description the
-// library holds for it; false when the filter has no readable source file.
-bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text);
+// library holds for it; false when the filter has no readable source file. A source file
+// that is there but refused (too long, holding NUL bytes) also gives false, with the reason
+// in problem.
+bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text, std::string& problem);

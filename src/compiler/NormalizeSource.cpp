@@ -9,7 +9,8 @@ MappedText NormalizeMapped(const std::string& source)
             ++i;
             continue;
         }
-        if (c == ' ') continue;
+        // People indent with tabs: a tab is a space.
+        if (c == ' ' || c == '\t') continue;
         const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         text.push_back(lower, static_cast<uint32_t>(i));
     }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Pass 1: removes every space and every CR LF pair and lower-cases the letters. A lone
-// CR or LF, a tab or any other character stays (and separates words).
+// Pass 1: removes every space, tab and CR LF pair and lower-cases the letters. A lone CR
+// or LF or any other character stays (and separates words).
 std::string NormalizeSource(const std::string& source);
 // The same, each character mapped to its offset in the source.
 MappedText NormalizeMapped(const std::string& source);

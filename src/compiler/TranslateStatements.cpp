@@ -116,7 +116,7 @@ std::string SourceOperand(const std::string& operand, const MappedText& statemen
     if (statement.compare(0, 3, "tar") == 0) throw CompileError("an if block without its jump", statement);
     for (size_t i = 0; i < statement.size(); ++i)
         if (statement[i] > 0 && statement[i] < ' ')
-            throw CompileError("a tab or a line break that is not CR LF stands in a statement", statement, i, 1);
+            throw CompileError("a line break that is not CR LF, or another control character, stands in a statement", statement, i, 1);
     const std::string word = LeadingWord(statement);
     if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
         throw CompileError("unknown name \"" + word + "\"", statement, 0, word.size());

@@ -49,6 +49,28 @@ bool GridsFitPicture(const AppState& state, const FilterRunOptions& options)
 constexpr int64_t FirstChunk = 16;
 constexpr int64_t MostGrowth = 8;
 
+// 1234567 as "1,234,567".
+std::string Grouped(int64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > (digits[0] == '-' ? 1 : 0); i -= 3)
+        digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+
+// Whether the run goes on after its first pixels all ended on the step budget.
+bool GoesOnAsRunaway(Shell& ui, RunawayRun runaway)
+{
+    switch (runaway) {
+    case RunawayRun::KeepGoing: return true;
+    case RunawayRun::Stop: return false;
+    case RunawayRun::Ask: break;
+    }
+    return ui.ShowMessage("The first " + Grouped(RunawayJudgedPixels) + " pixels all ended on the step budget: " +
+                              RunawayText() + ", and the run may take very long.\n\nStop the run?",
+                          "Apply Filter", MessageButtons::YesNo) != MessageAnswer::Yes;
+}
+
 int64_t NextChunk(int64_t chunk, Clock::duration took, std::chrono::nanoseconds interval)
 {
     // Half the interval per chunk: a yield comes at most about one interval late.
@@ -84,6 +106,18 @@ void PrepareRegisters(AppState& state)
     run.FilterRegisters[20] = static_cast<float>(run.CurrentY);
 }
 
+std::string RunawayText()
+{
+    return "the program does not finish within " + Grouped(MaxStepsPerPixel) + " steps per pixel";
+}
+
+std::string StepBudgetText(int64_t count)
+{
+    return Grouped(count) + (count == 1 ? " pixel" : " pixels") + " ended on the step budget of " +
+           Grouped(MaxStepsPerPixel) + " steps per pixel before the program finished; " +
+           (count == 1 ? "its result is" : "their results are") + " what the program had computed by then.";
+}
+
 void ApplyFilter(AppState& state, int16_t filterIndex) { ApplyFilter(state, filterIndex, FilterRunOptions{}); }
 
 void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options)
@@ -110,7 +144,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     // writing it: the picture serves as its own source and needs no copy.
     const bool copies = run.Analysis.ReadsPixels;
     if (copies) CopyImageIntoSource(state);
-    const ReadyProgram program{run.Program, run.Analysis};
+    const ReadyProgram program = MakeReadyProgram(run.Program, run.Analysis);
     const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
                               run.RandomKey};
     const FilterGrids grids{copies ? &state.SourcePixels : &state.ImagePixels,
@@ -126,20 +160,31 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     int64_t done = 0;
     int64_t chunk = run.ChunkPixels > 0 ? run.ChunkPixels : FirstChunk;
     Clock::time_point lastYield = Clock::now();
+    StepBudgetCount steps;
+    run.PixelsOutOfSteps = 0;
+    run.StoppedAsRunaway = false;
 
     // Chunks of pixels in the documented order, each run whole (on every core when the
     // program allows it) before the next; the yields come between chunks, so a Cancel
     // leaves every pixel before some point filtered and every one after it untouched.
     while (done < total) {
-        const int64_t end = std::min(total, done + chunk);
+        // A chunk sized by the clock ends where the first pixels are judged.
+        const int64_t judgedAt = done < RunawayJudgedPixels && run.ChunkPixels <= 0 ? RunawayJudgedPixels : total;
+        const int64_t end = std::min({total, done + chunk, judgedAt});
         const Clock::time_point started = Clock::now();
-        changed |= RunFilterRange(program, inputs, grids, rect, done, end, run.CompareFlags, run.ScalarOnly);
+        changed |= RunFilterRange(program, inputs, grids, rect, done, end, run.CompareFlags, run.ScalarOnly, &steps);
         const int64_t ran = end - done;
+        const bool judged = done < RunawayJudgedPixels && end >= RunawayJudgedPixels;
         done = end;
         run.CurrentX = static_cast<int32_t>((done - 1) / rows);
         run.CurrentY = static_cast<int32_t>((done - 1) % rows);
         const Clock::time_point now = Clock::now();
         if (run.ChunkPixels <= 0) chunk = NextChunk(ran, now - started, run.YieldInterval);
+        if (judged && done < total && steps.Ran > 0 && steps.OutOfSteps == steps.Ran &&
+            !GoesOnAsRunaway(ui, options.Runaway)) {
+            run.StoppedAsRunaway = true;
+            break;
+        }
 
         if (done < total && now - lastYield >= run.YieldInterval) {
             ui.DoEvents();
@@ -150,6 +195,7 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     }
 
     run.Running = false;
+    run.PixelsOutOfSteps = steps.OutOfSteps;
     SetBusy(state, false);
     // Filtered pixels are a change the save question must know about; a cancelled run is
     // a step too, holding what it changed.
@@ -159,4 +205,8 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
         state.ImageSaved = false;
     Redraw(state);
     ui.ShowPanel(Panel::Progress, false);
+    // A loop that never ends is cut short by the budget; the user must not take the
+    // results for a finished run.
+    if (options.Runaway == RunawayRun::Ask && steps.OutOfSteps > 0 && !run.StoppedAsRunaway)
+        ui.ShowMessage(StepBudgetText(steps.OutOfSteps), "Apply Filter", MessageButtons::Ok);
 }

@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 
 #include <cstdint>
+#include <string>
 
 // Runs filter filterIndex (1..FilterCount) over every selected pixel of the picture, mixed
 // into the old pixel by its selection weight, with an undo snapshot, the progress strip and
@@ -9,11 +10,26 @@
 // while another long loop is running.
 void ApplyFilter(AppState& state, int16_t filterIndex);
 
-// What a run of the command-line tool leaves out.
+// What is done when the first RunawayJudgedPixels pixels of a run all ended on the step
+// budget: the program most likely loops without end, and the run would take hours.
+enum class RunawayRun {
+    Ask,        // ask the user whether to stop; after the run, say how many pixels ended so
+    Stop,       // stop the run there, as Cancel does, and leave the telling to the caller
+    KeepGoing,  // run on; the caller tells
+};
+inline constexpr int64_t RunawayJudgedPixels = 1000;
+
+// What a run of the command-line tool leaves out or does otherwise.
 struct FilterRunOptions {
     bool TakeUndo = true;      // false: no undo snapshot (nothing could take the run back)
     bool UseSelection = true;  // false: every pixel has weight 1; SelectionMask is not read
+    RunawayRun Runaway = RunawayRun::Ask;
 };
+
+// "the program does not finish within 1,000,000 steps per pixel"
+std::string RunawayText();
+// What the window says after a run in which count pixels ended on the step budget.
+std::string StepBudgetText(int64_t count);
 
 // ApplyFilter with some of its work left out.
 void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options);

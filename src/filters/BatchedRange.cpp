@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #ifdef _OPENMP
@@ -19,13 +20,6 @@
 #endif
 
 namespace {
-
-// Pixels of one row run together; their registers stay in the first-level cache.
-constexpr int32_t StripLength = 256;
-// A chunk smaller than this runs on one thread: waking the others would cost more.
-[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
-// Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
-constexpr int8_t NoFlags = 16;
 
 // A source operand of the batched path: a register's lanes, one value for every lane, or
 // a channel byte at a fixed distance from each lane's own pixel.
@@ -50,8 +44,10 @@ struct RegisterStart {
     int32_t Lanes = 0;
     ptrdiff_t Byte = 0;  // Channel: the byte within the pixel
     int32_t Which = 0;   // Random: 0..2
-    float Value = 0;     // Uniform
+    int32_t Register = 0;  // Uniform: the register whose starting value every lane takes
 };
+
+}  // namespace
 
 // The program laid out for strips: only the registers it touches get lanes.
 struct StripPlan {
@@ -62,64 +58,14 @@ struct StripPlan {
     int32_t YLanes = -1;     // r20 when read: the row, the same for every lane
 };
 
-StripPlan MakePlan(const ReadyProgram& program, const FilterInputs& inputs)
-{
-    const ProgramAnalysis& analysis = program.Analysis;
-    const std::array<float, 100> start = StartingRegisters(inputs);
-    StripPlan plan;
-    int32_t index[100];
-    std::fill(std::begin(index), std::end(index), -1);
-    for (int32_t n = 1; n <= 99; ++n) {
-        const bool output = n <= 4;
-        if (!output && !analysis.Reads[n] && !analysis.Writes[n]) continue;
-        index[n] = plan.LaneSets++;
-        RegisterStart s;
-        s.Lanes = index[n];
-        if (output) {
-            s.Kind = Start::Channel;
-            s.Byte = n == 1 ? offsetof(ColorQuad, Alpha)
-                   : n == 2 ? offsetof(ColorQuad, Red)
-                   : n == 3 ? offsetof(ColorQuad, Green)
-                            : offsetof(ColorQuad, Blue);
-        } else if (!analysis.Reads[n]) {
-            s.Kind = Start::None;  // written but never read: its start does not matter
-        } else if (n >= 6 && n <= 8) {
-            s.Kind = Start::Random;
-            s.Which = n - 6;
-        } else if (n == 19) {
-            s.Kind = Start::X;
-        } else if (n == 20) {
-            s.Kind = Start::Uniform;  // its value is set per row
-            plan.YLanes = index[n];
-        } else {
-            s.Kind = Start::Uniform;
-            s.Value = start[n];
-        }
-        if (s.Kind != Start::None) plan.Starts.push_back(s);
-    }
-    for (int32_t n = 1; n <= 4; ++n) plan.Output[n] = index[n];
+namespace {
 
-    auto operand = [&](const PreparedOperand& p) {
-        StripOperand o;
-        switch (p.Kind) {
-        case 1: o.Kind = Form::Lanes; o.Lanes = index[p.Register]; break;
-        case 2: o.Kind = Form::Scalar; o.Value = p.Value; break;
-        case 3: o.Kind = Form::Pixel; o.ByteOffset = p.ByteOffset; break;
-        default: break;
-        }
-        return o;
-    };
-    for (const PreparedSlot& p : program.Slots) {
-        StripSlot s;
-        s.Opcode = p.Opcode;
-        s.Dest = p.DestRegister >= 1 && p.DestRegister <= 99 ? std::max(index[p.DestRegister], 0) : 0;
-        s.A = operand(p.A);
-        s.B = operand(p.B);
-        s.Resume = p.Target >= 0 ? p.Target + 1 : 0;
-        plan.Slots.push_back(s);
-    }
-    return plan;
-}
+// Pixels of one row run together; their registers stay in the first-level cache.
+constexpr int32_t StripLength = 256;
+// A chunk smaller than this runs on one thread: waking the others would cost more.
+[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
+// Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
+constexpr int8_t NoFlags = 16;
 
 // One thread's lanes.
 struct Workspace {
@@ -200,8 +146,8 @@ struct StripResult {
 };
 
 // Runs one strip: lanes 0..m-1 are pixels (x0 + i, y).
-StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs, const FilterGrids& grids,
-                     int32_t x0, int32_t y, int32_t m)
+StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs,
+                     const std::array<float, 100>& start, const FilterGrids& grids, int32_t x0, int32_t y, int32_t m)
 {
     StripResult result;
     const int32_t n = static_cast<int32_t>(plan.Slots.size());
@@ -231,7 +177,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             for (int32_t i = 0; i < m; ++i) r[i] = static_cast<float>(x0 + i);
             break;
         case Start::Uniform:
-            std::fill(r, r + m, s.Lanes == plan.YLanes ? static_cast<float>(y) : s.Value);
+            std::fill(r, r + m, s.Lanes == plan.YLanes ? static_cast<float>(y) : start[s.Register]);
             break;
         default: break;
         }
@@ -344,6 +290,65 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
 
 }  // namespace
 
+std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& slots, const ProgramAnalysis& analysis)
+{
+    auto made = std::make_shared<StripPlan>();
+    StripPlan& plan = *made;
+    int32_t index[100];
+    std::fill(std::begin(index), std::end(index), -1);
+    for (int32_t n = 1; n <= 99; ++n) {
+        const bool output = n <= 4;
+        if (!output && !analysis.Reads[n] && !analysis.Writes[n]) continue;
+        index[n] = plan.LaneSets++;
+        RegisterStart s;
+        s.Lanes = index[n];
+        if (output) {
+            s.Kind = Start::Channel;
+            s.Byte = n == 1 ? offsetof(ColorQuad, Alpha)
+                   : n == 2 ? offsetof(ColorQuad, Red)
+                   : n == 3 ? offsetof(ColorQuad, Green)
+                            : offsetof(ColorQuad, Blue);
+        } else if (!analysis.Reads[n]) {
+            s.Kind = Start::None;  // written but never read: its start does not matter
+        } else if (n >= 6 && n <= 8) {
+            s.Kind = Start::Random;
+            s.Which = n - 6;
+        } else if (n == 19) {
+            s.Kind = Start::X;
+        } else if (n == 20) {
+            s.Kind = Start::Uniform;  // its value is set per row
+            plan.YLanes = index[n];
+        } else {
+            s.Kind = Start::Uniform;  // its value is the run's own (StartingRegisters)
+            s.Register = n;
+        }
+        if (s.Kind != Start::None) plan.Starts.push_back(s);
+    }
+    for (int32_t n = 1; n <= 4; ++n) plan.Output[n] = index[n];
+
+    auto operand = [&](const PreparedOperand& p) {
+        StripOperand o;
+        switch (p.Kind) {
+        case 1: o.Kind = Form::Lanes; o.Lanes = index[p.Register]; break;
+        case 2: o.Kind = Form::Scalar; o.Value = p.Value; break;
+        case 3: o.Kind = Form::Pixel; o.ByteOffset = p.ByteOffset; break;
+        default: break;
+        }
+        return o;
+    };
+    plan.Slots.reserve(slots.size());
+    for (const PreparedSlot& p : slots) {
+        StripSlot s;
+        s.Opcode = p.Opcode;
+        s.Dest = p.DestRegister >= 1 && p.DestRegister <= 99 ? std::max(index[p.DestRegister], 0) : 0;
+        s.A = operand(p.A);
+        s.B = operand(p.B);
+        s.Resume = p.Target >= 0 ? p.Target + 1 : 0;
+        plan.Slots.push_back(s);
+    }
+    return made;
+}
+
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
 {
@@ -357,7 +362,9 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
     }();
     (void)dynamicThreads;
 #endif
-    const StripPlan plan = MakePlan(program, inputs);
+    const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
+    const StripPlan& plan = program.Strips ? *program.Strips : *own;
+    const std::array<float, 100> start = StartingRegisters(inputs);
     const int64_t rows = rect.Rows(), columns = rect.Columns();
     bool changed = false;
     int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
@@ -378,7 +385,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
             for (int64_t column = from; column <= to; column += StripLength) {
                 const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
                 const int32_t x0 = rect.Left + static_cast<int32_t>(column);
-                const StripResult strip = RunStrip(plan, ws, inputs, grids, x0, y, m);
+                const StripResult strip = RunStrip(plan, ws, inputs, start, grids, x0, y, m);
                 localChanged |= strip.Changed;
                 if (strip.LastFlagged >= 0) {
                     const int64_t k = (column + strip.LastFlagged) * rows + row;

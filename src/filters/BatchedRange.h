@@ -1,6 +1,9 @@
 #pragma once
 #include "filters/FilterRange.h"
 
+// Lays a program that RunsBatched() out for strips of pixels.
+std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& slots, const ProgramAnalysis& analysis);
+
 // The batched path of RunFilterRange, for a program whose analysis RunsBatched(): one
 // instruction at a time over a strip of pixels of one row, forward jumps as per-lane
 // masks, rows in parallel. The grids are checked by the caller.

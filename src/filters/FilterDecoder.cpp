@@ -231,14 +231,14 @@ bool DecodeFilterProgram(const std::string& text, FilterRecord& record)
     return true;
 }
 
-bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error)
+bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error, uint64_t maxBytes)
 {
     try {
         std::string text;
         if (std::error_code ec; std::filesystem::is_directory(path, ec))
             error = "It is a folder, not a filter program.";
-        else if (!ReadTextFile(path, text))
-            error = "The file cannot be read.";
+        else if (const ProgramTextRead read = ReadProgramTextFile(path, text, maxBytes); read != ProgramTextRead::Read)
+            error = ProgramTextProblem(read, maxBytes);
         else if (!DecodeFilterProgram(text, record))
             error = "It holds more than " + std::to_string(MaxProgramSlots) + " instruction slots.";
         else

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ProgramText.h"
 #include "filters/FilterProgram.h"
 
 #include <cstdint>
@@ -17,5 +18,7 @@ inline constexpr int32_t MaxProgramSlots = 1'000'000;
 bool DecodeFilterProgram(const std::string& text, FilterRecord& record);
 
 // Reads and decodes a .fil file; false, with a reason in error and the record left without a
-// program, when the file cannot be read, is a folder, is too long, or memory runs out.
-bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error);
+// program, when the file cannot be read, is a folder, is longer than maxBytes, holds a NUL
+// byte, has too many slots, or memory runs out.
+bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string& error,
+                      uint64_t maxBytes = MaxProgramTextBytes);

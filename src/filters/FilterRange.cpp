@@ -4,6 +4,7 @@
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
 #include "filters/BatchedRange.h"
+#include "filters/FilterDecoder.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ bool GridsCover(const ProgramAnalysis& analysis, const FilterGrids& grids, const
 // The reference: one pixel after another in the documented order. Only the registers the
 // program reads are set for a pixel; those it reads and writes are set back first.
 bool RunScalarRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, StepBudgetCount& steps)
 {
     const ProgramAnalysis& analysis = program.Analysis;
     const std::array<float, 100> start = StartingRegisters(inputs);
@@ -61,7 +62,10 @@ bool RunScalarRange(const ReadyProgram& program, const FilterInputs& inputs, con
         r[2] = own.Red;
         r[3] = own.Green;
         r[4] = own.Blue;
-        flags = RunSlots(program.Slots.data(), count, r.data(), reinterpret_cast<const uint8_t*>(&own), flags);
+        bool outOfSteps = false;
+        flags = RunSlots(program.Slots.data(), count, r.data(), reinterpret_cast<const uint8_t*>(&own), flags, &outOfSteps);
+        ++steps.Ran;
+        steps.OutOfSteps += outOfSteps;
 
         ColorQuad& pixel = target(x, y);
         const float keep = 1.0f - weight;
@@ -98,18 +102,37 @@ std::array<float, 100> StartingRegisters(const FilterInputs& inputs)
 
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source)
 {
-    return ReadyProgram{PrepareSlots(program, source), AnalyseProgram(program)};
+    return MakeReadyProgram(PrepareSlots(program, source), AnalyseProgram(program));
+}
+
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis)
+{
+    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr};
+    if (ready.Analysis.RunsBatched()) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
+    return ready;
 }
 
 bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly)
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly,
+                    StepBudgetCount* steps)
 {
     first = std::max<int64_t>(first, 0);
     last = std::min(last, rect.Count());
     if (first >= last || !GridsCover(program.Analysis, grids, rect)) return false;
-    if (!scalarOnly && program.Analysis.RunsBatched())
+    // A batched program jumps only forwards, so no pixel of it can take more steps than it
+    // has slots, which the decoder holds within the budget.
+    static_assert(MaxProgramSlots <= MaxStepsPerPixel);
+    if (!scalarOnly && program.Analysis.RunsBatched()) {
+        if (steps) steps->Ran += last - first;
         return RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags);
-    return RunScalarRange(program, inputs, grids, rect, first, last, compareFlags);
+    }
+    StepBudgetCount counted;
+    const bool changed = RunScalarRange(program, inputs, grids, rect, first, last, compareFlags, counted);
+    if (steps) {
+        steps->Ran += counted.Ran;
+        steps->OutOfSteps += counted.OutOfSteps;
+    }
+    return changed;
 }
 
 bool RunFilterOverRect(const FilterRecord& program, const FilterInputs& inputs, const FilterGrids& grids,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What a pixel's registers start from besides the pixel itself and its place.
@@ -36,12 +37,19 @@ struct FilterGrids {
     PixelGrid* Target = nullptr;
 };
 
-// A program made ready for one source grid, with what it does.
+// The batched path's layout of a program (BatchedRange.h).
+struct StripPlan;
+
+// A program made ready for one source grid, with what it does; for a program that runs
+// batched also laid out for that path, once for the whole run rather than for every range
+// of pixels (a long program's layout costs more than a short range of its pixels).
 struct ReadyProgram {
     std::vector<PreparedSlot> Slots;
     ProgramAnalysis Analysis;
+    std::shared_ptr<const StripPlan> Strips;  // null: the batched path lays it out per range
 };
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source);
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis);
 
 // The pixels of a run's rect go in their documented order: column by column from Left, each
 // column from Bottom up; pixel k of the order is column k / rows, row k % rows.
@@ -52,8 +60,15 @@ ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& sour
 // out as those the last of these pixels leaves. Pixels that do not depend on each other
 // run in batches on every core unless scalarOnly. Returns whether any target pixel
 // changed; does nothing (false) when the grids do not cover the rect as described.
+// steps, when given, has the pixels run and those of them that ended on the step budget
+// added to it.
+struct StepBudgetCount {
+    int64_t Ran = 0;
+    int64_t OutOfSteps = 0;
+};
 bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly = false);
+                    const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, bool scalarOnly = false,
+                    StepBudgetCount* steps = nullptr);
 
 // The whole rect at once, with no undo, no progress and no yield: for a preview of the
 // visible part of the picture, or any caller that owns its own grids.

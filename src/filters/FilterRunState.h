@@ -52,4 +52,8 @@ struct FilterRunState {
     // True while ApplyFilter's loop runs (and yields); the undo snapshot then holds the
     // picture as it was before the run.
     bool Running = false;
+    // What the last run found: the pixels that ended on the step budget, and whether it
+    // was stopped because its first pixels all did.
+    int64_t PixelsOutOfSteps = 0;
+    bool StoppedAsRunaway = false;
 };

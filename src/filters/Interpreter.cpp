@@ -179,12 +179,14 @@ void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, cons
     run.Analysis = AnalyseProgram(program);
 }
 
-int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags)
+int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags,
+                 bool* outOfSteps)
 {
     Machine m{registers, 1, flags, center, count};
     int32_t steps = 0;
     for (m.ProgramCounter = 1; m.ProgramCounter <= count && steps < MaxStepsPerPixel; ++m.ProgramCounter, ++steps)
         Step(m, slots[m.ProgramCounter - 1]);
+    if (outOfSteps) *outOfSteps = m.ProgramCounter <= count;
     return m.CompareFlags;
 }
 

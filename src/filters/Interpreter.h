@@ -32,8 +32,10 @@ std::vector<PreparedSlot> PrepareSlots(const FilterRecord& program, const PixelG
 
 // Runs slots[0..count) for one pixel whose registers are prepared, center being the first
 // byte of the pixel's own cell in the source grid, from the compare flags given; returns
-// the flags it leaves. At most MaxStepsPerPixel steps. Allocates nothing.
-int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags);
+// the flags it leaves. At most MaxStepsPerPixel steps; outOfSteps, when given, is set to
+// whether the pixel ended on that budget rather than at its program's end. Allocates nothing.
+int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags,
+                 bool* outOfSteps = nullptr);
 
 // Once per run: makes program ready, in run.Program and run.Analysis, for pixels of source
 // (SourcePixels with its border; only its row length matters).

@@ -2,6 +2,8 @@
 
 #include "app/FileReplacing.h"
 #include "app/PictureFormats.h"
+#include "app/PictureLimit.h"
+#include "imageio/GifSizes.h"
 #include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
 
@@ -18,18 +20,14 @@
 
 namespace {
 
-bool TooLarge(int64_t width, int64_t height) { return width * height > PixelGrid::MaxCells; }
+bool TooLarge(int64_t width, int64_t height) { return !PictureFitsDocument(width, height); }
 
 std::string SizeText(int64_t width, int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-std::string TooLargeText(int64_t width, int64_t height)
-{
-    return "The picture is too large to open (" + SizeText(width, height) + "; at most " +
-           std::to_string(PixelGrid::MaxCells) + " pixels can be opened).";
-}
+std::string TooLargeText(int64_t width, int64_t height) { return PictureTooLargeText(width, height); }
 
 bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }
 
@@ -51,19 +49,20 @@ private:
 };
 
 // The size the file declares. Qt's GIF reader reports the first frame's size but decodes
-// onto the whole screen the file declares, which a file of a few bytes can make vast.
-QSize DeclaredSize(const QString& name, QImageReader& reader)
+// onto the whole screen the file declares, which a file of a few bytes can make vast; a
+// vast screen that its first frame hardly covers is refused (with the reason in refusal).
+QSize DeclaredSize(const QString& name, QImageReader& reader, std::string& refusal)
 {
     QSize size = reader.size();
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return size;
-    const QByteArray head = file.read(10);
-    if (head.size() == 10 && (head.startsWith("GIF87a") || head.startsWith("GIF89a"))) {
-        const auto byte = [&](int i) { return static_cast<int>(static_cast<uint8_t>(head[i])); };
-        const QSize screen(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
-        size = size.isValid() ? size.expandedTo(screen) : screen;
-    }
-    return size;
+    const QByteArray head = file.read(GifHeadBytes);
+    const std::optional<GifSizes> gif =
+        ReadGifSizes(std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<size_t>(head.size())));
+    if (!gif) return size;
+    const QSize screen(gif->ScreenWidth, gif->ScreenHeight);
+    refusal = GifRefusal(*gif);
+    return size.isValid() ? size.expandedTo(screen) : screen;
 }
 
 bool FileIsWhole(const QString& name, const QByteArray& format)
@@ -131,11 +130,21 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         error = "The file cannot be read.";
         return std::nullopt;
     }
+    // Qt refuses allocations beyond its own limit (256 MB by default); ours is the largest
+    // picture a document holds. Set before any reader is asked anything: some readers
+    // allocate their canvas already when asked the size. Set once: pictures decode on a
+    // worker thread, and the limit is shared by all readers.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(static_cast<int>(LargestPictureMegabytes()));
+        return true;
+    }();
+    (void)limitSet;
     QImageReader reader(&file);
     reader.setAutoTransform(false);
     // The size the file declares, read before anything is decoded: a tiny file may claim a
     // vast picture.
-    const QSize size = DeclaredSize(name, reader);
+    std::string refusal;
+    const QSize size = DeclaredSize(name, reader, refusal);
     if (size.isValid() && TooLarge(size.width(), size.height())) {
         error = TooLargeText(size.width(), size.height());
         return std::nullopt;
@@ -151,17 +160,14 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         error = tooWideText(size.width(), size.height());
         return std::nullopt;
     }
+    if (!refusal.empty()) {
+        error = refusal;
+        return std::nullopt;
+    }
     if (!FileIsWhole(name, reader.format())) {
         error = "The file ends before the picture does; it is incomplete.";
         return std::nullopt;
     }
-    // Qt refuses allocations beyond its own limit (256 MB by default); ours is the grid limit.
-    // Set once: pictures decode on a worker thread, and the limit is shared by all readers.
-    static const bool limitSet = [] {
-        QImageReader::setAllocationLimit(int(PixelGrid::MaxCells * 4 / (1024 * 1024)) + 1);
-        return true;
-    }();
-    (void)limitSet;
     const auto cancelled = [&] {
         error = "Opening was cancelled.";
         return std::nullopt;
@@ -193,7 +199,7 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         }
         if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
             image = image.copy();
-        std::vector<uint32_t>().swap(picture.Colors);
+        ColorBuffer().swap(picture.Colors);
         if (image.isNull()) {
             error = "It is not a picture in a format this program reads, or it is damaged (" +
                     reader.errorString().toStdString() + ").";

@@ -1,6 +1,7 @@
 #include "imageio/PlainBitmap.h"
 
 #include "app/FileReplacing.h"
+#include "app/PictureLimit.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +92,7 @@ std::optional<PlainBitmap> PlainBitmapLayout(std::span<const uint8_t> head, uint
     if (!IsKnownInfoHeader(infoSize) || width <= 0 || height <= 0 || Le16(head, 26) != 1 || Le16(head, 28) != 24 ||
         Le32(head, 30) != 0)
         return std::nullopt;
-    if (int64_t{width} * height > PixelGrid::MaxCells) return std::nullopt;
+    if (!PictureFitsDocument(width, height)) return std::nullopt;
     const uint64_t offset = Le32(head, 10);
     if (offset < FileHeaderBytes + infoSize) return std::nullopt;
     if (fileSize < offset || (fileSize - offset) / RowBytes(width) < static_cast<uint64_t>(height)) return std::nullopt;

@@ -112,6 +112,13 @@ bool DecodeAndListen(jpeg_decompress_struct& info, ScanErrors& errors, const uin
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
     if (!jpeg_start_decompress(&info)) return true;
+    // A progressive file may end after any whole scan, with its end marker, and decode blurred
+    // without a warning. Starting has read every scan; each coefficient must have been sent
+    // down to its last bit (-1: never sent, above 0: bits still to come).
+    if (info.progressive_mode && info.coef_bits)
+        for (int c = 0; c < info.num_components; ++c)
+            for (int k = 0; k < DCTSIZE2; ++k)
+                if (info.coef_bits[c][k] != 0) return false;
     const JDIMENSION rowSize = info.output_width * static_cast<JDIMENSION>(info.output_components);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowSize, 1);
     while (info.output_scanline < info.output_height)

@@ -12,5 +12,6 @@ bool JpegDataIsWhole(std::span<const uint8_t> file);
 // structure, and the reader fills the rest grey without a word. Only decoding the coded
 // data finds it: this runs the decoder at an eighth of the size and listens for its
 // warnings that the data ended first. A file the decoder refuses without such a warning
-// counts as complete and is left to the reader.
+// counts as complete and is left to the reader. A progressive JPEG cut after a whole scan
+// (every scan that is there complete, the end marker put after them) is not complete either.
 bool JpegScanIsComplete(std::span<const uint8_t> file);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -144,6 +146,57 @@ TEST_F(Replacing, ASymbolicLinkIsWrittenThrough)
     fs::create_symlink("loop2.fil", Folder / "loop1.fil");
     fs::create_symlink("loop1.fil", Folder / "loop2.fil");
     EXPECT_FALSE(Write(PathOf("loop1.fil"), "new"));
+}
+
+}  // namespace
+
+namespace {
+
+// A stopped program calls RemoveUnfinishedTemporaries from its signal handler: the
+// temporary file of a write still in progress goes, and the target is never touched.
+TEST_F(Replacing, AStoppedWriteLeavesNoTemporaryFileBehind)
+{
+    Folder.Write("big.bmp", "old");
+    std::vector<std::string> during, afterRemoval;
+    const bool written = WriteFileReplacing(
+        PathOf("big.bmp"), 8,
+        [&](const PieceWriter& write) {
+            write("half");
+            during = Names();
+            RemoveUnfinishedTemporaries();
+            afterRemoval = Names();
+            return false;
+        },
+        Error);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].rfind(".big.bmp.pictavo-", 0), 0u) << during[0];
+    EXPECT_EQ(afterRemoval, std::vector<std::string>{"big.bmp"});
+    EXPECT_EQ(ReadText(Folder / "big.bmp"), "old");
+}
+
+// Leftovers of writes killed before that could remove them: the writer's own, older than
+// a day, go when it next writes into their folder; anything else stays.
+TEST_F(Replacing, StaleTemporariesOfItsOwnNamingGoAtTheNextWriteThere)
+{
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* Name;
+        std::chrono::hours Age;
+        bool Stays;
+    } files[] = {
+        {".photo.jpg.pictavo-Ab3dE9", std::chrono::hours(25), false},
+        {".photo.jpg.pictavo-x7Yz01", std::chrono::hours(23), true},  // may still be written
+        {".bashrc.backup", std::chrono::hours(1000), true},
+        {".notes.pictavo-abc", std::chrono::hours(1000), true},
+        {"photo.jpg.pictavo-Ab3dE9", std::chrono::hours(1000), true},
+    };
+    for (const auto& file : files) {
+        Folder.Write(file.Name, "x");
+        fs::last_write_time(Folder / file.Name, now - file.Age);
+    }
+    ASSERT_TRUE(Write(PathOf("new.bmp"), "new")) << Error;
+    for (const auto& file : files) EXPECT_EQ(fs::exists(Folder / file.Name), file.Stays) << file.Name;
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 
 #include <QImage>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +108,79 @@ TEST_F(CompileProtections, ASymbolicLinkIsWrittenThrough)
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_TRUE(fs::is_symlink(Folder / "link.fil"));
     EXPECT_EQ(ReadText(Folder / "library/Invert.fil").rfind("\"des\"", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain 24-bit bitmap of width x height black pixels, written straight to disk.
+void WriteBlackBitmap(const std::string& path, int32_t width, int32_t height)
+{
+    const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4, size = row * static_cast<uint32_t>(height);
+    uint8_t header[54] = {'B', 'M'};
+    const auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(2, 54 + size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, size);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.seekp(54 + size - 1);
+    out.put('\0');
+}
+
+bool HoldsTemporary(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".pictavo-") != std::string::npos) return true;
+    return false;
+}
+
+// Ctrl+C or a kill while the tool writes a large picture: the half-written temporary file
+// beside the target goes with the tool. The signal is sent once the temporary file is
+// seen; a write that ends before that is tried again.
+TEST(CheckedWrites, AToolStoppedWhileWritingLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    const std::string input = folder.Path + "/big.bmp", output = folder.Path + "/out.bmp";
+    WriteBlackBitmap(input, 4000, 4000);
+    const std::string invert = std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/Invert.fil";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        bool stopped = false;
+        for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
+            std::filesystem::remove(output);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::execl(PICTAVO_FILTER_TOOL, PICTAVO_FILTER_TOOL, "run", invert.c_str(), input.c_str(), output.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int status = 0;
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                if (HoldsTemporary(folder.Path)) {
+                    ::kill(pid, signal);
+                    ::waitpid(pid, &status, 0);
+                    break;
+                }
+                ::usleep(500);
+            }
+            stopped = WIFSIGNALED(status);
+            if (stopped) {
+                EXPECT_EQ(WTERMSIG(status), signal);
+            }
+        }
+        ASSERT_TRUE(stopped) << "the write always ended before it could be stopped";
+        EXPECT_FALSE(HoldsTemporary(folder.Path)) << signal;
+        EXPECT_FALSE(std::filesystem::exists(output)) << signal;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cli/ToolRunner.h"
+#include "app/ProgramText.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,98 @@ TEST_F(RunCommand, AFolderOrAProgramOfSeparatorsIsRefusedWithItsName)
         EXPECT_NE(dump.Err.find(program), std::string::npos) << dump.Err;
     }
     EXPECT_NE(Run({commas, input, File("out.png")}).Err.find("more than 1000000 instruction slots"), std::string::npos);
+}
+
+// Programs and sources are read whole, so they are bounded: a sparse file claiming more than
+// the bound, or a file of NUL bytes, is refused before it is read, naming it and the reason.
+// Standard input is read up to the same bound.
+TEST_F(RunCommand, OverlongProgramsAndSourcesAndNulBytesAreRefusedWithTheirNames)
+{
+    const std::string input = Picture("in.bmp", {{qRgb(1, 2, 3)}});
+    const std::string sparse = Fil("sparse.fil", "");
+    std::filesystem::resize_file(sparse, MaxProgramTextBytes + 1);
+    const std::string nul = Fil("nul.fil", std::string("\"des\",\"x\"\r\n\0", 12));
+    const std::string nulSource = Fil("nul.flt", std::string("main()\0{}", 9));
+    const std::string tooLong = "It is longer than 64 MB, more than any filter program or source.";
+    const std::string holdsNul = "It holds a NUL byte, which no filter program or source does.";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Named, Reason;
+        std::string Input = "/dev/null";
+    };
+    const std::vector<Case> cases{
+        {{"run", sparse, input, File("out.bmp")}, sparse, tooLong},
+        {{"run", nul, input, File("out.bmp")}, nul, holdsNul},
+        {{"dump", sparse}, sparse, tooLong},
+        {{"compile", sparse, File("out.fil")}, sparse, tooLong},
+        {{"compile", nulSource, File("out.fil")}, nulSource, holdsNul},
+        {{"compile", "--stages", nulSource}, nulSource, holdsNul},
+        {{"compile", "-", File("out.fil")}, "<stdin>", holdsNul, "/dev/zero"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult result = RunTool(c.Args, Folder.Path, c.Input);
+        EXPECT_EQ(result.ExitCode, 1) << c.Args[0] << " " << c.Named;
+        EXPECT_NE(result.Err.find(c.Named), std::string::npos) << result.Err;
+        EXPECT_NE(result.Err.find(c.Reason), std::string::npos) << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(File("out.bmp")));
+        EXPECT_FALSE(std::filesystem::exists(File("out.fil")));
+    }
+}
+
+// A program that loops without end: each pixel ends on its step budget, the run says how many
+// did, and when the first 1,000 all did it stops with exit 1 unless told to keep going.
+TEST_F(RunCommand, PixelsEndedOnTheStepBudgetAreToldAndARunawayRunStops)
+{
+    const std::string bottomRowLoops = Fil("some.fil", "\"cmp\",\"r20\",\"0\"\r\n\"jne\",\"3\"\r\n\"jmp\",\"0\"\r\n");
+    const std::string everyPixelLoops = Fil("all.fil", "\"add\",\"r40\",\"r40\",\"1\"\r\n\"jmp\",\"0\"\r\n");
+    const std::string small = Picture("small.bmp", {{qRgb(1, 2, 3), qRgb(1, 2, 3), qRgb(1, 2, 3)}, {qRgb(1, 2, 3), qRgb(1, 2, 3), qRgb(1, 2, 3)}});
+    const std::string tall = Picture("tall.bmp", std::vector<std::vector<QRgb>>(1001, {qRgb(1, 2, 3)}));
+    const struct {
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Said;
+    } cases[] = {
+        {{bottomRowLoops, small, File("out.bmp")}, 0,
+         "pictavo-filter: warning: " + small + ": 3 pixels ended on the step budget of 1,000,000 steps per pixel"},
+        {{everyPixelLoops, tall, File("out.bmp")}, 1,
+         "pictavo-filter: cannot filter " + tall + ": the program does not finish within 1,000,000 steps per pixel"},
+        {{everyPixelLoops, tall, File("out.bmp"), "--keep-going"}, 0,
+         "pictavo-filter: warning: " + tall + ": 1,001 pixels ended on the step budget"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(File("out.bmp"));
+        const ToolResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Err;
+        EXPECT_NE(result.Err.find(c.Said), std::string::npos) << result.Err;
+        EXPECT_EQ(std::filesystem::exists(File("out.bmp")), c.ExitCode == 0);
+    }
+}
+
+// The window refuses an empty filter; so does the tool, in single and batch runs, and a
+// picture given in the program's place is no program either.
+TEST_F(RunCommand, AnEmptyProgramOrAPictureAsTheProgramIsRefused)
+{
+    const std::string input = Picture("in.bmp", {{qRgb(1, 2, 3)}});
+    const std::string empty = Fil("empty.fil", "");
+    const std::string onlyDescription = Fil("described.fil", "\"des\",\"nothing\"\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {empty, "It holds no instructions."},
+        {input, "It holds a NUL byte"},
+    };
+    for (const auto& [program, reason] : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{program, input, File("out.bmp")},
+              std::vector<std::string>{program, input, "--out-dir", File("out")}}) {
+            const ToolResult result = Run(args);
+            EXPECT_EQ(result.ExitCode, 1) << program;
+            EXPECT_NE(result.Err.find("cannot read the program " + program + ": " + reason), std::string::npos)
+                << result.Err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(File("out.bmp")));
+        EXPECT_FALSE(std::filesystem::exists(File("out/in.bmp")));
+    }
+    // A description is a slot of its own: the window runs such a program, and so does the tool.
+    EXPECT_EQ(Run({onlyDescription, input, File("out.bmp")}).ExitCode, 0);
 }
 
 // The tool reaches every format but the plain bitmap through a library beside it. Where that

@@ -30,12 +30,13 @@ inline std::string ReadWhole(const std::string& path)
 }
 
 // The tool at the given path: a copy of the program elsewhere, say.
-inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::string>& args, const std::string& scratch)
+inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::string>& args, const std::string& scratch,
+                            const std::string& input = "/dev/null")
 {
     std::string command = ShellQuoted(tool);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     const std::string out = scratch + "/tool.out", err = scratch + "/tool.err";
-    command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+    command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " <" + ShellQuoted(input);
     ToolResult result;
     const int status = std::system(command.c_str());
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -44,7 +45,9 @@ inline ToolResult RunToolAt(const std::string& tool, const std::vector<std::stri
     return result;
 }
 
-inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch)
+// input is the file standard input reads.
+inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& scratch,
+                          const std::string& input = "/dev/null")
 {
-    return RunToolAt(PICTAVO_FILTER_TOOL, args, scratch);
+    return RunToolAt(PICTAVO_FILTER_TOOL, args, scratch, input);
 }

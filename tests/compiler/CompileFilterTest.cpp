@@ -28,8 +28,9 @@ TEST(CompileSource, InitialTextStageByStage)
     EXPECT_EQ(stages.at("ifs and functions expanded"), "r02=r06*255;r03=r07*255;r04=r08*255;");
     EXPECT_EQ(stages.at("expressions split"), "r02=r06*255;r03=r07*255;r04=r08*255;");
     EXPECT_EQ(stages.at("instruction lines"), "mul,r2,r06,255\nmul,r3,r07,255\nmul,r4,r08,255\n");
-    // Case and line breaks do not matter.
+    // Case, line breaks and tabs do not matter.
     EXPECT_EQ(LinesOf("MAIN(){\r\nRED = Rand1\r\n * 255 ;\r\n};"), std::vector<std::string>{"mul,r2,r06,255"});
+    EXPECT_EQ(LinesOf("main()\r\n{\r\n\tred\t=\tRa\tnd1 * 255;\r\n};"), std::vector<std::string>{"mul,r2,r06,255"});
     EXPECT_EQ(LinesOf("main(){red=100-50+25;};"), (std::vector<std::string>{"add,r40,50,25", "sub,r2,100,r40"}));
 }
 
@@ -77,7 +78,8 @@ TEST(CompileSource, EveryFailureEndsWithItsReason)
         {"main(){red=f((red));};f(x){returnx;};", "the argument of a call must not hold parentheses"},
         {"main(){red=diff(red);};diff(x){returnx;};", "names must not hold the letters \"if\""},
         {elevenGroups, "more than ten intermediate results"},
-        {"main(){\tred=1;};", "a tab or a line break"},
+        {"main(){red=1;\rgreen=1;};", "a line break that is not CR LF"},
+        {"main(){\x01red=1;};", "another control character"},
         {"main(){red=1;};junk", "text after the main block"},
         // A statement missing its ";" before "}" is an error, never dropped.
         {"main(){ red = 1; green = 2 };", "a statement without its \";\" before the \"};\" that ends the main block"},
@@ -256,18 +258,28 @@ TEST_F(CreateFilterFlow, SameNameTwiceReplacesTheFileAndListsItOnce)
     EXPECT_EQ(List(), "\"Noise.fil\"\r\n");
 }
 
-TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameWriteNothing)
+TEST_F(CreateFilterFlow, NamesThatAreNoPlainFileNameOrHoldAQuoteWriteNothing)
 {
-    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("../Evil"),
-                                   std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
+    const std::string notAFileName = "cannot be a file name";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "no name"},
+        {".", notAFileName},
+        {"..", notAFileName},
+        {"../Evil", notAFileName},
+        {"a/b", notAFileName},
+        {"a\\b", notAFileName},
+        {std::string("a\0b", 3), notAFileName},
+        // The list keeps names in double quotes: this one would break its line.
+        {"Q\"uote", "The filter name Q\"uote holds a double quote"},
+    };
+    for (const auto& [name, phrase] : cases) {
         Ui.Messages.clear();
         EXPECT_FALSE(CreateFilter(State, name, "", InitialText));
         ASSERT_EQ(Ui.Messages.size(), 1u);
         EXPECT_EQ(Ui.Messages[0].Title, "Filter Name");
         // The name is at fault, not the code: the message says so.
         EXPECT_EQ(Ui.Messages[0].Text, NameErrorText(name));
-        EXPECT_NE(Ui.Messages[0].Text.find(name.empty() ? "no name" : "The filter name \"" + name + "\" cannot be a file name"),
-                  std::string::npos);
+        EXPECT_NE(Ui.Messages[0].Text.find(phrase), std::string::npos) << Ui.Messages[0].Text;
     }
     EXPECT_TRUE(fs::is_empty(Folder / "Filters"));
     EXPECT_FALSE(fs::exists(Folder / "Filters.ini"));

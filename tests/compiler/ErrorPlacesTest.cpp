@@ -150,6 +150,38 @@ TEST(ErrorPlaces, EveryRejectedSourceOfTheHostileMixHasAPlaceInTheSource)
     }
 }
 
+TEST(ErrorPlaces, AnEmptyOrBlankSourceSaysOnceWhereItIsShown)
+{
+    for (const std::string source : {"", "\r\n", "  \r\n\t\r\n "}) {
+        const CompileResult result = CheckSource(source);
+        ASSERT_FALSE(result.Ok);
+        EXPECT_EQ(result.Reason, "the program is empty: it has no \"main() {\" block (shown where the program begins)");
+    }
+}
+
+// A megabyte of one word, or a whole program on one line: the reason quotes a word by its
+// start, and the printed line is cut around the place, the caret still under it.
+TEST(ErrorPlaces, MessagesQuoteAtMostALinesWorthOfText)
+{
+    const CompileResult word = CheckSource("main(){red=" + std::string(1 << 20, 'q') + ";};");
+    ASSERT_FALSE(word.Ok);
+    EXPECT_EQ(word.Reason, "unknown name \"" + std::string(57, 'q') + "...\"");
+    EXPECT_LT(FormatDiagnostic("big.flt", word.Reason, word.Place).size(), 500u);
+
+    std::string statements;
+    for (int i = 0; i < 2000; ++i) statements += "red=1;";
+    for (const std::string& line : {"main(){foo=1;" + statements + "};", "main(){" + statements + "foo=1;" + statements + "};",
+                                    "main(){" + statements + "foo=1;};"}) {
+        const CompileResult result = CheckSource(line);
+        ASSERT_FALSE(result.Ok);
+        const std::string printed = FormatDiagnostic("one.flt", result.Reason, result.Place);
+        EXPECT_LT(printed.size(), 500u);
+        const size_t shown = printed.find('\n') + 1, marks = printed.find('\n', shown) + 1;
+        const size_t caret = printed.find('^', marks) - marks;
+        EXPECT_EQ(printed.compare(shown + caret, 3, "foo"), 0) << printed;
+    }
+}
+
 TEST(ErrorPlaces, ColumnsCountCharactersNotBytes)
 {
     // "é" is two bytes and one character.

@@ -14,8 +14,10 @@ TEST(NormalizeSource, RemovesSpacesAndLineBreaksAndLowerCases)
 {
     EXPECT_EQ(NormalizeSource(InitialText), "main(){red=rand1*255;green=rand2*255;blue=rand3*255;};");
     EXPECT_EQ(NormalizeSource("RE D = Ra\r\nnd1"), "red=rand1");
-    // Only CR LF pairs are line breaks; a tab or a lone CR or LF stays.
-    EXPECT_EQ(NormalizeSource("a\tb\rc\nd\r\r\ne"), "a\tb\rc\nd\re");
+    // Only CR LF pairs are line breaks; a lone CR or LF stays. A tab goes as a space does,
+    // also between letters.
+    EXPECT_EQ(NormalizeSource("a\tb\rc\nd\r\r\ne"), "ab\rc\nd\re");
+    EXPECT_EQ(NormalizeSource("\tRE\tD =\t1"), "red=1");
 }
 
 TEST(UnifyLineBreaks, GivesEveryBareLineFeedACarriageReturn)
@@ -76,7 +78,6 @@ TEST(BindNames, BindsPredefinedAndDeclaredNames)
         // Register references written in the source stay as they are.
         {"main(){r12=r05;};", "main(){r12=r05;};"},
         {"main(){red=1;};half(x){returnx/2;};", "main(){r02=1;};half(x){returnx/2;};"},
-        {"main(){\tred=1;};", "main(){\tr02=1;};"},
     };
     for (const Binding& c : cases) {
         CompilerState state;

@@ -247,3 +247,55 @@ TEST(PackColorQuad, PutsBlueFirstInMemory)
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of the bottom row loop for ever; the others finish at once.
+const char* const BottomRowLoops = "cmp,r20,0,jne,3,jmp,0";
+// Every pixel turns red 0 and then loops for ever.
+const char* const EveryPixelLoops = "mov,r2,0,add,r40,r40,1,jmp,1";
+
+TEST_F(ApplyFilterTest, PixelsEndedOnTheStepBudgetAreCountedAndToldAfterTheRun)
+{
+    Make(2, 1, {BottomRowLoops, "mov,r2,0"});
+    ApplyFilter(State, 1);
+    EXPECT_EQ(State.FilterRun.PixelsOutOfSteps, 3);
+    EXPECT_FALSE(State.FilterRun.StoppedAsRunaway);
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_EQ(Ui.Messages[0].Text, StepBudgetText(3));
+    EXPECT_EQ(Ui.Messages[0].Text.rfind("3 pixels ended on the step budget of 1,000,000 steps per pixel", 0), 0u);
+
+    Ui.Messages.clear();
+    ApplyFilter(State, 2);  // a program that finishes says nothing
+    EXPECT_EQ(State.FilterRun.PixelsOutOfSteps, 0);
+    EXPECT_TRUE(Ui.Messages.empty());
+}
+
+// 1,001 pixels that all loop: after the first 1,000 the window asks whether to stop.
+TEST_F(ApplyFilterTest, WhenTheFirstThousandPixelsAllEndOnTheBudgetTheUserMayStop)
+{
+    Make(0, 1000, {EveryPixelLoops});
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        Ui.Messages.clear();
+        State.ImagePixels.Fill(Old);
+        Ui.MessageAnswers = {answer};
+        ApplyFilter(State, 1);
+        ASSERT_GE(Ui.Messages.size(), 1u);
+        EXPECT_EQ(Ui.Messages[0].Buttons, MessageButtons::YesNo);
+        EXPECT_NE(Ui.Messages[0].Text.find("The first 1,000 pixels all ended on the step budget: " + RunawayText()),
+                  std::string::npos)
+            << Ui.Messages[0].Text;
+        const bool stopped = answer == MessageAnswer::Yes;
+        EXPECT_EQ(State.FilterRun.StoppedAsRunaway, stopped);
+        EXPECT_EQ(State.FilterRun.PixelsOutOfSteps, stopped ? 1000 : 1001);
+        // The last pixel is filtered only when the run went on; a stopped run says no more.
+        EXPECT_EQ(At(0, 999).Red, 0);
+        EXPECT_EQ(At(0, 1000).Red, stopped ? Old.Red : 0);
+        EXPECT_EQ(Ui.Messages.size(), stopped ? 1u : 2u);
+        if (!stopped) {
+            EXPECT_EQ(Ui.Messages[1].Text, StepBudgetText(1001));
+        }
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "imageio/PictureCodec.h"
 
+#include "app/PictureLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -10,7 +12,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -169,7 +174,7 @@ TEST_F(Codec, RefusesAPictureTooLargeBeforeDecodingIt)
     WriteBytes(path, png);
     std::string error;
     EXPECT_FALSE(DecodePictureFile(path, error));
-    EXPECT_EQ(error, "The picture is too large to open (20000 x 20000 pixels; at most 268435456 pixels can be opened).");
+    EXPECT_EQ(error, PictureTooLargeText(20000, 20000));
 }
 
 // A GIF of 35 bytes whose screen is 16000 x 16000 pixels, holding one pixel.
@@ -190,6 +195,113 @@ TEST_F(Codec, APictureLargerThanAskedIsRefusedFromItsDeclaredSize)
     ASSERT_TRUE(MakeImage(3, 1025).save(QString::fromStdString(PathOf("tall.png"))));
     EXPECT_TRUE(DecodePictureFile(PathOf("wide.png"), error, DecodeOptions{1024})) << error;
     EXPECT_FALSE(DecodePictureFile(PathOf("tall.png"), error, DecodeOptions{1024}));
+}
+
+// Four bytes of v, big-endian (PNG) or little-endian (WebP, TIFF).
+void Put32(QByteArray& bytes, uint32_t v, bool bigEndian = true)
+{
+    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
+}
+
+uint32_t Crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG of a signature, a header chunk and empty data.
+QByteArray PngHeaderOnly(uint32_t width, uint32_t height)
+{
+    QByteArray chunk("IHDR");
+    Put32(chunk, width);
+    Put32(chunk, height);
+    chunk.append(QByteArray::fromHex("0802000000"));
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    Put32(png, 13);
+    png.append(chunk);
+    Put32(png, Crc32(chunk));
+    return png + QByteArray::fromHex("000000004944415435af061e0000000049454e44ae426082");
+}
+
+// A WebP whose extended header declares the canvas and holds nothing else.
+QByteArray WebpCanvasOnly(uint32_t width, uint32_t height)
+{
+    QByteArray vp8x("VP8X");
+    Put32(vp8x, 10, false);
+    vp8x.append(QByteArray::fromHex("00000000"));
+    for (const uint32_t side : {width - 1, height - 1})
+        for (int i = 0; i < 3; ++i) vp8x.append(static_cast<char>(side >> (8 * i)));
+    QByteArray webp("RIFF");
+    Put32(webp, static_cast<uint32_t>(4 + vp8x.size()), false);
+    return webp + "WEBP" + vp8x;
+}
+
+// A grey TIFF whose one strip lies beyond the file's end.
+QByteArray TiffWithoutData(uint32_t width, uint32_t height)
+{
+    QByteArray tiff = QByteArray::fromHex("49492a0008000000");
+    const std::pair<uint16_t, uint32_t> entries[] = {{256, width}, {257, height}, {258, 8},       {259, 1},
+                                                     {262, 1},     {273, 4096},   {277, 1},       {278, height},
+                                                     {279, width * height}};
+    tiff.append(static_cast<char>(std::size(entries)));
+    tiff.append('\0');
+    for (const auto& [tag, value] : entries) {
+        tiff.append(static_cast<char>(tag & 0xFF));
+        tiff.append(static_cast<char>(tag >> 8));
+        tiff.append(QByteArray::fromHex("0400"));  // LONG
+        Put32(tiff, 1, false);
+        Put32(tiff, value, false);
+    }
+    Put32(tiff, 0, false);
+    return tiff;
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Files of a few dozen bytes that declare vast pictures: refused from the declared size
+// before any buffer of that size is made, whatever was opened before them (Qt's own limit
+// is set before a reader is asked anything), and a picture within the limit whose data is
+// missing costs no more memory than was decoded.
+TEST_F(Codec, TinyFilesClaimingVastPicturesAreRefusedWithoutTheirMemory)
+{
+    ASSERT_TRUE(MakeImage(8, 8).save(QString::fromStdString(PathOf("first.jpg"))));
+    std::string error;
+    ASSERT_TRUE(DecodePictureFile(PathOf("first.jpg"), error)) << error;
+    const bool plugins = ReadsPictureType("tiff") && ReadsPictureType("webp");
+    // Far below the gigabyte a vast buffer costs, with room for a sanitizer's own.
+    const long most = PeakKilobytes() + 400 * 1024;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::string Said;
+    } cases[] = {
+        {"huge.png", PngHeaderOnly(16384, 16384), PictureTooLargeText(16384, 16384)},
+        {"border.png", PngHeaderOnly(16380, 16380), PictureTooLargeText(16380, 16380)},
+        {"vast.gif", VastGif,
+         "The GIF declares a screen of 16000 x 16000 pixels, but its first frame covers only 1 x 1 pixels of it"},
+        {"huge.webp", WebpCanvasOnly(16384, 16384), plugins ? PictureTooLargeText(16384, 16384) : ""},
+        {"empty.tiff", TiffWithoutData(16000, 16000), plugins ? "It is not a picture" : ""},
+    };
+    for (const auto& c : cases) {
+        if (c.Said.empty()) continue;
+        WriteBytes(PathOf(c.Name), c.Bytes);
+        error.clear();
+        EXPECT_FALSE(DecodePictureFile(PathOf(c.Name), error)) << c.Name;
+        EXPECT_EQ(error.rfind(c.Said, 0), 0u) << c.Name << ": " << error;
+        EXPECT_LT(PeakKilobytes(), most) << c.Name;
+    }
+    // The limit is the one applied: the largest square that fits with its border opens.
+    EXPECT_TRUE(PictureFitsDocument(16366, 16366));
+    EXPECT_FALSE(PictureFitsDocument(16367, 16366));
 }
 
 TEST_F(Codec, ACancelledDecodeGivesNoPicture)

@@ -94,6 +94,24 @@ TEST(WholeFile, AJpegWhoseCodedDataEndsEarlyIsNoticedThoughItHasItsEndMarker)
         }
 }
 
+// A progressive file cut at a scan boundary: the end marker put where the second scan starts.
+TEST(WholeFile, AProgressiveJpegThatEndsAfterAWholeScanIsNoticed)
+{
+    for (const QImage::Format layout : {QImage::Format_RGB32, QImage::Format_Grayscale8}) {
+        const std::vector<uint8_t> jpeg = Encoded("jpeg", 64, 48, true, layout);
+        std::vector<size_t> scans;
+        for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scans.push_back(i);
+        ASSERT_GT(scans.size(), 2u);
+        for (const size_t at : {scans[1], scans.back()}) {
+            std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(at));
+            cut.insert(cut.end(), {0xFF, 0xD9});
+            EXPECT_TRUE(JpegDataIsWhole(cut));
+            EXPECT_FALSE(JpegScanIsComplete(cut)) << layout << " cut at " << at;
+        }
+    }
+}
+
 TEST(WholeFile, TheScanCheckLeavesWhatItCannotJudgeToTheReader)
 {
     std::vector<uint8_t> jpeg = Encoded("jpeg", 8, 8);

@@ -42,7 +42,7 @@ TEST_F(BlendLoad, UnreadableFirstPictureLeavesNoneLoaded)
 TEST_F(BlendLoad, EarlierPictureStaysWholeWhileTheLoadYields)
 {
     LoadPlainBlend(2, 2, 0x00000001);
-    Ui.Pictures["/pictures/next.bmp"] = Picture{5, 4, std::vector<uint32_t>(20, 0x00000002)};
+    Ui.Pictures["/pictures/next.bmp"] = Picture{5, 4, ColorBuffer(20, 0x00000002)};
     int checks = 0;
     Ui.OnDoEvents = [&] {
         ++checks;

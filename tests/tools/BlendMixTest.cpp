@@ -72,9 +72,9 @@ TEST_F(BlendStrength, PercentBecomesTheFactor)
 TEST_F(BlendStrength, SampleGoesFromTheDocumentsToTheBlendPictures)
 {
     Picture documentSample{StrengthSampleSize, StrengthSampleSize,
-                           std::vector<uint32_t>(StrengthSampleSize * StrengthSampleSize, 0x00C86400)};
+                           ColorBuffer(StrengthSampleSize * StrengthSampleSize, 0x00C86400)};
     Picture blendSample{StrengthSampleSize, StrengthSampleSize,
-                        std::vector<uint32_t>(StrengthSampleSize * StrengthSampleSize, 0x000000FF)};
+                        ColorBuffer(StrengthSampleSize * StrengthSampleSize, 0x000000FF)};
     blendSample.Colors[5] = 0x0000FF00;
     EXPECT_EQ(MixStrengthSample(documentSample, blendSample, 0.0f).PixelAt(5, 0), 0x00C86400);
     EXPECT_EQ(MixStrengthSample(documentSample, blendSample, 1.0f).PixelAt(5, 0), 0x0000FF00);

@@ -4,6 +4,7 @@
 #include "app/History.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
+#include "compiler/CompileFilter.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/ui/CodeEditor.h"
@@ -12,11 +13,13 @@
 #include "compiler/ui/LivePreview.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -214,6 +217,49 @@ TEST_F(FilterPreviewWindow, AKeyReturnsAtOnceAndThePreviewFollowsLater)
     EXPECT_EQ(shown.count(), 0);
     EXPECT_TRUE(Creator->Preview->Pending());
     EXPECT_TRUE(shown.wait(5000));
+}
+
+}  // namespace
+
+namespace {
+
+// A source whose compile takes a good while and ends in an error. The window's event loop
+// keeps turning while it compiles (it is compiled off the window's thread): no gap between
+// turns comes near the compile's own time, measured here first. An edit made meanwhile is
+// taken, and the stale compile's error never shows.
+TEST_F(FilterPreviewWindow, TheWindowAnswersWhileALongSourceCompilesAndAStaleCompileIsDropped)
+{
+    Creator->TCode->setPlainText(GreenProgram);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+
+    std::string slow = "Main ()\n{\n   red = red";
+    for (int i = 0; i < 5000; ++i) slow += " + red";
+    slow += " +;\n};\n";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_FALSE(CheckSource(UnifyLineBreaks(slow)).Ok);
+    const qint64 compileTime = clock.elapsed();
+    if (compileTime < 200) GTEST_SKIP() << "the source compiles too fast here to tell (" << compileTime << " ms)";
+
+    QSignalSpy errors(Creator->Preview, &LivePreview::ErrorChanged);
+    qint64 lastTurn = 0, widestGap = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        widestGap = std::max(widestGap, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    Creator->TCode->setPlainText(QString::fromStdString(slow));
+    clock.restart();
+    turns.start(10);
+    QTimer::singleShot(compileTime / 2, Creator, [&] {
+        Creator->TCode->setPlainText("Main ()\n{\n   red = 255;\n   green = 0;\n   blue = 0;\n};\n");
+    });
+    ASSERT_TRUE(QSignalSpy(Creator->Preview, &LivePreview::Shown).wait(static_cast<int>(5000 + 3 * compileTime)));
+    turns.stop();
+    EXPECT_LT(widestGap, compileTime / 2);
+    EXPECT_EQ(CanvasMiddle(), QColor(255, 0, 0));
+    for (const QList<QVariant>& said : errors) EXPECT_EQ(said.at(0).toString(), QString()) << said.at(0).toString().toStdString();
 }
 
 }  // namespace

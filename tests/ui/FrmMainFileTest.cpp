@@ -227,11 +227,12 @@ TEST_F(FileMenu, AHalfTransparentPictureOpensCompositedOntoWhite)
 
 TEST_F(FileMenu, CancelWhileAPictureDecodesKeepsTheOpenPicture)
 {
-    // 35 bytes that declare 6000 x 6000 pixels: decoding takes a good while.
+    // 35 bytes that declare 4000 x 4000 pixels (a screen just within what a GIF may declare
+    // around a small first frame): decoding takes a good while.
     const std::string vast = PathOf("vast.gif");
     QFile file(QString::fromStdString(vast));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromHex("47494638396170177017800000ffffff0000002c00000000010001000002024401003b"));
+    file.write(QByteArray::fromHex("474946383961a00fa00f800000ffffff0000002c00000000010001000002024401003b"));
     file.close();
     Start();
     Files = {FileChoice{Photo, "photo.bmp"}};

@@ -109,8 +109,9 @@ MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& t
     const ReturnFocusAfterward returnFocus;
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QString::fromStdString(title), QString::fromStdString(text),
-                    buttons == MessageButtons::Ok ? QMessageBox::Ok
-                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    buttons == MessageButtons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
+                    : buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                       : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     QApplication::activeWindow() ? QApplication::activeWindow() : &Window);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;

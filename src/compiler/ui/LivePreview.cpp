@@ -100,13 +100,32 @@ void LivePreview::Launch()
     }
     auto job = std::make_shared<PreviewJob>();
     job->Generation = Generation;
-    // The text box ends its lines with LF; the language's line break is CR LF. Compiling
-    // takes far less than a run, and what is copied of the picture depends on the program.
-    job->Compiled = CompileToProgram(UnifyLineBreaks(Source.toStdString()));
+    // Compiled on a thread of its own too: a long source takes seconds, and the window must
+    // answer meanwhile. The text box ends its lines with LF; the language's line break is
+    // CR LF.
+    Running = true;
+    Worker = std::thread([this, job, source = UnifyLineBreaks(Source.toStdString())] {
+        job->Compiled = CompileToProgram(source);
+        QMetaObject::invokeMethod(this, [this, job] { CompileFinished(job); }, Qt::QueuedConnection);
+    });
+}
+
+void LivePreview::CompileFinished(const std::shared_ptr<PreviewJob>& job)
+{
+    if (Worker.joinable()) Worker.join();
+    Running = false;
+    // A newer change made this compile stale: its result is dropped and the newest source
+    // compiled instead.
+    if (!IsActive || job->Generation != Generation || LaunchAgain) {
+        if (std::exchange(LaunchAgain, false) && IsActive) Launch();
+        return;
+    }
     if (!job->Compiled.Ok) {
         Finished(job);
         return;
     }
+    // What is copied of the picture depends on the program; the document is read here, on
+    // the window's thread.
     if (!CapturePreviewInput(State, job->Compiled.Program, CurrentSeed, job->Input)) {
         Presented = Generation;
         if (Canvas) Canvas->ClearPreview();

@@ -14,8 +14,10 @@ class CanvasWidget;
 struct PreviewJob;
 
 // The Filter Creator's live preview. After a change of the code the preview shows once the
-// typing has stopped for the quiet time; the run itself starts after a shorter pause, on a
-// thread of its own, so that its result is ready when the quiet time ends. The document is
+// typing has stopped for the quiet time; the compile and the run start after a shorter
+// pause, each on a thread of their own, so that the result is ready when the quiet time
+// ends and the window answers while a long source compiles. A compile that a newer change
+// made stale is dropped. The document is
 // only read on the user-interface thread, when a run starts. A source that does not
 // compile keeps the last good preview on the canvas.
 class LivePreview : public QObject {
@@ -48,7 +50,9 @@ signals:
 private:
     // Something the preview depends on changed; typed: by a key, so wait for the quiet time.
     void Changed(bool typed);
+    // Starts compiling the latest source; CompileFinished then starts the run.
     void Launch();
+    void CompileFinished(const std::shared_ptr<PreviewJob>& job);
     void Finished(const std::shared_ptr<PreviewJob>& job);
     void Present(const std::shared_ptr<PreviewJob>& job);
     void QuietTimeEnded();

@@ -109,13 +109,14 @@ void FrmFilter::cmdEditSource_Click()
     }
     const int32_t filterIndex = FList->row(chosen.first()) + 1;
     FilterSourceText text;
-    if (!ReadFilterSource(State, filterIndex, text)) {
+    if (std::string problem; !ReadFilterSource(State, filterIndex, text, problem)) {
         const std::string name = filterIndex <= static_cast<int32_t>(State.FilterTable.size())
                                      ? State.FilterTable[filterIndex - 1].Name
                                      : std::string();
-        State.Ui->ShowMessage(name.empty() ? std::string("This entry of the list names no filter.")
-                                           : "The filter " + name + " has no source to edit: there is no " + name +
-                                                 ".flt beside its program.",
+        State.Ui->ShowMessage(name.empty()      ? std::string("This entry of the list names no filter.")
+                              : problem.empty() ? "The filter " + name + " has no source to edit: there is no " +
+                                                      name + ".flt beside its program."
+                                                : "The source " + name + ".flt cannot be opened. " + problem,
                               "Edit Source");
         return;
     }

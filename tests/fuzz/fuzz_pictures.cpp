@@ -1,0 +1,62 @@
+// Any file handed to the picture decoders: the checks made from the file's own bytes
+// (bitmap layout, whole BMP and JPEG data, GIF sizes) and the decoders themselves end
+// without a crash, and a picture that comes back is whole and within the size asked for.
+// Pictures are asked for at most 512 pixels a side, so no input decodes for long.
+#include "app/PictureLimit.h"
+#include "imageio/GifSizes.h"
+#include "imageio/PictureCodec.h"
+#include "imageio/PlainBitmap.h"
+#include "imageio/WholeFile.h"
+
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The decoders read files: each input is written to a file of this process's own, removed
+// again after the decode.
+const std::string& InputPath()
+{
+    static const std::string path = "/tmp/fuzz_pictures_" + std::to_string(::getpid());
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);  // Qt finds its image plugins through it
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::span<const uint8_t> bytes(data, size);
+    BmpDataIsWhole(bytes);
+    JpegDataIsWhole(bytes);
+    JpegScanIsComplete(bytes);
+    if (const auto gif = ReadGifSizes(bytes)) GifRefusal(*gif);
+    if (const auto layout = PlainBitmapLayout(bytes, size))
+        if (!PictureFitsDocument(layout->Width, layout->Height)) __builtin_trap();
+
+    if (std::FILE* file = std::fopen(InputPath().c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    constexpr int32_t side = 512;
+    std::string error;
+    if (const auto picture = DecodePictureFile(InputPath(), error, DecodeOptions{side})) {
+        if (!picture->IsWhole() || picture->Width > side || picture->Height > side) __builtin_trap();
+    } else if (error.empty()) {
+        __builtin_trap();  // a refusal always says why
+    }
+    std::remove(InputPath().c_str());
+    return 0;
+}
