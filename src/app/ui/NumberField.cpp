@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 NumberField::NumberField(QLineEdit* text, QScrollBar* slider, Complaint complain)
     : QObject(text), Text(text), Slider(slider), Complain(std::move(complain))
 {
@@ -34,11 +36,15 @@ bool NumberField::Commit()
     Text->setText(QString::number(Slider->value()));
     Text->setFocus(Qt::OtherFocusReason);
     Text->selectAll();
+    ChooseTextOnReturn = true;
     return false;
 }
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Text && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && std::exchange(ChooseTextOnReturn, false))
+        Text->selectAll();
     if (watched == Text && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A window switch or a menu leaves the field unfinished. A click on one of the
@@ -47,6 +53,7 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         const bool toButton = reason == Qt::MouseFocusReason &&
                               qobject_cast<QAbstractButton*>(QApplication::focusWidget()) &&
                               QApplication::focusWidget()->window() == Text->window();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ChooseTextOnReturn = false;
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toButton) {
             // Checked once the focus has moved on, so that a message box of the check does
             // not start from inside the focus change.

@@ -31,4 +31,7 @@ private:
     QLineEdit* Text;
     QScrollBar* Slider;
     Complaint Complain;
+    // The wrong number was reported: when the window gets the focus back from the message,
+    // the field's text is chosen again so that typing replaces it.
+    bool ChooseTextOnReturn = false;
 };
