@@ -15,13 +15,23 @@ namespace {
 const char* const NoMemoryForHistory =
     "There is not enough memory to keep the changes of this picture, so they cannot be taken back.";
 
-// Writes a step's tile back into a grid; the shadow takes the step's tile as its own.
+// Writes a step's tiles (one side of them) back into a grid, a band of tiles at a time and
+// in each band row after row, so the grid is written front to back as one copy would; the
+// shadow takes the step's tiles as its own.
 template <typename Cell>
-void WriteTile(Grid<Cell>& grid, HistoryShadow<Cell>& shadow, const ChangedTile<Cell>& tile, const std::vector<Cell>& from)
+void WriteTiles(Grid<Cell>& grid, HistoryShadow<Cell>& shadow, const std::vector<ChangedTile<Cell>>& tiles, bool after)
 {
-    for (int32_t r = 0; r < tile.Rows; ++r)
-        std::memcpy(&grid(tile.Left, tile.Bottom + r), &from[size_t(r) * tile.Columns], size_t(tile.Columns) * sizeof(Cell));
-    shadow.StandIn(tile, from);
+    for (size_t first = 0, end = 0; first < tiles.size(); first = end) {
+        end = first;
+        while (end < tiles.size() && tiles[end].Bottom == tiles[first].Bottom) ++end;
+        for (int32_t r = 0; r < tiles[first].Rows; ++r)
+            for (size_t i = first; i < end; ++i) {
+                const ChangedTile<Cell>& tile = tiles[i];
+                const std::vector<Cell>& from = after ? tile.After : tile.Before;
+                std::memcpy(&grid(tile.Left, tile.Bottom + r), &from[size_t(r) * tile.Columns], size_t(tile.Columns) * sizeof(Cell));
+            }
+        for (size_t i = first; i < end; ++i) shadow.StandIn(tiles[i], after ? tiles[i].After : tiles[i].Before);
+    }
 }
 
 // True when the picture at position a is the picture at position b: only selection steps
@@ -99,10 +109,8 @@ bool ApplyStep(AppState& state, HistoryStep& step, bool after)
 {
     HistoryState& history = state.History;
     if (step.Other) return SwapDocument(state, *step.Other);
-    for (const ChangedTile<ColorQuad>& tile : step.Pixels)
-        WriteTile(state.ImagePixels, history.PictureShadow, tile, after ? tile.After : tile.Before);
-    for (const ChangedTile<float>& tile : step.Weights)
-        WriteTile(state.SelectionMask, history.WeightShadow, tile, after ? tile.After : tile.Before);
+    WriteTiles(state.ImagePixels, history.PictureShadow, step.Pixels, after);
+    WriteTiles(state.SelectionMask, history.WeightShadow, step.Weights, after);
     if (!step.Weights.empty()) BuildSelectionView(state);
     return true;
 }

@@ -218,8 +218,10 @@ TEST_F(History, ASmallStrokeKeepsOnlyTheTilesItTouched)
     ASSERT_EQ(State.History.Steps.size(), 1u);
     EXPECT_EQ(State.History.Steps[0].Pixels.size(), 1u);
     EXPECT_EQ(State.History.Bytes, 2 * 64 * 64 * sizeof(ColorQuad));
-    Stroke(62, 62, {9, 9, 9, 9}).Do(State, Ui);  // across four tiles
-    EXPECT_EQ(State.History.Steps[1].Pixels.size(), 4u);
+    Stroke(62, 62, {9, 9, 9, 9}).Do(State, Ui);  // across four tiles: two side by side in each of two bands
+    EXPECT_EQ(State.History.Steps[1].Pixels.size(), 2u);
+    // The upper band is the picture's last 36 rows.
+    EXPECT_EQ(State.History.Steps[1].Bytes, 2 * (2 * 64 * 64 + 2 * 64 * 36) * sizeof(ColorQuad));
 }
 
 TEST_F(History, TheBudgetDropsTheOldestStepsAndKeepsTheNewest)
