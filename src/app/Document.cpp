@@ -90,6 +90,7 @@ void EnableDocumentCommands(AppState& state)
     state.Ui->EnableCommand(Command::Save, true);
     state.Ui->EnableCommand(Command::SaveAs, true);
     state.Ui->EnableCommand(Command::SelectMenu, true);
+    state.Ui->EnableCommand(Command::ImageMenu, true);
 }
 
 void DisableSaveCommands(AppState& state)

@@ -291,6 +291,12 @@ void MarkHistorySaved(AppState& state)
     state.ImageSaved = true;
 }
 
+void MarkHistoryUnsaved(AppState& state)
+{
+    state.History.SavedAt.reset();
+    state.ImageSaved = false;
+}
+
 void SetHistoryBudget(AppState& state, size_t bytes)
 {
     state.History.Budget = bytes;

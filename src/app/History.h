@@ -36,5 +36,7 @@ void GoToHistoryPosition(AppState& state, size_t position);
 
 // The file now holds the picture as it is.
 void MarkHistorySaved(AppState& state);
+// No file holds the picture as it is (a pasted picture).
+void MarkHistoryUnsaved(AppState& state);
 // Sets the budget; older steps are dropped until the steps fit.
 void SetHistoryBudget(AppState& state, size_t bytes);

@@ -12,7 +12,8 @@ enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class MessageIcon { None, Error };
 
 // Commands whose enabled state the core decides.
-enum class Command { Save, SaveAs, SelectMenu, Undo, Redo };
+// ImageMenu stands for every command that needs a picture: the Image menu and Copy.
+enum class Command { Save, SaveAs, SelectMenu, Undo, Redo, ImageMenu };
 
 // The panels that share the strip along the top of the main window.
 enum class Panel { Progress, Spray, Erase, Marking };

@@ -3,6 +3,7 @@
 #include "app/FileReplacing.h"
 #include "app/PictureFormats.h"
 #include "app/PictureLimit.h"
+#include "app/PictureOrientation.h"
 #include "imageio/GifSizes.h"
 #include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
@@ -111,6 +112,21 @@ bool CopyColors(const QImage& image, Picture& picture, const DecodeOptions& opti
     return true;
 }
 
+// The orientation tag the reader reports (EXIF in JPEG, TIFF's own ...) as its EXIF value.
+int OrientationOf(const QImageReader& reader)
+{
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
 }  // namespace
 
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
@@ -173,6 +189,8 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         return std::nullopt;
     };
     if (Cancelled(options)) return cancelled();
+    // Photographs are stored as the sensor lay; the tag says how to turn them upright.
+    const int orientation = OrientationOf(reader);
     try {
         // The picture is decoded straight into the memory it is handed back in when the
         // reader can: a BMP or JPEG of the size the header gave comes out as RGB32, and the
@@ -195,6 +213,7 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
             image = QImage();
             for (uint32_t& c : picture.Colors)
                 c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+            UprightPicture(picture, orientation);
             return picture;
         }
         if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
@@ -217,6 +236,8 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
         picture.Height = image.height();
         picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
         if (!CopyColors(image, picture, options)) return cancelled();
+        image = QImage();
+        UprightPicture(picture, orientation);
         return picture;
     } catch (const std::bad_alloc&) {
         error = "There is not enough memory to open it.";
@@ -265,6 +286,21 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
         return false;
     }
     return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
+}
+
+std::optional<Picture> ComposedPictureOf(const QImage& image)
+{
+    if (image.isNull() || !PictureFitsDocument(image.width(), image.height())) return std::nullopt;
+    try {
+        Picture picture;
+        picture.Width = image.width();
+        picture.Height = image.height();
+        picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
+        if (!CopyColors(image, picture, {})) return std::nullopt;
+        return picture;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 bool ReadsPictureType(const std::string& extension)

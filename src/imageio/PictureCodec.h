@@ -18,7 +18,8 @@ struct DecodeOptions {
 // Decodes any picture file Qt's image readers understand (BMP, JPEG, PNG, GIF, TIFF, WebP ...).
 // The declared size is read first: pictures larger than the document limit (or than
 // options.MaxSide) are refused with a reason rather than decoded. Transparent pixels come
-// in composited onto white, as a person sees them on a white page.
+// in composited onto white, as a person sees them on a white page. A picture whose file
+// carries an orientation tag (a photograph's EXIF) comes upright, as the camera meant it.
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error,
                                          const DecodeOptions& options = {});
 
@@ -26,6 +27,11 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
 // (JPEG at quality 92, WebP without loss); any other name gets a 24-bit BMP. Alpha is never
 // written. Encoded in memory and written by WriteFileReplacing: whole or not at all.
 bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error);
+
+// A picture held by Qt (the clipboard's) as the core reads pictures: transparent pixels
+// composited onto white as Open does. Nothing when it is empty, too large or memory runs out.
+class QImage;
+std::optional<Picture> ComposedPictureOf(const QImage& image);
 
 // True when an installed reader decodes pictures of this type (a lower-case extension
 // such as "gif").

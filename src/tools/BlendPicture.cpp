@@ -31,18 +31,27 @@ bool LoadBlendPicture(AppState& state, const std::string& path)
         ReportLoadFailure(state, path, error.empty() ? "The picture holds no pixels." : error);
         return false;
     }
-    const int32_t bw = picture->Width - 1, bh = picture->Height - 1;
+    return UseBlendPicture(state, *picture, path);
+}
+
+bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from)
+{
+    if (!picture.IsWhole()) {
+        ReportLoadFailure(state, from, "The picture holds no pixels.");
+        return false;
+    }
+    const int32_t bw = picture.Width - 1, bh = picture.Height - 1;
     // Read into a grid of its own: the loop yields, and meanwhile an Apply or a region
     // drag must still find the earlier blend picture whole.
     PixelGrid pixels;
     if (!pixels.Allocate(0, bw, 0, bh)) {
-        ReportLoadFailure(state, path,
-                          "There is not enough memory to load it (" + std::to_string(picture->Width) + " x " +
-                              std::to_string(picture->Height) + " pixels).");
+        ReportLoadFailure(state, from,
+                          "There is not enough memory to load it (" + std::to_string(picture.Width) + " x " +
+                              std::to_string(picture.Height) + " pixels).");
         return false;
     }
     for (int32_t x = 0; x <= bw; ++x) {
-        for (int32_t y = 0; y <= bh; ++y) pixels(x, bh - y) = ColorToQuad(picture->PixelAt(x, y));
+        for (int32_t y = 0; y <= bh; ++y) pixels(x, bh - y) = ColorToQuad(picture.PixelAt(x, y));
         state.Ui->DoEvents();
     }
     state.BlendPixels = std::move(pixels);

@@ -19,6 +19,9 @@ bool LoadBlendImage(AppState& state);
 // Reads a picture file as the blend picture, yielding after each column. A file that
 // cannot be read is reported and leaves the earlier blend picture as it was.
 bool LoadBlendPicture(AppState& state, const std::string& path);
+// A picture already decoded (the clipboard's) as the blend picture; from names where it
+// came from in a message.
+bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from);
 
 // The strength slider's value in per cent becomes BlendFactor.
 void SetBlendStrength(AppState& state, int32_t percent);

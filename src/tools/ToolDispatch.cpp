@@ -5,6 +5,7 @@
 #include "app/History.h"
 #include "app/View.h"
 #include "tools/Blending.h"
+#include "tools/ColorPicker.h"
 #include "tools/Eraser.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
@@ -74,7 +75,7 @@ void ChoosePointer(AppState& state) { state.CurrentTool = ToolNumber::Pointer; }
 
 void ChooseTool(AppState& state, int16_t index)
 {
-    if (index < ToolNumber::ZoomIn || index > ToolNumber::Marking) return;
+    if (index < ToolNumber::ZoomIn || index > ToolNumber::Picker) return;
     state.CurrentTool = index;
     Shell& ui = *state.Ui;
     ui.ShowPanel(Panel::Spray, false);
@@ -104,7 +105,7 @@ void ChooseTool(AppState& state, int16_t index)
     }
 }
 
-void CanvasMouseDown(AppState& state, int button, float x, float y)
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
 {
     // While a long loop yields, its grids must not change under it.
     if (state.Busy) return;
@@ -116,6 +117,12 @@ void CanvasMouseDown(AppState& state, int button, float x, float y)
     if (button == MiddleButton) {
         state.PanActive = true;
         state.PanLast = RoundedPosition(x, y);
+        return;
+    }
+    const bool picks = state.CurrentTool == ToolNumber::Picker ||
+                       (ctrl && (state.CurrentTool == ToolNumber::Spray || state.CurrentTool == ToolNumber::Eraser));
+    if (picks) {
+        if (button == LeftButton || button == RightButton) PickColorAt(state, x, y, button == RightButton);
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;

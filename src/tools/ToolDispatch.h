@@ -14,24 +14,28 @@ inline constexpr int16_t Move = 2;
 inline constexpr int16_t Spray = 3;
 inline constexpr int16_t Eraser = 4;
 inline constexpr int16_t Marking = 5;
+inline constexpr int16_t Picker = 6;
 }  // namespace ToolNumber
 
 // Mouse button values as the canvas reports them.
 inline constexpr int LeftButton = 1;
+inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
 
 // What ApplyTool is asked to do.
 inline constexpr int16_t ToolPress = 1;
 inline constexpr int16_t ToolDrag = 2;
 
-// The toolbox buttons: the pointer, and the six tools with their option panels.
+// The toolbox buttons: the pointer, and the seven tools (the picker has no option panel).
 void ChoosePointer(AppState& state);
 void ChooseTool(AppState& state, int16_t index);
 
 // The canvas mouse events; positions in canvas pixels. Only a stroke with the left button
 // alone uses a tool; a drag with the middle button pans the view whatever the tool; while
-// the blender waits for its region, every event is the blender's.
-void CanvasMouseDown(AppState& state, int button, float x, float y);
+// the blender waits for its region, every event is the blender's. The picker takes the
+// primary colour with the left button and the secondary with the right; with ctrl held, the
+// spray and the eraser pick as the picker would.
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false);
 void CanvasMouseMove(AppState& state, int buttons, float x, float y);
 void CanvasMouseUp(AppState& state, int button, float x, float y);
 

@@ -49,8 +49,10 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts)
 {
     Start();
     QStringList captions;
-    for (QAction* menu : Window.menuBar()->actions()) captions << menu->text();
-    EXPECT_EQ(captions, QStringList({"File", "Edit", "View", "Select", "Filters", "Blending Tools", "Window", "Help"}));
+    // The marks of the keys that open each menu (Alt and the underlined letter) aside.
+    for (QAction* menu : Window.menuBar()->actions()) captions << QString(menu->text()).remove('&');
+    EXPECT_EQ(captions,
+              QStringList({"File", "Edit", "Image", "View", "Select", "Filters", "Blending Tools", "Window", "Help"}));
     EXPECT_EQ(Window.mnuUndo->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(Window.mnuReuseFilter->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(Window.mnuFilters->shortcut(), QKeySequence("Ctrl+V"));

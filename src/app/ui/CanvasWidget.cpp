@@ -211,7 +211,8 @@ int ButtonValue(Qt::MouseButtons buttons)
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
-    emit MouseDown(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()));
+    emit MouseDown(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()),
+                   event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event)

@@ -51,7 +51,7 @@ signals:
     // Every composed frame: the picture or the view may have changed.
     void FrameComposed();
     // Buttons as the window toolkit reports them: left 1, right 2, middle 4.
-    void MouseDown(int button, float x, float y);
+    void MouseDown(int button, float x, float y, bool ctrl);
     void MouseMove(int buttons, float x, float y);
     void MouseUp(int button, float x, float y);
     // Angles in eighths of a degree, as the window toolkit reports them.

@@ -4,6 +4,7 @@
 #include "app/PictureFiles.h"
 #include "app/Startup.h"
 #include "app/History.h"
+#include "app/ImageCommands.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/DialogBehaviour.h"
@@ -86,7 +87,7 @@ void FrmMain::CreateMenus()
         return action;
     };
 
-    QMenu* file = menuBar()->addMenu("File");
+    QMenu* file = menuBar()->addMenu("&File");
     mnuNew = add(file, "New...", "mnuNew", &FrmMain::mnuNew_Click, QKeySequence::New);
     mnuOpen = add(file, "Open", "mnuOpen", &FrmMain::mnuOpen_Click, QKeySequence::Open);
     mnuSave = add(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
@@ -100,22 +101,54 @@ void FrmMain::CreateMenus()
     mnuSave->setEnabled(false);
     mnuSaveAs->setEnabled(false);
 
-    QMenu* edit = menuBar()->addMenu("Edit");
+    QMenu* edit = menuBar()->addMenu("&Edit");
     mnuUndo = add(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setEnabled(false);
     mnuRedo = add(edit, "Redo", "mnuRedo", &FrmMain::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     mnuRedo->setEnabled(false);
     edit->addSeparator();
+    mnuCopy = add(edit, "Copy", "mnuCopy", &FrmMain::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPasteNew = add(edit, "Paste as New Picture", "mnuPasteNew", &FrmMain::mnuPasteNew_Click,
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    edit->addSeparator();
     mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
 
-    QMenu* view = menuBar()->addMenu("View");
+    mnuImage = menuBar()->addMenu("&Image");
+    mnuImage->setObjectName("mnuImage");
+    mnuCrop = add(mnuImage, "Crop to Selection", "mnuCrop", &FrmMain::mnuCrop_Click,
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+    mnuResize = add(mnuImage, "Resize...", "mnuResize", &FrmMain::mnuResize_Click, QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuCanvasSize = add(mnuImage, "Canvas Size...", "mnuCanvasSize", &FrmMain::mnuCanvasSize_Click,
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    mnuImage->addSeparator();
+    const auto turn = [&](const char* name, PictureTurn how, const QKeySequence& shortcut) {
+        QAction* action = mnuImage->addAction(QString::fromStdString(TurnName(how)));
+        action->setObjectName(name);
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, [this, how] { Turn_Click(how); });
+        return action;
+    };
+    mnuRotateCW = turn("mnuRotateCW", PictureTurn::Clockwise, QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuRotateCCW = turn("mnuRotateCCW", PictureTurn::CounterClockwise, QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuRotate180 = turn("mnuRotate180", PictureTurn::HalfTurn, QKeySequence(Qt::CTRL | Qt::Key_J));
+    mnuFlipH = turn("mnuFlipH", PictureTurn::FlipHorizontal, {});
+    mnuFlipV = turn("mnuFlipV", PictureTurn::FlipVertical, {});
+    // Crop is shown greyed while what is selected is the whole picture or nothing. The weights
+    // are looked at when the menu opens, not at every change; the shortcut checks them itself.
+    connect(mnuImage, &QMenu::aboutToShow, this,
+            [this] { mnuCrop->setEnabled(mnuCrop->isEnabled() && CanCropToSelection(State)); });
+    connect(mnuImage, &QMenu::aboutToHide, this, [this] { ShowPictureCommands(Ui.CommandWanted(Command::ImageMenu)); });
+    ShowPictureCommands(false);
+    ShowPasteCommand();
+
+    QMenu* view = menuBar()->addMenu("&View");
     mnuFitWindow = add(view, "Fit in Window", "mnuFitWindow", &FrmMain::mnuFitWindow_Click,
                        QKeySequence(Qt::CTRL | Qt::Key_0));
     mnuActualPixels = add(view, "Actual Pixels", "mnuActualPixels", &FrmMain::mnuActualPixels_Click,
                           QKeySequence(Qt::CTRL | Qt::Key_1));
 
-    mnuSelect = menuBar()->addMenu("Select");
+    mnuSelect = menuBar()->addMenu("&Select");
     mnuSelect->setObjectName("mnuSelect");
     mnuSelInv = add(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
     mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
@@ -123,7 +156,7 @@ void FrmMain::CreateMenus()
     mnuLoadMask = add(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
     mnuSelect->setEnabled(false);
 
-    QMenu* filters = menuBar()->addMenu("Filters");
+    QMenu* filters = menuBar()->addMenu("Fil&ters");
     mnuReuseFilter = add(filters, "Reuse Filter", "mnuReuseFilter", &FrmMain::mnuReuseFilter_Click,
                          QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuReuseFilter->setEnabled(false);  // until a filter has run
@@ -132,11 +165,11 @@ void FrmMain::CreateMenus()
     filters->addSeparator();
     mnuFilterCreater = add(filters, "Filter Creater", "mnuFilterCreater", &FrmMain::mnuFilterCreater_Click);
 
-    QMenu* blending = menuBar()->addMenu("Blending Tools");
+    QMenu* blending = menuBar()->addMenu("&Blending Tools");
     mnuImgBlend = add(blending, "Image Blender", "mnuImgBlend", &FrmMain::mnuImgBlend_Click,
                       QKeySequence(Qt::CTRL | Qt::Key_I));
 
-    QMenu* window = menuBar()->addMenu("Window");
+    QMenu* window = menuBar()->addMenu("&Window");
     QMenu* toolbars = window->addMenu("Toolbars");
     mnuToolBox = add(toolbars, "Toolbox", "mnuToolBox", &FrmMain::mnuToolBox_Click);
     mnuToolBox->setCheckable(true);
@@ -144,7 +177,7 @@ void FrmMain::CreateMenus()
     mnuHistory = add(window, "History", "mnuHistory", &FrmMain::mnuHistory_Click);
     mnuHistory->setCheckable(true);
 
-    QMenu* help = menuBar()->addMenu("Help");
+    QMenu* help = menuBar()->addMenu("&Help");
     mnuAbout = add(help, "About", "mnuAbout", &FrmMain::mnuAbout_Click);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "app/PictureGeometry.h"
 #include "app/ui/QtShell.h"
 
 #include <QMainWindow>
@@ -7,6 +8,8 @@
 
 class CanvasWidget;
 class FrmAbout;
+class FrmCanvasSizeDialog;
+class FrmResizeDialog;
 class FrmColorSelector;
 class FrmFilter;
 class FrmFilterCreater;
@@ -44,9 +47,14 @@ public:
 
     // Menus and commands.
     QMenu* mnuSelect = nullptr;
+    QMenu* mnuImage = nullptr;
     QMenu* mnuOpenRecent = nullptr;  // the last pictures opened or saved, newest first
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuClear = nullptr;
+    QAction *mnuCopy = nullptr, *mnuPasteNew = nullptr;
+    QAction *mnuCrop = nullptr, *mnuResize = nullptr, *mnuCanvasSize = nullptr;
+    QAction *mnuRotateCW = nullptr, *mnuRotateCCW = nullptr, *mnuRotate180 = nullptr;
+    QAction *mnuFlipH = nullptr, *mnuFlipV = nullptr;
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
     QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
     QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuHistory = nullptr, *mnuAbout = nullptr;
@@ -63,6 +71,8 @@ public:
     FrmNewImageDialog* NewImageDialog = nullptr;
     FrmColorSelector* ColorSelector = nullptr;
     HistoryPanel* History = nullptr;  // Window > History
+    FrmResizeDialog* ResizeDialog = nullptr;
+    FrmCanvasSizeDialog* CanvasSizeDialog = nullptr;
 
     // File
     void mnuNew_Click();
@@ -77,8 +87,19 @@ public:
     void mnuUndo_Click();
     void mnuRedo_Click();
     void mnuClear_Click();
+    void mnuCopy_Click();
+    void mnuPasteNew_Click();
+    // Paste as New Picture can act only with a picture on the clipboard.
+    void ShowPasteCommand();
     // The Undo and Redo texts and the History panel follow the history.
     void ShowHistory();
+    // Image
+    void mnuCrop_Click();
+    void mnuResize_Click();
+    void mnuCanvasSize_Click();
+    void Turn_Click(PictureTurn turn);
+    // The commands that need a picture (the Image menu, Copy), greyed or not.
+    void ShowPictureCommands(bool enabled);
     // Select
     void mnuSelInv_Click();
     void mnuSelAll_Click();
@@ -106,7 +127,7 @@ public:
     void CreateToolPanels();
     void TLSelNone_Click();
     void Tool_Click(int index);
-    void Back_MouseDown(int button, float x, float y);
+    void Back_MouseDown(int button, float x, float y, bool ctrl = false);
     void Back_MouseMove(int buttons, float x, float y);
     void Back_MouseUp(int button, float x, float y);
     // Colours

@@ -67,7 +67,13 @@ void FrmMain::Tool_Click(int index)
     ShowViewStatus();
 }
 
-void FrmMain::Back_MouseDown(int button, float x, float y) { CanvasMouseDown(State, button, x, y); }
+void FrmMain::Back_MouseDown(int button, float x, float y, bool ctrl)
+{
+    const ColorQuad primary = State.PrimaryColor, secondary = State.SecondaryColor;
+    CanvasMouseDown(State, button, x, y, ctrl);
+    // A colour taken by the picker shows in its box at once.
+    if (!(State.PrimaryColor == primary) || !(State.SecondaryColor == secondary)) PaintColorSwatches();
+}
 
 void FrmMain::Back_MouseMove(int buttons, float x, float y)
 {

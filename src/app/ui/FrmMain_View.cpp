@@ -79,7 +79,8 @@ void FrmMain::ShowBusy(bool busy)
     if (mnuOpenRecent) mnuOpenRecent->setEnabled(!busy && !mnuOpenRecent->actions().isEmpty());
     // Until a filter has run there is nothing to reuse.
     if (mnuReuseFilter) mnuReuseFilter->setEnabled(!busy && State.LastFilterIndex > 0);
-    for (Command command : {Command::Save, Command::SaveAs, Command::SelectMenu, Command::Undo, Command::Redo})
+    for (Command command :
+         {Command::Save, Command::SaveAs, Command::SelectMenu, Command::Undo, Command::Redo, Command::ImageMenu})
         Ui.EnableCommand(command, Ui.CommandWanted(command));
     if (FilterList) FilterList->cmdApply->setEnabled(!busy);
     if (ImageBlend) ImageBlend->cmdApply->setEnabled(!busy);

@@ -77,6 +77,7 @@ void QtShell::EnableCommand(Command command, bool enabled)
     case Command::SelectMenu: Window.mnuSelect->setEnabled(enabled); break;
     case Command::Undo: Window.mnuUndo->setEnabled(enabled); break;
     case Command::Redo: Window.mnuRedo->setEnabled(enabled); break;
+    case Command::ImageMenu: Window.ShowPictureCommands(enabled); break;
     }
 }
 

@@ -60,5 +60,5 @@ private:
     // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
     // finishes on its own and is waited for only when the window goes.
     std::vector<std::thread> CancelledDecodes;
-    bool Wanted[5] = {false, false, false, false, false};
+    bool Wanted[6] = {};
 };

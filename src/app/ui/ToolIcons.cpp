@@ -88,6 +88,26 @@ void DrawPointer(QPainter& p)
     p.drawPath(arrow);
 }
 
+// An eyedropper: a glass tube with a drop at its tip.
+void DrawPicker(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(20, 3, 9, 9), 3, 3);
+    QPainterPath tube;
+    tube.moveTo(21, 10);
+    tube.lineTo(8, 23);
+    tube.lineTo(6, 27);
+    tube.lineTo(10, 25);
+    tube.lineTo(23, 12);
+    tube.closeSubpath();
+    p.setBrush(QColor(200, 230, 255));
+    p.drawPath(tube);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 60, 60));
+    p.drawEllipse(QPointF(5, 29), 2, 2);
+}
+
 void DrawSwap(QPainter& p)
 {
     p.setPen(QPen(QColor(30, 30, 30), 2));
@@ -115,8 +135,18 @@ QIcon ToolIcon(int tool)
     case 3: DrawSpray(p); break;
     case 4: DrawEraser(p); break;
     case 5: DrawMarking(p); break;
-    case 6: DrawSwap(p); break;
+    case 6: DrawPicker(p); break;
     default: DrawPointer(p); break;
     }
+    return QIcon(pixmap);
+}
+
+QIcon SwapIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawSwap(p);
     return QIcon(pixmap);
 }

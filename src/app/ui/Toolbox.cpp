@@ -60,10 +60,12 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
     Tool[2] = MakeToolButton(this, "Tool2", "Move", 2, {120, 960, 615, 615});
     Tool[3] = MakeToolButton(this, "Tool3", "Brush Tool", 3, {720, 960, 615, 615});
     Tool[4] = MakeToolButton(this, "Tool4", "Brush Tool", 4, {1320, 960, 615, 615});
-    Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1815, 615});
+    Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1215, 615});
+    Tool[6] = MakeToolButton(this, "Tool6", "Colour Picker (left click: primary, right click: secondary)", 6,
+                             {1320, 1560, 615, 615});
     TLSelNone->setChecked(true);
     connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
-    for (int i = 0; i < 6; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
+    for (int i = 0; i < ToolCount; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
 
     auto* colorArea = new QWidget(this);
     colorArea->setGeometry(Twips(240), Twips(2400), Twips(1575), Twips(1575));
@@ -72,7 +74,7 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
     Switcha = new QLabel(colorArea);
     Switcha->setObjectName("Switcha");
     Switcha->setToolTip("Switch Primary with Secondary Color");
-    Switcha->setPixmap(ToolIcon(6).pixmap(Twips(375), Twips(375)));
+    Switcha->setPixmap(SwapIcon().pixmap(Twips(375), Twips(375)));
     Switcha->setGeometry(Twips(1080), Twips(120), Twips(375), Twips(375));
     Switcha->installEventFilter(this);
     PrimaryColor->installEventFilter(this);
@@ -123,5 +125,5 @@ bool Toolbox::eventFilter(QObject* watched, QEvent* event)
 
 void Toolbox::ShowChosenTool(int16_t tool)
 {
-    (tool >= 0 && tool < 6 ? Tool[tool] : TLSelNone)->setChecked(true);
+    (tool >= 0 && tool < ToolCount ? Tool[tool] : TLSelNone)->setChecked(true);
 }

@@ -5,7 +5,7 @@ class QLabel;
 class QToolButton;
 
 // The floating toolbox `MainTools`: the title strip `ToolsTitle` that drags it, the tool
-// buttons and the two colour boxes with the swap image.
+// buttons (the colour picker last) and the two colour boxes with the swap image.
 class Toolbox : public QFrame {
     Q_OBJECT
 public:
@@ -16,7 +16,8 @@ public:
 
     QLabel* ToolsTitle;
     QToolButton* TLSelNone;
-    QToolButton* Tool[6];
+    static constexpr int ToolCount = 7;
+    QToolButton* Tool[ToolCount];
     QLabel* PrimaryColor;
     QLabel* SecondaryColor;
     QLabel* Switcha;

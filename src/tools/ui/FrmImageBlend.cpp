@@ -1,12 +1,16 @@
 #include "tools/ui/FrmImageBlend.h"
 
+#include "app/Shell.h"
 #include "app/View.h"
 #include "app/ui/DialogBehaviour.h"
 #include "tools/Blending.h"
+#include "imageio/PictureCodec.h"
 #include "tools/ui/StrengthSamples.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,7 +86,9 @@ FrmImageBlend::FrmImageBlend(AppState& state, QWidget* owner) : QWidget(owner), 
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    CmdLoadImage = button("Load Image", "CmdLoadImage", QRect(12, 212, 244, 28), &FrmImageBlend::CmdLoadImage_Click);
+    CmdLoadImage = button("Load Image", "CmdLoadImage", QRect(12, 212, 120, 28), &FrmImageBlend::CmdLoadImage_Click);
+    CmdFromClipboard = button("From Clipboard", "CmdFromClipboard", QRect(136, 212, 120, 28),
+                              &FrmImageBlend::CmdFromClipboard_Click);
     cmdApply = button("Apply", "cmdApply", QRect(12, 246, 244, 28), &FrmImageBlend::cmdApply_Click);
     CmdCancel = button("Cancel", "CmdCancel", QRect(412, 254, 80, 26), &FrmImageBlend::CmdCancel_Click);
 
@@ -159,6 +165,17 @@ void FrmImageBlend::changeEvent(QEvent* event)
 void FrmImageBlend::CmdLoadImage_Click()
 {
     if (LoadBlendImage(State)) DrawBlendPreview();
+}
+
+void FrmImageBlend::CmdFromClipboard_Click()
+{
+    const std::optional<Picture> picture = ComposedPictureOf(QApplication::clipboard()->image());
+    if (!picture) {
+        State.Ui->ShowMessage("The clipboard holds no picture that can be blended in.", "From Clipboard",
+                              MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    if (UseBlendPicture(State, *picture, "the clipboard")) DrawBlendPreview();
 }
 
 void FrmImageBlend::cmdApply_Click()

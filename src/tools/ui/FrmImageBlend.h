@@ -24,6 +24,7 @@ public:
     QGroupBox* FrameMain = nullptr;
     QLabel* BlendImage = nullptr;  // preview of the blend picture
     QPushButton* CmdLoadImage = nullptr;
+    QPushButton* CmdFromClipboard = nullptr;  // the picture copied last, from any program
     QPushButton* cmdApply = nullptr;
     QRadioButton* OptWhole = nullptr;
     QCheckBox* ChScale = nullptr;
@@ -38,6 +39,7 @@ public:
     QPushButton* CmdCancel = nullptr;
 
     void CmdLoadImage_Click();
+    void CmdFromClipboard_Click();
     void cmdApply_Click();
     void CmdCancel_Click();
     void OptWhole_Click();

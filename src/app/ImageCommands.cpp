@@ -1,0 +1,86 @@
+#include "app/ImageCommands.h"
+
+#include "app/History.h"
+#include "app/PictureLimit.h"
+#include "app/Shell.h"
+
+namespace {
+
+bool CanChange(const AppState& state)
+{
+    return state.ImageLoaded && !state.Busy && !state.History.Recording && !state.ImagePixels.Empty();
+}
+
+void Install(AppState& state, const std::string& name, bool made, PictureAndWeights& result)
+{
+    if (made && ChangeDocumentSize(state, name, std::move(result.Image), std::move(result.Mask))) return;
+    state.Ui->ShowMessage("There is not enough memory for " + name + ".", name, MessageButtons::Ok, MessageIcon::Error);
+}
+
+}  // namespace
+
+int32_t LargestPictureSide()
+{
+    return static_cast<int32_t>(PixelGrid::MaxCells / (1 + 2 * SourceBorder) - 2 * SourceBorder);
+}
+
+std::string SizeRefusal(int64_t columns, int64_t rows)
+{
+    if (PictureFitsDocument(columns, rows)) return {};
+    return "The picture would be too large (" + std::to_string(columns) + " x " + std::to_string(rows) +
+           " pixels). With the border of 9 pixels that filters read around it, a picture can have at most "
+           "268,435,456 pixels: (width + 18) x (height + 18) must not be more.";
+}
+
+bool CanCropToSelection(const AppState& state)
+{
+    if (!state.ImageLoaded || state.ImagePixels.Empty()) return false;
+    const PixelRect bounds = SelectedBounds(state.ImagePixels, state.SelectionMask);
+    return !bounds.Empty() && bounds != PixelRect{0, 0, state.ImagePixels.HighX, state.ImagePixels.HighY};
+}
+
+void CropToSelection(AppState& state)
+{
+    if (!CanChange(state) || !CanCropToSelection(state)) return;
+    PictureAndWeights result;
+    const PixelRect bounds = SelectedBounds(state.ImagePixels, state.SelectionMask);
+    const bool made = CropPicture(state.ImagePixels, state.SelectionMask, bounds, result);
+    Install(state, "Crop to Selection", made, result);
+}
+
+void ResizeImage(AppState& state, int32_t columns, int32_t rows, Resampling how)
+{
+    if (!CanChange(state) || !PictureFitsDocument(columns, rows)) return;
+    PictureAndWeights result;
+    const bool made = ResamplePicture(state.ImagePixels, state.SelectionMask, columns, rows, how, result);
+    Install(state, "Resize", made, result);
+}
+
+void ChangeCanvasSize(AppState& state, int32_t columns, int32_t rows, CanvasAnchor anchor)
+{
+    if (!CanChange(state) || !PictureFitsDocument(columns, rows)) return;
+    PictureAndWeights result;
+    const bool made =
+        ExtendCanvas(state.ImagePixels, state.SelectionMask, columns, rows, anchor, state.SecondaryColor, result);
+    Install(state, "Canvas Size", made, result);
+}
+
+std::string TurnName(PictureTurn turn)
+{
+    switch (turn) {
+    case PictureTurn::Clockwise: return "Rotate 90\u00b0 Clockwise";
+    case PictureTurn::CounterClockwise: return "Rotate 90\u00b0 Counter-clockwise";
+    case PictureTurn::HalfTurn: return "Rotate 180\u00b0";
+    case PictureTurn::FlipHorizontal: return "Flip Horizontal";
+    case PictureTurn::FlipVertical: return "Flip Vertical";
+    }
+    return {};
+}
+
+void TurnImage(AppState& state, PictureTurn turn)
+{
+    if (!CanChange(state)) return;
+    PictureAndWeights result;
+    const bool made = TurnPicture(state.ImagePixels, state.SelectionMask, turn, result);
+    Install(state, TurnName(turn), made, result);
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "app/Picture.h"
+
+// Turns a decoded picture the way its file's orientation tag (the EXIF values 1 to 8) says
+// the camera meant it to be seen; 1 and unknown values leave it as it is. Throws
+// std::bad_alloc without memory for the turned copy.
+void UprightPicture(Picture& picture, int orientation);

@@ -1,0 +1,74 @@
+#include "app/ui/FrmCanvasSizeDialog.h"
+
+#include "app/ImageCommands.h"
+#include "app/Shell.h"
+#include "app/ui/DialogBehaviour.h"
+#include "app/ui/NumberField.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+FrmCanvasSizeDialog::FrmCanvasSizeDialog(AppState& state, QWidget* owner) : QWidget(owner), State(state)
+{
+    Width = MakeSizeField(state, this, "Width", "New width in pixels");
+    Height = MakeSizeField(state, this, "Height", "New height in pixels");
+    QGridLayout* grid = LayOutSizeDialog(this, "FrmCanvasSizeDialog", "Canvas Size", Width, Height);
+    grid->addWidget(new QLabel("Anchor:", this), 3, 0, Qt::AlignTop);
+    auto* anchors = new QGridLayout;
+    anchors->setSpacing(2);
+    static const char* const Arrows[9] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u25cf", "\u2192", "\u2199", "\u2193", "\u2198"};
+    static const char* const Tips[9] = {"Top left", "Top", "Top right", "Left", "Centre", "Right",
+                                        "Bottom left", "Bottom", "Bottom right"};
+    for (int i = 0; i < 9; ++i) {
+        Anchor[i] = new QToolButton(this);
+        Anchor[i]->setObjectName(QString("Anchor%1").arg(i));
+        Anchor[i]->setText(QString::fromUtf8(Arrows[i]));
+        Anchor[i]->setToolTip(Tips[i]);
+        Anchor[i]->setCheckable(true);
+        Anchor[i]->setAutoExclusive(true);
+        Anchor[i]->setFixedSize(28, 28);
+        anchors->addWidget(Anchor[i], i / 3, i % 3);
+    }
+    Anchor[static_cast<int>(CanvasAnchor::Centre)]->setChecked(true);
+    grid->addLayout(anchors, 3, 1);
+    AddOkCancel(this, grid, 4, 2, cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, &FrmCanvasSizeDialog::cmdOK_Click);
+    adjustSize();
+    CentreOnScreen(this);
+}
+
+void FrmCanvasSizeDialog::Open()
+{
+    const int largest = LargestPictureSide();
+    Width.Set(1, largest, State.ImageWidth + 1);
+    Height.Set(1, largest, State.ImageHeight + 1);
+    show();
+    raise();
+    activateWindow();
+    Width.Text->setFocus();
+    Width.Text->selectAll();
+}
+
+CanvasAnchor FrmCanvasSizeDialog::ChosenAnchor() const
+{
+    for (int i = 0; i < 9; ++i)
+        if (Anchor[i]->isChecked()) return static_cast<CanvasAnchor>(i);
+    return CanvasAnchor::Centre;
+}
+
+void FrmCanvasSizeDialog::cmdOK_Click()
+{
+    if (!Width.Check->Commit() || !Height.Check->Commit()) return;
+    const std::string refusal = SizeRefusal(Width.value(), Height.value());
+    if (!refusal.empty()) {
+        State.Ui->ShowMessage(refusal, "Canvas Size");
+        return;
+    }
+    hide();
+    State.Ui->DoEvents();
+    emit CanvasSizeChosen(Width.value(), Height.value(), ChosenAnchor());
+}
