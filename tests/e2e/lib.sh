@@ -103,6 +103,24 @@ wait_window() {
 
 shot() { import -window root "$ARTIFACTS/$1.png"; }
 
+# Opens a menu of the main window by its key (Alt and the menu's underlined letter: f File,
+# e Edit, i Image, v View, s Select, t Filters, b Blending Tools, w Window, h Help). The
+# menu opens with its first item chosen.
+open_menu() {
+  xdotool windowfocus --sync "$MAIN" 2>/dev/null || true
+  xdotool key "alt+$1"
+  sleep 0.5
+}
+
+# Opens a menu by its key and picks its item number n (1 is the first; greyed items are
+# passed over).
+menu_item() {  # letter, n
+  open_menu "$1"
+  local i
+  for ((i = 1; i < $2; i++)); do xdotool key Down; done
+  xdotool key Return
+}
+
 # The colour of one pixel of a screenshot as "r,g,b".
 pixel() {
   convert "$ARTIFACTS/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:

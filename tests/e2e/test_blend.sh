@@ -36,7 +36,7 @@ shot dialog
 expect "the blender's background" "$(pixel dialog $((DX + 4)) $((DY + 150)))" "247,147,48"
 
 # Load Image, through Qt's own file dialog.
-xdotool mousemove $((DX + 142)) $((DY + 230)) click 1
+xdotool mousemove $((DX + 80)) $((DY + 230)) click 1
 wait_window "^Open$"
 xdotool type --delay 15 "$BLEND"
 xdotool key Return

@@ -50,8 +50,7 @@ MAIN="$WINDOW"
 # Filters > Filter Creater, then Preview; the window sits over the picture's middle, so
 # the checks look at the picture's left part.
 xdotool windowfocus --sync "$MAIN" 2>/dev/null || true
-xdotool mousemove 186 8 click 1
-sleep 0.5
+open_menu t
 xdotool key Up Return  # the last item, whatever is greyed above it
 wait_window "^Filter Creater$"
 CREATOR="$WINDOW"

@@ -45,9 +45,8 @@ start_app
 wait_window "^Pictavo$"
 MAIN="$WINDOW"
 xdotool windowfocus --sync "$MAIN"
-xdotool mousemove 18 8 click 1
-sleep 0.5
-xdotool key Down Down Down
+open_menu f
+xdotool key Down Down
 sleep 0.2
 xdotool key Right
 sleep 0.5

@@ -4,15 +4,6 @@
 # size and colours, File > Open reads a second picture, and Exit ends without a question.
 source "$(dirname "$0")/lib.sh"
 
-# Opens the File menu with the mouse and picks its item number n (1 is New...).
-file_menu_item() {
-  xdotool windowfocus --sync "$MAIN"
-  xdotool mousemove 18 8 click 1
-  sleep 0.5
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-}
-
 # Types a full path into Qt's file dialog and accepts it.
 answer_file_dialog() {  # dialog title, path
   wait_window "^$1\$"
@@ -48,7 +39,7 @@ expect "the green pixel on screen" "$(pixel opened $((PX + 5)) $((PY + 40)))" "1
 
 # File > Save As ... (the fourth item) as a PNG.
 OUT="$WORK/out.png"
-file_menu_item 4
+menu_item f 4
 answer_file_dialog "Save As" "$OUT"
 wait_window "^Pictavo - out.png$"
 for _ in $(seq 50); do [ -s "$OUT" ] && break; sleep 0.1; done
@@ -59,7 +50,7 @@ expect "pixels differing from the original" "$(compare -metric AE "$PICTURE" "$O
 shot saved
 
 # File > Open (the second item) reads another picture; the first was saved, so no question.
-file_menu_item 2
+menu_item f 2
 answer_file_dialog "Open" "$SECOND"
 wait_window "^Pictavo - second.png$"
 sleep 0.3

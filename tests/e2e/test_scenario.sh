@@ -25,15 +25,6 @@ type_into() {  # window, x, y, text
 
 focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null || true; }
 
-# Opens the menu whose title starts at x on the menu bar and picks its item number n.
-menu_item() {  # x, n
-  focus_main
-  xdotool mousemove "$1" 8 click 1
-  sleep 0.5
-  for _ in $(seq "$2"); do xdotool key Down; done
-  xdotool key Return
-}
-
 # Picks row n of the filter list (counted from 1, 0 for the last) and applies it.
 apply_from_list() {
   focus_main
@@ -57,7 +48,7 @@ MAIN="$WINDOW"
 shot start
 
 # File > New..., a picture of 400 x 300, Create.
-menu_item 18 1
+menu_item f 1
 wait_window "^New Image$"
 DIALOG="$WINDOW"
 type_into "$DIALOG" 244 185 400
@@ -106,7 +97,7 @@ shot undone
 expect "the stroke after Undo" "$(at undone 200 150)" "$STROKE"
 
 # Filters > Filter Creater (the third item): a filter of one's own, RedFlip.
-menu_item 186 3
+menu_item t 3
 wait_window "^Filter Creater$"
 CREATOR="$WINDOW"
 type_into "$CREATOR" 260 50 RedFlip
@@ -162,7 +153,7 @@ focus_main
 xdotool key ctrl+i
 wait_window "^Image Blender$"
 BLENDER="$WINDOW"
-click_in "$BLENDER" 142 230
+click_in "$BLENDER" 80 230
 wait_window "^Open$"
 xdotool type --delay 15 "$BLEND"
 xdotool key Return
@@ -185,7 +176,7 @@ expect "beside the blended region" "$(at blended 150 240)" "255,255,0"
 
 # File > Save As ... (the fourth item) as a PNG.
 SAVED="$WORK/scenario.png"
-menu_item 18 4
+menu_item f 4
 wait_window "^Save As$"
 xdotool type --delay 15 "$SAVED"
 xdotool key Return

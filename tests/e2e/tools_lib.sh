@@ -29,12 +29,13 @@ find_layout() {
   echo "toolbox at $TOOLBOX_X,$TOOLBOX_Y; picture at $PICTURE_X,$PICTURE_Y ($rest)"
 }
 
-# Clicks a tool button: 0 zoom in, 1 zoom out, 2 move, 3 spray, 4 eraser, 5 marking.
+# Clicks a tool button: 0 zoom in, 1 zoom out, 2 move, 3 spray, 4 eraser, 5 marking,
+# 6 colour picker.
 choose_tool() {
-  local at=("48 24" "88 24" "8 64" "48 64" "88 64" "8 104") dx dy
+  local at=("48 24" "88 24" "8 64" "48 64" "88 64" "8 104" "88 104") dx dy
   read -r dx dy <<<"${at[$1]}"
   local width=41
-  [ "$1" -eq 5 ] && width=121
+  [ "$1" -eq 5 ] && width=81
   xdotool mousemove $((TOOLBOX_X + dx + width / 2)) $((TOOLBOX_Y + dy + 20)) click 1
   sleep 0.5
 }
