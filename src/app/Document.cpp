@@ -40,6 +40,22 @@ bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height)
     return true;
 }
 
+bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image)
+{
+    if (image.Empty() || image.LowX != 0 || image.LowY != 0) return false;
+    const int32_t width = image.HighX, height = image.HighY;
+    if (width > INT32_MAX - 10 || height > INT32_MAX - 10) return false;
+    DocumentGrids made;
+    if (!made.Source.Allocate(-9, width + 9, -9, height + 9) || !made.Display.Allocate(0, width, 0, height) ||
+        !made.Mask.Allocate(0, width + 1, 0, height + 1))
+        return false;
+    made.Image = std::move(image);
+    made.Width = width;
+    made.Height = height;
+    grids = std::move(made);
+    return true;
+}
+
 void InstallDocumentGrids(AppState& state, DocumentGrids&& grids)
 {
     state.ImagePixels = std::move(grids.Image);

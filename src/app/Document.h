@@ -11,6 +11,10 @@ struct DocumentGrids {
 // Zero-filled grids of largest indexes width, height; false when any cannot be allocated.
 bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height);
 
+// The same around a picture grid already filled (0..W, 0..H), which is moved in; false,
+// image untouched, when the others cannot be allocated.
+bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image);
+
 // Swaps the grids in for the document's own and sets ImageWidth/ImageHeight.
 void InstallDocumentGrids(AppState& state, DocumentGrids&& grids);
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The event loop runs once at pixel 0 of Open's reading loop and every this many after.
-constexpr int64_t PixelsPerPause = 100;
-
 std::string SizeText(int64_t width, int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -36,27 +33,6 @@ void ShowCaptionFor(AppState& state)
         state.Ui->SetCaption("Pictavo");
     else
         UpdateCaption(state);
-}
-
-// Open's reading loop, column by column with the rows flipped, into a grid of the
-// picture's size. False when Cancel stopped it.
-bool ReadPicturePixels(AppState& state, const Picture& picture, PixelGrid& into)
-{
-    const int32_t width = picture.Width - 1;
-    const int32_t height = picture.Height - 1;
-    const int32_t barWidth = state.Ui->ProgressBarWidth();
-    int64_t count = 0;
-    for (int32_t x = 0; x <= width; ++x) {
-        for (int32_t y = 0; y <= height; ++y, ++count) {
-            if (count % PixelsPerPause == 0) {
-                state.Ui->DoEvents();
-                if (state.CancelRequested) return false;
-                state.Ui->SetProgressWidth(width == 0 ? 0 : RoundToInt(double(barWidth) * x / width));
-            }
-            into(x, height - y) = ColorToQuad(picture.PixelAt(x, y));
-        }
-    }
-    return true;
 }
 
 // Writes the document to path in the format its extension names. On failure the file
@@ -133,47 +109,30 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 {
     if (state.Busy) return false;
 
-    // Everything that can fail happens before the document is touched.
+    // Everything that can fail happens before the document is touched: the pixels go into
+    // grids of their own, and the document is replaced only once the whole picture is in,
+    // so a cancelled Open leaves the previous one (or none) as it was.
     std::string error;
     state.CancelRequested = false;
-    const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
-    if (!picture) {
+    // The caption names the file being read; the document keeps its own title until then.
+    state.Ui->SetCaption("Pictavo - " + title);
+    PixelGrid image;
+    if (!state.Ui->LoadPictureGrid(path, image, error)) {
+        ShowCaptionFor(state);
         // Cancel pressed while the file decoded: nothing changed, and the user knows why.
         if (!state.CancelRequested) ReportOpenFailure(state, path, error);
         return false;
     }
-    if (!PictureFitsDocument(picture->Width, picture->Height)) {
-        ReportOpenFailure(state, path, PictureTooLargeText(picture->Width, picture->Height));
-        return false;
-    }
-    if (!picture->IsWhole()) {
-        ReportOpenFailure(state, path, "The picture's data is incomplete.");
-        return false;
-    }
-    // The pixels go into grids of their own: the document is replaced only once the whole
-    // picture is in, so a cancelled Open leaves the previous one (or none) as it was.
-    DocumentGrids grids;
-    if (!AllocateDocumentGrids(grids, picture->Width - 1, picture->Height - 1)) {
-        ReportOpenFailure(state, path, "There is not enough memory to open it (" +
-                                           SizeText(picture->Width, picture->Height) + ").");
-        return false;
-    }
-
-    state.Ui->ShowPanel(Panel::Progress, true);
-    state.Ui->ShowPanel(Panel::Marking, false);
-    state.CancelRequested = false;
-    state.Ui->SetProgressWidth(0);
-    // The caption names the file being read; the document keeps its own title until then.
-    state.Ui->SetCaption("Pictavo - " + title);
-
-    SetBusy(state, true);
-    const bool complete = ReadPicturePixels(state, *picture, grids.Image);
-    SetBusy(state, false);
-
-    if (!complete) {
+    const int32_t columns = image.Columns, rows = image.Rows;
+    if (!PictureFitsDocument(columns, rows)) {
         ShowCaptionFor(state);
-        state.Ui->ShowPanel(Panel::Progress, false);
-        if (state.ImageLoaded) Redraw(state);
+        ReportOpenFailure(state, path, PictureTooLargeText(columns, rows));
+        return false;
+    }
+    DocumentGrids grids;
+    if (!AllocateDocumentGridsAround(grids, std::move(image))) {
+        ShowCaptionFor(state);
+        ReportOpenFailure(state, path, "There is not enough memory to open it (" + SizeText(columns, rows) + ").");
         return false;
     }
     InstallDocumentGrids(state, std::move(grids));
@@ -186,10 +145,9 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     PrepareImageHeader(state);
     EnableDocumentCommands(state);
     DrawImageView(state);
-    state.Ui->ShowPanel(Panel::Progress, false);
     // The file holds exactly this picture until something changes it.
     StartHistory(state, "Open: " + title);
-    if (complete) state.Ui->PictureFileUsed(path);
+    state.Ui->PictureFileUsed(path);
     return true;
 }
 

@@ -92,6 +92,10 @@ public:
         }
         return picture;
     }
+    // Decodes a picture file into a bottom-up grid of its size (0..W-1, 0..H-1), every pixel
+    // with OpenedAlpha, as Open holds pictures; false with a reason. A shell that reads some
+    // files straight into a grid does so; Cancel is handled as for LoadPicture.
+    virtual bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error);
     // Writes the grid (bottom-up) as the file's extension asks; false with a reason on failure.
     virtual bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) = 0;
 };

@@ -2,7 +2,7 @@
 #include "app/PictureFormats.h"
 #include "app/Shell.h"
 #include "cli/PictureCodecs.h"
-#include "imageio/PlainBitmap.h"
+#include "imageio/GridFile.h"
 
 #include <ostream>
 #include <string>
@@ -66,12 +66,25 @@ public:
         if (!codecs) return std::nullopt;
         return codecs->Decode(path, error, DecodeOptions{maxSide});
     }
+    // Plain bitmaps, JPEG and PNG are read here; only other pictures need the codec library.
+    bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error) override
+    {
+        switch (ReadGridFile(path, grid, OpenedAlpha, {}, error)) {
+        case GridFileRead::Done: return true;
+        case GridFileRead::Failed: return false;
+        case GridFileRead::NotThisKind: return Shell::LoadPictureGrid(path, grid, error);
+        }
+        return false;
+    }
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override
     {
-        if (WritesAsPlainBitmap(path)) return WritePlainBitmap(grid, path, error);
+        const EncodeOptions options{JpegQuality};
+        if (WritesAsGridFile(path)) return WriteGridFile(grid, path, options, error);
         const PictureCodecTable* codecs = LoadPictureCodecs(error);
-        return codecs && codecs->Encode(grid, path, error);
+        return codecs && codecs->Encode(grid, path, error, options);
     }
+
+    int JpegQuality = 92;
 
 private:
     std::ostream& Errors;

@@ -68,7 +68,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         const std::string& value = args[++i];
         ColorQuad color;
         uint32_t seed = 0;
+        uint32_t quality = 0;
         if (arg == "--mask") options.Mask = value;
+        else if (arg == "--quality" && ParseUnsigned(value, quality) && quality >= 1 && quality <= 100)
+            options.JpegQuality = static_cast<int>(quality);
         else if (arg == "--seed" && ParseUnsigned(value, seed)) options.Seed = seed;
         else if (arg == "--primary" && ParseColor(value, color)) options.Primary = color;
         else if (arg == "--secondary" && ParseColor(value, color)) options.Secondary = color;
@@ -85,48 +88,23 @@ int Fail(std::ostream& errors, const std::string& message)
     return 1;
 }
 
-// The picture as Open reads it: alpha 125, the file's top row the grid's top row. The
-// grids the run does not touch (undo, display, selection) cost nothing until written, and
-// the decoded picture is let go as soon as it is copied.
-bool OpenDocument(AppState& state, Picture picture, const std::string& path)
-{
-    if (picture.Width < 1 || picture.Height < 1 ||
-        !ReplaceDocumentGrids(state, picture.Width - 1, picture.Height - 1))
-        return false;
-    state.ImageLoaded = true;
-    state.ImagePath = path;
-    state.ImageTitle = std::filesystem::path(path).filename().string();
-    for (int32_t y = 0; y <= state.ImageHeight; ++y) {
-        ColorQuad* row = &state.ImagePixels(0, state.ImageHeight - y);
-        for (int32_t x = 0; x <= state.ImageWidth; ++x) row[x] = ColorToQuad(picture.PixelAt(x, y));
-    }
-    picture = Picture{};
-    PrepareImageHeader(state);
-    return true;
-}
-
-// A plain bitmap is read straight into the picture grid; any other picture through the
-// decoder and OpenDocument.
+// The picture as Open reads it, straight into the picture grid: alpha 125, the file's top
+// row the grid's top row. The grids the run does not touch (undo, display, selection) cost
+// nothing until written.
 bool OpenInput(AppState& state, CliShell& ui, const std::string& input, std::string& error)
 {
-    if (const std::optional<PlainBitmap> layout = PlainBitmapLayoutOf(input)) {
-        if (!ReplaceDocumentGrids(state, layout->Width - 1, layout->Height - 1)) {
-            error = "the picture is too large";
-            return false;
-        }
-        if (!ReadPlainBitmap(input, *layout, state.ImagePixels, OpenedAlpha, error)) return false;
-        state.ImageLoaded = true;
-        state.ImagePath = input;
-        state.ImageTitle = std::filesystem::path(input).filename().string();
-        PrepareImageHeader(state);
-        return true;
-    }
-    std::optional<Picture> picture = ui.LoadPicture(input, error);
-    if (!picture) return false;
-    if (!OpenDocument(state, std::move(*picture), input)) {
+    PixelGrid image;
+    if (!ui.LoadPictureGrid(input, image, error)) return false;
+    DocumentGrids grids;
+    if (!AllocateDocumentGridsAround(grids, std::move(image))) {
         error = "the picture is too large";
         return false;
     }
+    InstallDocumentGrids(state, std::move(grids));
+    state.ImageLoaded = true;
+    state.ImagePath = input;
+    state.ImageTitle = std::filesystem::path(input).filename().string();
+    PrepareImageHeader(state);
     return true;
 }
 
@@ -170,6 +148,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
                std::ostream& errors, bool showProgress)
 {
     CliShell ui(errors, showProgress);
+    ui.JpegQuality = options.JpegQuality;
     AppState state;
     state.Ui = &ui;
     // The colours the program starts with, unless given.

@@ -15,9 +15,10 @@ struct RunOptions {
     std::optional<ColorQuad> Primary, Secondary;
     // Runs on when the first pixels all end on the step budget, instead of stopping.
     bool KeepGoing = false;
+    int JpegQuality = 92;  // 1 to 100
 };
 
-// Reads --mask, --seed, --primary and --secondary (each with its value) and --keep-going
+// Reads --mask, --seed, --primary, --secondary and --quality (each with its value) and --keep-going
 // into options and every other argument into positional. False on wrong usage.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional);
 

@@ -10,7 +10,7 @@ const char* const Synopsis =
     "  pictavo-filter compile SOURCE OUTPUT.fil [--description TEXT]\n"
     "  pictavo-filter compile --stages SOURCE\n"
     "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]\n"
-    "                 [--primary A,R,G,B] [--secondary A,R,G,B] [--keep-going]\n"
+    "                 [--primary A,R,G,B] [--secondary A,R,G,B] [--quality N] [--keep-going]\n"
     "  pictavo-filter run PROGRAM.fil INPUT... --out-dir DIR [--format EXT] [--force] [...]\n"
     "  pictavo-filter dump PROGRAM.fil\n"
     "  pictavo-filter --help | -h | help COMMAND | --version\n";
@@ -42,6 +42,7 @@ const std::map<std::string, std::string>& CommandHelp()
          "  --seed N             make rand1..rand3 reproducible\n"
          "  --primary A,R,G,B    the primary colour (default 0,0,0,0)\n"
          "  --secondary A,R,G,B  the secondary colour (default 0,255,255,255)\n"
+         "  --quality N          the JPEG quality written, 1 to 100 (default 92)\n"
          "  --keep-going         run on when the first 1,000 pixels all end on the budget of\n"
          "                       1,000,000 steps per pixel (without it the run stops there);\n"
          "                       every pixel keeps that budget\n"

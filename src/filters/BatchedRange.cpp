@@ -4,6 +4,7 @@
 #include "filters/Interpreter.h"
 #include "filters/Opcodes.h"
 #include "filters/PixelMix.h"
+#include "filters/RunThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,15 +353,11 @@ std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& 
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
 {
+    // Every core that other work leaves free now; OMP_DYNAMIC, when set, leaves the choice to
+    // the runtime.
 #ifdef _OPENMP
-    // Fewer threads when the machine is busy (the runtime judges by the load average): a
-    // thread that waits for a core holds up every chunk it has a share of. OMP_DYNAMIC, when
-    // set, has the last word.
-    static const bool dynamicThreads = [] {
-        if (!std::getenv("OMP_DYNAMIC")) omp_set_dynamic(1);
-        return true;
-    }();
-    (void)dynamicThreads;
+    static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
+    const int threads = last - first < ParallelFrom ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
 #endif
     const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
     const StripPlan& plan = program.Strips ? *program.Strips : *own;
@@ -371,7 +368,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
     int32_t flags = compareFlags;
 
     // Row by row: in each row the pixels of the range are one run of columns.
-    PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom))
+    PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
     {
         Workspace ws(plan.LaneSets);
         bool localChanged = false;

@@ -4,7 +4,9 @@
 #include "app/PictureFormats.h"
 #include "app/PictureLimit.h"
 #include "app/PictureOrientation.h"
+#include "app/PictureGrid.h"
 #include "imageio/GifSizes.h"
+#include "imageio/GridFile.h"
 #include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
 
@@ -29,8 +31,6 @@ std::string SizeText(int64_t width, int64_t height)
 }
 
 std::string TooLargeText(int64_t width, int64_t height) { return PictureTooLargeText(width, height); }
-
-bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }
 
 // The file as the readers see it; once a decode is cancelled it reads no further, so the
 // reader stops at its next read instead of decoding the rest.
@@ -131,6 +131,20 @@ int OrientationOf(const QImageReader& reader)
 
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
 {
+    {
+        PixelGrid grid;
+        switch (ReadGridFile(path, grid, OpenedAlpha, options, error)) {
+        case GridFileRead::Done:
+            try {
+                return PictureFromGrid(grid);
+            } catch (const std::bad_alloc&) {
+                error = NoMemoryToOpenText;
+                return std::nullopt;
+            }
+        case GridFileRead::Failed: return std::nullopt;
+        case GridFileRead::NotThisKind: break;
+        }
+    }
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (!info.exists()) {
@@ -245,14 +259,29 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
     }
 }
 
-bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error)
+bool DecodePictureGrid(const std::string& path, PixelGrid& grid, std::string& error, const DecodeOptions& options)
+{
+    switch (ReadGridFile(path, grid, OpenedAlpha, options, error)) {
+    case GridFileRead::Done: return true;
+    case GridFileRead::Failed: return false;
+    case GridFileRead::NotThisKind: break;
+    }
+    const std::optional<Picture> picture = DecodePictureFile(path, error, options);
+    if (!picture) return false;
+    if (!GridFromPicture(*picture, grid)) {
+        error = NoMemoryToOpenText;
+        return false;
+    }
+    return true;
+}
+
+bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error, const EncodeOptions& options)
 {
     if (grid.Empty()) {
         error = "There is no picture to save.";
         return false;
     }
-    // Bitmaps are written row band by row band, with no upright copy or encoded file in memory.
-    if (WritesAsPlainBitmap(path)) return WritePlainBitmap(grid, path, error);
+    if (WritesAsGridFile(path)) return WriteGridFile(grid, path, options, error);
     const std::string_view name = WritableFormatFor(path)->Writer;
     const QString format = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     // The grid's memory is the RGB32 layout already; the alpha byte is ignored by RGB32
@@ -273,7 +302,6 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format.toLatin1());
-    if (format == "jpg") writer.setQuality(92);
     if (format == "webp") writer.setQuality(100);  // the highest quality is the lossless kind
     bool encoded = false;
     try {

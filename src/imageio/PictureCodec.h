@@ -1,19 +1,12 @@
 #pragma once
 #include "app/Picture.h"
 #include "app/PixelGrid.h"
+#include "imageio/PictureOptions.h"
 
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-struct DecodeOptions {
-    // A picture whose file declares a side longer than this is refused before decoding;
-    // 0 allows any picture up to the document limit.
-    int32_t MaxSide = 0;
-    // Set from another thread to stop a decode early; the decode then gives no picture.
-    const std::atomic<bool>* Cancel = nullptr;
-};
 
 // Decodes any picture file Qt's image readers understand (BMP, JPEG, PNG, GIF, TIFF, WebP ...).
 // The declared size is read first: pictures larger than the document limit (or than
@@ -23,10 +16,16 @@ struct DecodeOptions {
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error,
                                          const DecodeOptions& options = {});
 
+// The same straight into a bottom-up grid as Open holds pictures (0..W-1, 0..H-1, every
+// pixel with OpenedAlpha); false with a reason. JPEG, PNG and plain bitmaps never pass
+// through a decoded picture on the way.
+bool DecodePictureGrid(const std::string& path, PixelGrid& grid, std::string& error, const DecodeOptions& options = {});
+
 // Writes a bottom-up grid in the format of WritablePictureFormats its extension names
-// (JPEG at quality 92, WebP without loss); any other name gets a 24-bit BMP. Alpha is never
-// written. Encoded in memory and written by WriteFileReplacing: whole or not at all.
-bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error);
+// (JPEG at the quality asked, WebP without loss); any other name gets a 24-bit BMP. Alpha is
+// never written. Encoded in memory and written by WriteFileReplacing: whole or not at all.
+bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::string& error,
+                       const EncodeOptions& options = {});
 
 // A picture held by Qt (the clipboard's) as the core reads pictures: transparent pixels
 // composited onto white as Open does. Nothing when it is empty, too large or memory runs out.

@@ -274,28 +274,36 @@ TEST_F(RunCommand, AnEmptyProgramOrAPictureAsTheProgramIsRefused)
     EXPECT_EQ(Run({onlyDescription, input, File("out.bmp")}).ExitCode, 0);
 }
 
-// The tool reaches every format but the plain bitmap through a library beside it. Where that
-// library is missing, bitmaps still run exactly, and every other picture is refused with the
-// reason instead of a crash or a bitmap written under another type's name.
-TEST_F(RunCommand, WithoutTheCodecLibraryBitmapsStillRunAndOtherPicturesAreRefused)
+// The tool reads and writes bitmaps, JPEG and PNG itself and reaches every other format
+// through a library beside it. Where that library is missing, those three still run exactly,
+// and every other picture is refused with the reason instead of a crash or a bitmap written
+// under another type's name.
+TEST_F(RunCommand, WithoutTheCodecLibraryBitmapsJpegAndPngStillRunAndOtherPicturesAreRefused)
 {
-    const std::string bitmap = Picture("in.bmp", {{qRgb(10, 20, 30), qRgb(200, 100, 0)}, {qRgb(0, 0, 0), qRgb(1, 2, 3)}});
-    const std::string png = Picture("in.png", {{qRgb(1, 2, 3)}});
+    const std::vector<std::vector<QRgb>> pixels{{qRgb(10, 20, 30), qRgb(200, 100, 0)}, {qRgb(0, 0, 0), qRgb(1, 2, 3)}};
+    const std::string bitmap = Picture("in.bmp", pixels);
+    const std::string png = Picture("in.png", pixels);
+    const std::string jpeg = Picture("in.jpg", pixels);
+    const std::string tiff = Picture("in.tif", pixels);
     const std::string invert = Filters + "Invert.fil";
-    ASSERT_EQ(Run({invert, bitmap, File("with.bmp")}).ExitCode, 0);
 
     const std::string alone = File("alone/pictavo-filter");
     std::filesystem::create_directory(File("alone"));
     std::filesystem::copy_file(PICTAVO_FILTER_TOOL, alone);
-    const ToolResult result = RunToolAt(alone, {"run", invert, bitmap, File("without.bmp")}, Folder.Path);
-    ASSERT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(ReadWhole(File("without.bmp")), ReadWhole(File("with.bmp")));
+    for (const std::string& input : {bitmap, png, jpeg})
+        for (const char* type : {"bmp", "png", "jpg"}) {
+            const std::string with = File("with." + std::string(type)), without = File("without." + std::string(type));
+            ASSERT_EQ(Run({invert, input, with}).ExitCode, 0) << input << " " << type;
+            const ToolResult result = RunToolAt(alone, {"run", invert, input, without}, Folder.Path);
+            ASSERT_EQ(result.ExitCode, 0) << input << " " << type << ": " << result.Err;
+            EXPECT_EQ(ReadWhole(without), ReadWhole(with)) << input << " " << type;
+        }
 
     struct Case {
         std::string Input, Output;
     };
-    for (const Case& c : {Case{png, File("out.bmp")}, Case{bitmap, File("out.png")}, Case{bitmap, File("out.gif")},
-                          Case{bitmap, File("out.jpg")}}) {
+    for (const Case& c : {Case{tiff, File("out.bmp")}, Case{bitmap, File("out.tif")}, Case{bitmap, File("out.gif")},
+                          Case{png, File("out.webp")}}) {
         const ToolResult refused = RunToolAt(alone, {"run", invert, c.Input, c.Output}, Folder.Path);
         EXPECT_EQ(refused.ExitCode, 1) << c.Input << " -> " << c.Output;
         EXPECT_NE(refused.Err.find("the picture codecs cannot be loaded"), std::string::npos) << refused.Err;

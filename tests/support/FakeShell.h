@@ -34,6 +34,8 @@ public:
 
     // Runs at every DoEvents, as a click during a long loop would.
     std::function<void()> OnDoEvents;
+    // Runs while a picture decodes, as a click on the strip's Cancel would; true cancels it.
+    std::function<bool()> OnLoadPicture;
 
     std::vector<Message> Messages;
     std::vector<Frame> Frames;
@@ -90,6 +92,10 @@ public:
     FileChoice AskSaveFile(const std::string&) override { return Take(SaveAnswers); }
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override
     {
+        if (OnLoadPicture && OnLoadPicture()) {
+            error = "Opening was cancelled.";
+            return std::nullopt;
+        }
         const auto found = Pictures.find(path);
         if (found == Pictures.end()) {
             error = "cannot read " + path;

@@ -157,12 +157,17 @@ TEST_F(FileMenu, CancelOnTheProgressStripLeavesThePreviousPicture)
     const std::string path = PathOf("big.png");
     big.save(QString::fromStdString(path));
     bool stripShown = false;
-    // Clicked as soon as the reading loop shows the strip and lets the event loop run.
+    // The decode is held until Cancel is clicked, as soon as the strip shows.
+    std::atomic<bool> clicked{false};
+    Window.Ui.DecodeHook = [&] {
+        while (!clicked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
         if (stripShown || !Window.FilterFrame->isVisible()) return;
         stripShown = true;
         Window.FilterFrame->cmdCancelFilter->click();
+        clicked.store(true);
     });
     poll.start(0);
     Files = {FileChoice{path, "big.png"}};
@@ -192,9 +197,15 @@ TEST_F(FileMenu, CancelledOpenWithoutAPictureLeavesNone)
     big.fill(qRgb(10, 200, 30));
     const std::string path = PathOf("big.png");
     big.save(QString::fromStdString(path));
+    std::atomic<bool> clicked{false};
+    Window.Ui.DecodeHook = [&] {
+        while (!clicked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
-        if (Window.FilterFrame->isVisible()) Window.FilterFrame->cmdCancelFilter->click();
+        if (!Window.FilterFrame->isVisible()) return;
+        Window.FilterFrame->cmdCancelFilter->click();
+        clicked.store(true);
     });
     poll.start(0);
     Files = {FileChoice{path, "big.png"}};

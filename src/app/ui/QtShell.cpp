@@ -273,23 +273,12 @@ QtShell::~QtShell()
     for (std::thread& decode : CancelledDecodes) decode.join();
 }
 
-std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string& error)
+bool QtShell::RunBesideEvents(const std::shared_ptr<BesideWork>& work, std::function<void()> job, bool cancellable)
 {
-    // A large picture takes a while to decode: that happens beside the event loop, so the
-    // window keeps painting, and commands wait as during any other long loop. A decode
-    // that is still going after a moment shows the progress strip, whose Cancel returns at
-    // once and leaves the decode to end by itself.
     constexpr auto StripAfter = std::chrono::milliseconds(150);
-    struct Decoding {
-        std::atomic<bool> Cancel{false};
-        std::atomic<bool> Done{false};
-        std::optional<Picture> Result;
-        std::string Error;
-    };
-    const auto decoding = std::make_shared<Decoding>();
-    std::thread worker([path, decoding] {
-        decoding->Result = DecodePictureFile(path, decoding->Error, DecodeOptions{0, &decoding->Cancel});
-        decoding->Done.store(true);
+    std::thread worker([work, job = std::move(job)] {
+        job();
+        work->Done.store(true);
     });
     AppState& state = Window.State;
     const bool wasBusy = state.Busy;
@@ -298,26 +287,73 @@ std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string
     bool stripShown = false;
     state.CancelRequested = false;
     const auto start = std::chrono::steady_clock::now();
-    while (!decoding->Done.load() && !state.CancelRequested) {
+    const auto stopped = [&] { return work->Done.load() || (cancellable && state.CancelRequested); };
+    while (!stopped()) {
         if (!stripShown && !stripWasShown && std::chrono::steady_clock::now() - start >= StripAfter) {
-            SetProgressWidth(0);
             ShowPanel(Panel::Progress, true);
             stripShown = true;
         }
+        if (stripShown) SetProgressWidth(static_cast<int32_t>(ProgressBarWidth() * work->Progress.load()));
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!decoding->Done.load() && !state.CancelRequested) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!stopped()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (stripShown) ShowPanel(Panel::Progress, false);
     SetBusy(state, wasBusy);
-    if (!decoding->Done.load()) {
-        decoding->Cancel.store(true);
-        CancelledDecodes.push_back(std::move(worker));
+    // A Cancel pressed counts even when the work ended meanwhile: the user said no.
+    if (cancellable && state.CancelRequested) {
+        work->Cancel.store(true);
+        if (work->Done.load())
+            worker.join();
+        else
+            CancelledDecodes.push_back(std::move(worker));
+        return false;
+    }
+    worker.join();
+    return true;
+}
+
+std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string& error)
+{
+    // A large picture takes a while to decode: that happens beside the event loop, so the
+    // window keeps painting.
+    struct Decoding {
+        std::optional<Picture> Result;
+        std::string Error;
+    };
+    const auto work = std::make_shared<BesideWork>();
+    const auto decoding = std::make_shared<Decoding>();
+    const bool done = RunBesideEvents(work, [path, work, decoding] {
+        decoding->Result = DecodePictureFile(path, decoding->Error, DecodeOptions{0, &work->Cancel, &work->Progress});
+    }, true);
+    if (!done) {
         error = "Opening was cancelled.";
         return std::nullopt;
     }
-    worker.join();
     error = std::move(decoding->Error);
     return std::move(decoding->Result);
+}
+
+bool QtShell::LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error)
+{
+    struct Decoding {
+        PixelGrid Result;
+        bool Read = false;
+        std::string Error;
+    };
+    const auto work = std::make_shared<BesideWork>();
+    const auto decoding = std::make_shared<Decoding>();
+    const bool done = RunBesideEvents(work, [path, work, decoding, hook = DecodeHook] {
+        if (hook) hook();
+        decoding->Read = DecodePictureGrid(path, decoding->Result, decoding->Error,
+                                           DecodeOptions{0, &work->Cancel, &work->Progress});
+    }, true);
+    if (!done) {
+        error = "Opening was cancelled.";
+        return false;
+    }
+    error = std::move(decoding->Error);
+    if (decoding->Read) grid = std::move(decoding->Result);
+    return decoding->Read;
 }
 
 std::optional<Picture> QtShell::LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error)
@@ -328,5 +364,13 @@ std::optional<Picture> QtShell::LoadSmallPicture(const std::string& path, int32_
 
 bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::string& error)
 {
-    return EncodePictureFile(grid, path, error);
+    // Encoding a large picture takes a while: the window keeps painting meanwhile, and the
+    // grid cannot change, as commands wait. A write is never left half done, so it is waited for.
+    const auto work = std::make_shared<BesideWork>();
+    bool written = false;
+    std::string reason;
+    RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, EncodeOptions{92, &work->Progress}); },
+                    false);
+    error = std::move(reason);
+    return written;
 }

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 #include <functional>
 #include <thread>
 #include <vector>
@@ -27,6 +30,8 @@ public:
 
     std::function<MessageAnswer(const std::string& text, const std::string& title, MessageButtons)> MessageHook;
     std::function<FileChoice(bool forSaving)> FileDialogHook;
+    // Runs on the decoding thread before Open decodes a picture: a test holds a decode with it.
+    std::function<void()> DecodeHook;
     FileDialogRequest LastFileDialog;  // what the last file dialog was (or would have been) opened with
 
     void DoEvents() override;
@@ -51,13 +56,26 @@ public:
     void PictureFileUsed(const std::string& path) override;
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override;
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override;
+    bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error) override;
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
+
+    // A piece of work on a thread of its own, and what it tells the window meanwhile.
+    struct BesideWork {
+        std::atomic<bool> Cancel{false};
+        std::atomic<bool> Done{false};
+        std::atomic<float> Progress{0.0f};
+    };
 
 private:
     FileChoice AskFile(FileDialogRequest request);
+    // Runs job on a thread of its own while the window's events go on; commands wait as
+    // during any other long loop. After a moment the progress strip shows, moving with
+    // work->Progress. With cancellable, Cancel returns false at once, the job told to stop
+    // and left to end by itself; otherwise the job is always waited for.
+    bool RunBesideEvents(const std::shared_ptr<BesideWork>& work, std::function<void()> job, bool cancellable);
 
     FrmMain& Window;
-    // Decodes left behind by Cancel: the reader cannot be stopped inside a frame, so each
+    // Decodes left behind by Cancel: a reader cannot always be stopped at once, so each
     // finishes on its own and is waited for only when the window goes.
     std::vector<std::thread> CancelledDecodes;
     bool Wanted[6] = {};

@@ -1,0 +1,25 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+struct DecodeOptions {
+    // A picture whose file declares a side longer than this is refused before decoding;
+    // 0 allows any picture up to the document limit.
+    int32_t MaxSide = 0;
+    // Set from another thread to stop a decode early; the decode then gives no picture.
+    const std::atomic<bool>* Cancel = nullptr;
+    // Where a decode that can tell says how far it is, 0 to 1, for a progress strip.
+    std::atomic<float>* Progress = nullptr;
+};
+
+struct EncodeOptions {
+    int Quality = 92;  // JPEG's, 1 to 100
+    std::atomic<float>* Progress = nullptr;
+};
+
+inline bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }
+
+inline void TellProgress(std::atomic<float>* progress, double done)
+{
+    if (progress) progress->store(static_cast<float>(done), std::memory_order_relaxed);
+}

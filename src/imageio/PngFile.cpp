@@ -1,0 +1,229 @@
+#include "imageio/PngFile.h"
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <memory>
+#include <new>
+
+#include <png.h>
+
+namespace {
+
+enum class Outcome { Done, Refused, Incomplete, Damaged, Cancelled, NoMemory };
+
+// Everything a decode touches after its setjmp lives here, so a jump out of the library
+// finds it as it was left.
+struct PngReading {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    std::FILE* File = nullptr;
+    const DecodeOptions* Options = nullptr;
+    bool EndedEarly = false;
+    bool WasCancelled = false;
+    int64_t DeclaredWidth = 0, DeclaredHeight = 0;
+    std::string Message;
+};
+
+void OnError(png_structp png, png_const_charp message)
+{
+    auto& reading = *static_cast<PngReading*>(png_get_error_ptr(png));
+    if (reading.Message.empty()) reading.Message = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// The file as the library asks for it; a cancelled Open stops at the next read.
+void ReadFromFile(png_structp png, png_bytep data, size_t size)
+{
+    auto& reading = *static_cast<PngReading*>(png_get_io_ptr(png));
+    if (Cancelled(*reading.Options)) {
+        reading.WasCancelled = true;
+        png_longjmp(png, 1);
+    }
+    if (std::fread(data, 1, size, reading.File) != size) {
+        reading.EndedEarly = true;
+        png_longjmp(png, 1);
+    }
+}
+
+// c over white with opacity a, to the nearest step: as the pixel looks on a white page.
+inline uint8_t OverWhite(int c, int a) { return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255); }
+
+void FinishRow(ColorQuad* row, int32_t columns, bool transparent, uint8_t alpha)
+{
+    if (transparent)
+        for (int32_t x = 0; x < columns; ++x) {
+            ColorQuad& c = row[x];
+            if (c.Alpha != 255) {
+                c.Blue = OverWhite(c.Blue, c.Alpha);
+                c.Green = OverWhite(c.Green, c.Alpha);
+                c.Red = OverWhite(c.Red, c.Alpha);
+            }
+            c.Alpha = alpha;
+        }
+    else
+        for (int32_t x = 0; x < columns; ++x) row[x].Alpha = alpha;
+}
+
+// Kept apart from anything with a destructor, as the library's errors jump out of it.
+Outcome Decode(PngReading& r, PixelGrid& grid, uint8_t alpha)
+{
+    png_structp png = r.Png;
+    png_infop info = r.Info;
+    if (setjmp(png_jmpbuf(png)))
+        return r.WasCancelled ? Outcome::Cancelled : r.EndedEarly ? Outcome::Incomplete : Outcome::Damaged;
+    png_set_read_fn(png, &r, ReadFromFile);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, type = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
+    r.DeclaredWidth = width;
+    r.DeclaredHeight = height;
+    if (!DeclaredSizeRefusal(width, height, *r.Options).empty()) return Outcome::Refused;
+    const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool transparent = (type & PNG_COLOR_MASK_ALPHA) != 0 || keyed;
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (keyed) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if (!transparent) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t{width} * 4) return Outcome::Damaged;
+    if (!grid.Allocate(0, static_cast<int32_t>(width) - 1, 0, static_cast<int32_t>(height) - 1))
+        return Outcome::NoMemory;
+    const int32_t rows = grid.Rows, columns = grid.Columns;
+    // Rows come from the top; the grid's first row is the bottom one. An interlaced picture
+    // is built up in the grid over its passes and finished once all are in.
+    std::array<png_bytep, 16> band{};
+    for (int pass = 0; pass < passes; ++pass)
+        for (int32_t top = 0; top < rows;) {
+            if (Cancelled(*r.Options)) return Outcome::Cancelled;
+            const int32_t count = std::min<int32_t>(band.size(), rows - top);
+            for (int32_t i = 0; i < count; ++i)
+                band[i] = reinterpret_cast<png_bytep>(grid.Data() + int64_t{rows - 1 - top - i} * columns);
+            png_read_rows(png, band.data(), nullptr, static_cast<png_uint_32>(count));
+            if (passes == 1)
+                for (int32_t i = 0; i < count; ++i)
+                    FinishRow(reinterpret_cast<ColorQuad*>(band[i]), columns, transparent, alpha);
+            top += count;
+            TellProgress(r.Options->Progress, (double(pass) * rows + top) / (double(passes) * rows));
+        }
+    if (passes > 1)
+        for (int32_t row = 0; row < rows; ++row)
+            FinishRow(grid.Data() + int64_t{row} * columns, columns, transparent, alpha);
+    return Outcome::Done;
+}
+
+}  // namespace
+
+GridFileRead ReadPngGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const DecodeOptions& options,
+                         std::string& error)
+{
+    PngReading r;
+    r.File = file;
+    r.Options = &options;
+    r.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, OnError, OnWarning);
+    if (r.Png) r.Info = png_create_info_struct(r.Png);
+    if (!r.Png || !r.Info) {
+        png_destroy_read_struct(&r.Png, nullptr, nullptr);
+        error = NoMemoryToOpenText;
+        return GridFileRead::Failed;
+    }
+    PixelGrid decoded;
+    const Outcome outcome = Decode(r, decoded, alpha);
+    png_destroy_read_struct(&r.Png, &r.Info, nullptr);
+    switch (outcome) {
+    case Outcome::Done: grid = std::move(decoded); return GridFileRead::Done;
+    case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, options); break;
+    case Outcome::Incomplete: error = IncompleteFileText; break;
+    case Outcome::Damaged: error = DamagedPictureText(r.Message); break;
+    case Outcome::Cancelled: error = OpeningCancelledText; break;
+    case Outcome::NoMemory: error = NoMemoryToOpenText; break;
+    }
+    return GridFileRead::Failed;
+}
+
+namespace {
+
+struct PngWriting {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    std::vector<uint8_t>* Bytes = nullptr;
+    bool OutOfMemory = false;
+    std::string Message;
+};
+
+void OnWriteError(png_structp png, png_const_charp message)
+{
+    auto& writing = *static_cast<PngWriting*>(png_get_error_ptr(png));
+    if (writing.Message.empty()) writing.Message = message;
+    png_longjmp(png, 1);
+}
+
+void WriteToBytes(png_structp png, png_bytep data, size_t size)
+{
+    auto& writing = *static_cast<PngWriting*>(png_get_io_ptr(png));
+    try {
+        writing.Bytes->insert(writing.Bytes->end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        writing.OutOfMemory = true;
+        png_longjmp(png, 1);
+    }
+}
+
+void FlushBytes(png_structp) {}
+
+bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
+{
+    png_structp png = w.Png;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, &w, WriteToBytes, FlushBytes);
+    png_set_IHDR(png, w.Info, static_cast<png_uint_32>(grid.Columns), static_cast<png_uint_32>(grid.Rows), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, PngSaveLevel);
+    png_write_info(png, w.Info);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is not written
+    const int32_t rows = grid.Rows;
+    std::array<png_bytep, 16> band{};
+    for (int32_t top = 0; top < rows;) {
+        const int32_t count = std::min<int32_t>(band.size(), rows - top);
+        for (int32_t i = 0; i < count; ++i)
+            band[i] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(grid.Data() + int64_t{rows - 1 - top - i} * grid.Columns));
+        png_write_rows(png, band.data(), static_cast<png_uint_32>(count));
+        top += count;
+        TellProgress(options.Progress, double(top) / rows);
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool EncodePng(const PixelGrid& grid, const EncodeOptions& options, std::vector<uint8_t>& bytes, std::string& error)
+{
+    PngWriting w;
+    w.Bytes = &bytes;
+    w.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnWriteError, OnWarning);
+    if (w.Png) w.Info = png_create_info_struct(w.Png);
+    bool encoded = false;
+    if (w.Png && w.Info) {
+        try {
+            bytes.reserve(static_cast<size_t>(grid.Size()) * 2);  // about what a photograph takes
+        } catch (const std::bad_alloc&) {
+        }
+        encoded = Encode(w, grid, options);
+    } else {
+        w.OutOfMemory = true;
+    }
+    png_destroy_write_struct(&w.Png, &w.Info);
+    if (!encoded)
+        error = w.OutOfMemory ? "There is not enough memory to save it."
+                              : "The picture could not be encoded (" + w.Message + ").";
+    return encoded;
+}

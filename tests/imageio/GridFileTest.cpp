@@ -1,0 +1,210 @@
+// JPEG and PNG read straight into the grid and written from it: the same pixels Qt's readers
+// give, lossless where the format is, and stopped by Cancel.
+#include "imageio/GridFile.h"
+
+#include "app/ColorQuad.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// A picture with detail everywhere, so every block of a JPEG is coded differently.
+QImage NoisyImage(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    std::mt19937 random(7);
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba((x * 3 + int(random() % 40)) & 255, (y * 5) & 255, int(random() % 256),
+                                       int(random() % 256)));
+    return image.convertToFormat(format);
+}
+
+// Qt's own reading of the file, as Open composited it onto white, against the grid's pixel.
+ColorQuad Expected(const QImage& image, int x, int y)
+{
+    const QRgb c = image.pixel(x, y);
+    const int a = qAlpha(c);
+    const auto over = [a](int v) { return uint8_t((v * a + 255 * (255 - a) + 127) / 255); };
+    return ColorQuad{over(qBlue(c)), over(qGreen(c)), over(qRed(c)), OpenedAlpha};
+}
+
+struct GridFiles : ::testing::Test {
+    QTemporaryDir Folder;
+    std::string PathOf(const char* name) const { return QDir(Folder.path()).filePath(name).toStdString(); }
+
+    // Every pixel of the grid (bottom-up) against Qt's reading of the file (top-down).
+    void ExpectSameAsQt(const std::string& path, const char* what)
+    {
+        PixelGrid grid;
+        std::string error;
+        ASSERT_EQ(ReadGridFile(path, grid, OpenedAlpha, {}, error), GridFileRead::Done) << what << ": " << error;
+        QImageReader reader(QString::fromStdString(path));
+        reader.setAutoTransform(true);
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(grid.Columns, image.width()) << what;
+        ASSERT_EQ(grid.Rows, image.height()) << what;
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differing += !(grid(x, image.height() - 1 - y) == Expected(image, x, y));
+        EXPECT_EQ(differing, 0) << what;
+    }
+};
+
+TEST_F(GridFiles, JpegOfEveryCommonKindDecodesToQtsPixels)
+{
+    const struct {
+        const char* Name;
+        QImage Image;
+        int Quality;
+    } cases[] = {
+        {"colour.jpg", NoisyImage(133, 71), 92},
+        {"low.jpg", NoisyImage(64, 48), 20},
+        {"grey.jpg", NoisyImage(50, 37, QImage::Format_Grayscale8), 90},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.Image.save(QString::fromUtf8(c.Name).prepend(Folder.path() + "/"), "JPEG", c.Quality));
+        ExpectSameAsQt(PathOf(c.Name), c.Name);
+    }
+}
+
+TEST_F(GridFiles, PngOfEveryColourTypeDecodesToQtsPixelsCompositedOntoWhite)
+{
+    const struct {
+        const char* Name;
+        QImage::Format Format;
+    } cases[] = {
+        {"rgb.png", QImage::Format_RGB32},        {"rgba.png", QImage::Format_ARGB32},
+        {"grey.png", QImage::Format_Grayscale8},  {"grey16.png", QImage::Format_Grayscale16},
+        {"rgba64.png", QImage::Format_RGBA64},    {"palette.png", QImage::Format_Indexed8},
+        {"mono.png", QImage::Format_Mono},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(NoisyImage(37, 23, c.Format).save(QString::fromUtf8(c.Name).prepend(Folder.path() + "/"), "PNG"));
+        ExpectSameAsQt(PathOf(c.Name), c.Name);
+    }
+}
+
+// Written with libpng itself: Qt writes no interlaced PNG.
+TEST_F(GridFiles, AnInterlacedPngIsBuiltUpOverItsPasses)
+{
+    const QImage image = NoisyImage(29, 17);
+    const std::string path = PathOf("interlaced.png");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < rgba.height(); ++y) rows.push_back(const_cast<png_bytep>(rgba.constScanLine(y)));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    ExpectSameAsQt(path, "interlaced");
+}
+
+TEST_F(GridFiles, PngAndBitmapRoundTripEveryPixelAndJpegFollowsItsQuality)
+{
+    PixelGrid grid;
+    ASSERT_TRUE(grid.Allocate(0, 90, 0, 60));
+    std::mt19937 random(3);
+    for (int y = 0; y <= 60; ++y)
+        for (int x = 0; x <= 90; ++x)
+            grid(x, y) = ColorQuad{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+    for (const char* name : {"round.png", "round.bmp"}) {
+        std::string error;
+        ASSERT_TRUE(WriteGridFile(grid, PathOf(name), {}, error)) << name << ": " << error;
+        PixelGrid back;
+        ASSERT_EQ(ReadGridFile(PathOf(name), back, OpenedAlpha, {}, error), GridFileRead::Done) << name << error;
+        ASSERT_EQ(back.Columns, grid.Columns);
+        ASSERT_EQ(back.Rows, grid.Rows);
+        int differing = 0;
+        for (int y = 0; y <= 60; ++y)
+            for (int x = 0; x <= 90; ++x) {
+                ColorQuad expected = grid(x, y);
+                expected.Alpha = OpenedAlpha;
+                differing += !(back(x, y) == expected);
+            }
+        EXPECT_EQ(differing, 0) << name;
+    }
+    std::string error;
+    ASSERT_TRUE(WriteGridFile(grid, PathOf("q92.jpg"), {92}, error)) << error;
+    ASSERT_TRUE(WriteGridFile(grid, PathOf("q30.jpg"), {30}, error)) << error;
+    EXPECT_LT(QFile(PathOf("q30.jpg").c_str()).size(), QFile(PathOf("q92.jpg").c_str()).size());
+    const QImage written(QString::fromStdString(PathOf("q92.jpg")));
+    ASSERT_EQ(written.size(), QSize(91, 61));
+}
+
+TEST_F(GridFiles, CancelStopsJpegAndPngBeforeTheirPictureIsMade)
+{
+    ASSERT_TRUE(NoisyImage(300, 200).save(QString::fromStdString(PathOf("p.jpg"))));
+    ASSERT_TRUE(NoisyImage(300, 200).save(QString::fromStdString(PathOf("p.png"))));
+    const std::atomic<bool> cancel{true};
+    for (const char* name : {"p.jpg", "p.png"}) {
+        PixelGrid grid;
+        std::string error;
+        EXPECT_EQ(ReadGridFile(PathOf(name), grid, OpenedAlpha, DecodeOptions{0, &cancel}, error),
+                  GridFileRead::Failed) << name;
+        EXPECT_EQ(error, OpeningCancelledText) << name;
+        EXPECT_TRUE(grid.Empty()) << name;
+    }
+}
+
+TEST_F(GridFiles, OtherFilesAreLeftToTheGeneralDecoder)
+{
+    ASSERT_TRUE(NoisyImage(8, 8).save(QString::fromStdString(PathOf("p.gif"))) || true);
+    QFile notes(QString::fromStdString(PathOf("notes.jpg")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("These are notes, not a picture.\n");
+    notes.close();
+    // A CMYK JPEG, as print work comes: a colour space the grid's byte order is not made from.
+    {
+        std::FILE* file = std::fopen(PathOf("cmyk.jpg").c_str(), "wb");
+        ASSERT_TRUE(file);
+        jpeg_compress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        jpeg_stdio_dest(&info, file);
+        info.image_width = 16;
+        info.image_height = 16;
+        info.input_components = 4;
+        info.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&info);
+        jpeg_start_compress(&info, TRUE);
+        std::vector<JSAMPLE> row(16 * 4, 100);
+        JSAMPROW rows[] = {row.data()};
+        while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        std::fclose(file);
+    }
+    for (const char* name : {"missing.png", "notes.jpg", "p.gif", "cmyk.jpg"}) {
+        PixelGrid grid;
+        std::string error;
+        EXPECT_EQ(ReadGridFile(PathOf(name), grid, OpenedAlpha, {}, error), GridFileRead::NotThisKind) << name;
+        EXPECT_TRUE(grid.Empty()) << name;
+    }
+}
+
+}  // namespace
