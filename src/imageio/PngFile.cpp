@@ -8,6 +8,8 @@
 
 #include <png.h>
 
+static_assert(PngSaveFilter == PNG_FILTER_UP);
+
 namespace {
 
 enum class Outcome { Done, Refused, Incomplete, Damaged, Cancelled, NoMemory };
@@ -186,6 +188,7 @@ bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
     png_set_IHDR(png, w.Info, static_cast<png_uint_32>(grid.Columns), static_cast<png_uint_32>(grid.Rows), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, PngSaveLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PngSaveFilter);
     png_write_info(png, w.Info);
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is not written
