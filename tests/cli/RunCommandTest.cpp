@@ -117,6 +117,19 @@ TEST_F(RunCommand, ColoursFromTheCommandLineReachTheRegisters)
     EXPECT_EQ(Read(File("given.png")).pixel(0, 0), qRgb(10, 40, 7));
 }
 
+TEST_F(RunCommand, QualityChoosesHowFinelyAJpegIsWritten)
+{
+    std::vector<std::vector<QRgb>> rows(64, std::vector<QRgb>(64));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) rows[y][x] = qRgb(x * 4, (x * y) & 255, y * 4);
+    const std::string input = Picture("in.png", rows), invert = Filters + "Invert.fil";
+    ASSERT_EQ(Run({invert, input, File("default.jpg")}).ExitCode, 0);
+    ASSERT_EQ(Run({invert, input, File("q92.jpg"), "--quality", "92"}).ExitCode, 0);
+    ASSERT_EQ(Run({invert, input, File("q20.jpg"), "--quality", "20"}).ExitCode, 0);
+    EXPECT_EQ(ReadWhole(File("default.jpg")), ReadWhole(File("q92.jpg")));
+    EXPECT_LT(ReadWhole(File("q20.jpg")).size(), ReadWhole(File("q92.jpg")).size());
+}
+
 TEST_F(RunCommand, WrongUsageExitsWithTwo)
 {
     const std::string p = Filters + "Invert.fil", in = File("in.png"), out = File("out.png");
@@ -132,6 +145,9 @@ TEST_F(RunCommand, WrongUsageExitsWithTwo)
         {p, in, out, "--primary", "1,2,3,256"},
         {p, in, out, "--secondary", "1,2,3,4,5"},
         {p, in, out, "--mask", ""},
+        {p, in, out, "--quality", "0"},
+        {p, in, out, "--quality", "101"},
+        {p, in, out, "--quality", "high"},
         {p, in, out, "--bogus", "1"},
     };
     for (const auto& args : cases) {
