@@ -44,6 +44,23 @@ void BM_SmallStrokeStep(benchmark::State& bench)
     StartHistory(state, "New Image");
 }
 
+// Closing the step of a filter that changed every pixel: every tile compared with the
+// shadow and kept as it was and as it is (the change itself and a fresh history untimed).
+void BM_CloseWholePictureStep(benchmark::State& bench)
+{
+    AppState& state = Picture().State;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        StartHistory(state, "New Image");
+        OpenStep(state, "Filter: Invert", StepKind::Picture);
+        for (size_t i = 0; i < state.ImagePixels.Size(); ++i) state.ImagePixels.Data()[i].Red ^= 0xFF;
+        bench.ResumeTiming();
+        CloseStep(state);
+    }
+    bench.counters["bytes_per_step"] = double(state.History.Steps.back().Bytes);
+    StartHistory(state, "New Image");
+}
+
 // Undo then Redo of a step that changed every pixel (a filter over the whole picture).
 void BM_UndoRedoWholePictureStep(benchmark::State& bench)
 {
@@ -72,6 +89,7 @@ void BM_CopyPictureOnce(benchmark::State& bench)
 }
 
 BENCHMARK(BM_SmallStrokeStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseWholePictureStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UndoRedoWholePictureStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPictureOnce)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,12 @@
 // The Filter Creator's live preview as the user meets it: the time from a key in the code
 // box (a new source handed to the preview) until the preview of a 4000 x 3000 picture at
-// zoom 1 lies on a 1600 x 1000 canvas. It includes the quiet time of 250 ms the preview
+// zoom 1 (or the whole picture at the zoom that fits it) lies on a 1600 x 1000 canvas. It includes the quiet time of 250 ms the preview
 // waits for typing to stop; what lies beyond it is the preview's own cost.
 #include "app/Document.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "compiler/ui/LivePreview.h"
+#include "tools/ViewControl.h"
 #include "QuietShell.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +52,7 @@ void KeyToPreview(benchmark::State& run)
         for (int32_t x = 0; x <= 3999; ++x)
             state.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90, 255};
     state.SelectionMask.Fill(1);
+    if (run.range(1)) ShowWholePicture(state);
     Redraw(state);
     LivePreview preview(state, &ui.Canvas);
     preview.SetSource(Sources[run.range(0)]);
@@ -60,17 +62,19 @@ void KeyToPreview(benchmark::State& run)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
 
-    QString source = Sources[run.range(0)];
+    const QString source = Sources[run.range(0)];
+    int key = 0;
     for (auto _ : run) {
-        source += ' ';  // a key: the source changes, the program does not
+        // A key that changes the program: a new number multiplies red.
+        const QString changed = QString(source).replace("red   =", QString("red   =0.%1*").arg(++key % 10 + 90));
         QElapsedTimer clock;
         clock.start();
-        preview.SetSource(source);
+        preview.SetSource(changed.contains("0.") ? changed : source + QString(key, ' '));
         loop.exec();
         run.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(KeyToPreview)->ArgName("source")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToPreview)->ArgNames({"source", "fit"})->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

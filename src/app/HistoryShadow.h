@@ -5,14 +5,70 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+// Storage for cells that are written whole right after it is made: not cleared first. A
+// large block comes from the system with its pages already in place: one call instead of a
+// fault for every page when the cells are first written.
+template <typename Cell>
+struct UnclearedAllocator : std::allocator<Cell> {
+    static constexpr size_t PopulatedFrom = size_t{256} << 10;
+    Cell* allocate(size_t n)
+    {
+#if defined(__linux__) && defined(MAP_POPULATE)
+        if (n * sizeof(Cell) >= PopulatedFrom) {
+            void* block = ::mmap(nullptr, n * sizeof(Cell), PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (block == MAP_FAILED) throw std::bad_alloc();
+            return static_cast<Cell*>(block);
+        }
+#endif
+        return std::allocator<Cell>::allocate(n);
+    }
+    void deallocate(Cell* p, size_t n) noexcept
+    {
+#if defined(__linux__) && defined(MAP_POPULATE)
+        if (n * sizeof(Cell) >= PopulatedFrom) {
+            ::munmap(p, n * sizeof(Cell));
+            return;
+        }
+#endif
+        std::allocator<Cell>::deallocate(p, n);
+    }
+    template <typename U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <typename U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;  // default-initialised: left as it is for plain cells
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <typename Cell>
+using TileCells = std::vector<Cell, UnclearedAllocator<Cell>>;
 
 // A piece of a grid a step changed (one tile, or a run of tiles side by side in a band), as
 // it was before the step and after it, row by row from the bottom.
 template <typename Cell>
 struct ChangedTile {
     int32_t Left = 0, Bottom = 0, Columns = 0, Rows = 0;
-    std::vector<Cell> Before, After;
+    TileCells<Cell> Before, After;
 };
 
 // A grid as it was when the last step closed, kept to find what the next step changes. A
@@ -50,7 +106,7 @@ public:
     }
 
     // The tiles of a changed piece now hold what cells hold (written back by Undo or Redo).
-    void StandIn(const ChangedTile<Cell>& piece, const std::vector<Cell>& cells)
+    void StandIn(const ChangedTile<Cell>& piece, const TileCells<Cell>& cells)
     {
         for (int32_t left = piece.Left; left < piece.Left + piece.Columns; left += Side)
             StandIns[IndexOf(left, piece.Bottom)] = StandInRows{cells.data() + (left - piece.Left), piece.Columns};
@@ -77,25 +133,48 @@ public:
     {
         std::vector<ChangedTile<Cell>> pieces;
         if (!Fits(grid)) return pieces;
-        for (int32_t bottom = grid.LowY; bottom <= grid.HighY; bottom += Side) {
-            const int32_t rows = std::min(Side, grid.HighY - bottom + 1);
-            for (int32_t left = grid.LowX; left <= grid.HighX;) {
-                int32_t end = left;  // one past the run of changed tiles from left
-                while (end <= grid.HighX && TileDiffers(grid, end, bottom, rows)) end += Side;
-                if (end == left) {
-                    left += Side;
-                    continue;
-                }
-                end = std::min(end, grid.HighX + 1);
-                pieces.push_back(TakePiece(grid, left, bottom, end - left, rows));
-                bytes += 2 * pieces.back().Before.size() * sizeof(Cell);
-                left = end;
+        // Bands are independent (each its own tiles, rows and stand-ins): a change over the
+        // whole picture is compared and copied on every core.
+        const int32_t bands = (grid.Rows + Side - 1) / Side;
+        std::vector<std::vector<ChangedTile<Cell>>> found(static_cast<size_t>(bands));
+        bool outOfMemory = false;
+#pragma omp parallel for schedule(dynamic, 1) if (grid.Size() >= (size_t{1} << 20))
+        for (int32_t band = 0; band < bands; ++band) {
+            try {
+                found[static_cast<size_t>(band)] = TakeBand(grid, grid.LowY + band * Side);
+            } catch (const std::bad_alloc&) {
+#pragma omp atomic write
+                outOfMemory = true;
             }
         }
+        if (outOfMemory) throw std::bad_alloc();
+        for (std::vector<ChangedTile<Cell>>& band : found)
+            for (ChangedTile<Cell>& piece : band) {
+                bytes += 2 * piece.Before.size() * sizeof(Cell);
+                pieces.push_back(std::move(piece));
+            }
         return pieces;
     }
 
 private:
+    std::vector<ChangedTile<Cell>> TakeBand(const Grid<Cell>& grid, int32_t bottom)
+    {
+        std::vector<ChangedTile<Cell>> pieces;
+        const int32_t rows = std::min(Side, grid.HighY - bottom + 1);
+        for (int32_t left = grid.LowX; left <= grid.HighX;) {
+            int32_t end = left;  // one past the run of changed tiles from left
+            while (end <= grid.HighX && TileDiffers(grid, end, bottom, rows)) end += Side;
+            if (end == left) {
+                left += Side;
+                continue;
+            }
+            end = std::min(end, grid.HighX + 1);
+            pieces.push_back(TakePiece(grid, left, bottom, end - left, rows));
+            left = end;
+        }
+        return pieces;
+    }
+
     struct StandInRows {
         const Cell* Data = nullptr;  // row 0 of the tile (its bottom row)
         int32_t Stride = 0;          // cells from one row to the next
