@@ -1,6 +1,6 @@
-// ApplyFilter over a 1601 x 1201 picture, every pixel selected, for three programs:
-// Noise (random numbers into red, green and blue), the shipped Grayscale (arithmetic on
-// registers) and the shipped Blur (27 pixel operands). Reported per pixel.
+// ApplyFilter over a 1601 x 1201 picture, every pixel selected, for four programs: Noise
+// (random numbers into red, green and blue), the shipped Grayscale (arithmetic on
+// registers), the shipped Blur (27 pixel operands) and Invert. Reported per pixel.
 //
 // BM_NativeGrayscale and BM_NativeBlur do the same work by hand on the same grids, in the
 // documented order, on one thread: what the engine is measured against. Times are wall
@@ -164,10 +164,12 @@ void BM_NativeBlur(benchmark::State& bench)
 void BM_Noise(benchmark::State& bench) { RunFilter(bench, NoiseProgram); }
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
 void BM_Blur(benchmark::State& bench) { RunFilter(bench, Shipped("Blur.fil")); }
+void BM_Invert(benchmark::State& bench) { RunFilter(bench, Shipped("Invert.fil")); }
 
 BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond);
 
