@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -188,6 +189,42 @@ TEST_F(FileMenu, CancelOnTheProgressStripLeavesThePreviousPicture)
     Window.mnuSave->trigger();
     EXPECT_EQ(QImage(QString::fromStdString(path)).pixel(0, 0), qRgb(10, 200, 30));
     EXPECT_EQ(QImage(QString::fromStdString(Photo)).size(), QSize(40, 30));
+}
+
+// A large picture is encoded beside the window: the strip shows and moves, events go on,
+// and the file written holds the picture.
+TEST_F(FileMenu, SavingALargePictureShowsTheStripMovingWhileTheWindowRuns)
+{
+    Start();
+    ASSERT_TRUE(NewPicture(Window.State, 2999, 2999));
+    uint32_t seed = 1;
+    for (int32_t y = 0; y <= 2999; ++y)
+        for (int32_t x = 0; x <= 2999; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            Window.State.ImagePixels(x, y) = ColorQuad{uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(x), 125};
+        }
+    Window.State.ImageSaved = false;
+    std::set<int> widths;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
+        ++ticks;
+        if (Window.FilterFrame->isVisible()) widths.insert(Window.FilterFrame->ProgressStatus->width());
+    });
+    poll.start(0);
+    const std::string path = PathOf("large.png");
+    Files = {FileChoice{path, "large.png"}};
+    Window.mnuSaveAs->trigger();
+    poll.stop();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_GE(widths.size(), 2u);  // the strip showed, and its fill grew
+    EXPECT_GT(ticks, 10);
+    EXPECT_FALSE(Window.FilterFrame->isVisible());
+    EXPECT_TRUE(Window.State.ImageSaved);
+    const QImage saved(QString::fromStdString(path));
+    ASSERT_EQ(saved.size(), QSize(3000, 3000));
+    const ColorQuad corner = Window.State.ImagePixels(0, 2999);
+    EXPECT_EQ(saved.pixel(0, 0), qRgb(corner.Red, corner.Green, corner.Blue));
 }
 
 TEST_F(FileMenu, CancelledOpenWithoutAPictureLeavesNone)
