@@ -1,9 +1,11 @@
 #pragma once
 #include "app/PictureFormats.h"
+#include "app/PictureGrid.h"
 #include "app/Shell.h"
 #include "cli/PictureCodecs.h"
 #include "imageio/GridFile.h"
 
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -62,6 +64,18 @@ public:
     }
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override
     {
+        PixelGrid grid;
+        switch (ReadGridFile(path, grid, OpenedAlpha, DecodeOptions{maxSide}, error)) {
+        case GridFileRead::Done:
+            try {
+                return PictureFromGrid(grid);
+            } catch (const std::bad_alloc&) {
+                error = NoMemoryToOpenText;
+                return std::nullopt;
+            }
+        case GridFileRead::Failed: return std::nullopt;
+        case GridFileRead::NotThisKind: break;
+        }
         const PictureCodecTable* codecs = LoadPictureCodecs(error);
         if (!codecs) return std::nullopt;
         return codecs->Decode(path, error, DecodeOptions{maxSide});

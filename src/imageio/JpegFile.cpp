@@ -175,7 +175,9 @@ GridFileRead ReadJpegGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const
     case Outcome::NotThisKind: return GridFileRead::NotThisKind;
     case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, options); return GridFileRead::Failed;
     case Outcome::Incomplete: error = IncompleteFileText; return GridFileRead::Failed;
-    case Outcome::Damaged: error = DamagedPictureText(r.Message); return GridFileRead::Failed;
+    case Outcome::Damaged:
+        error = DamagedPictureText(r.Message[0] ? r.Message : "it holds no picture");
+        return GridFileRead::Failed;
     case Outcome::Cancelled: error = OpeningCancelledText; return GridFileRead::Failed;
     case Outcome::NoMemory: error = NoMemoryToOpenText; return GridFileRead::Failed;
     }
