@@ -12,40 +12,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-// The if at index at becomes "cmp,LEFT,RIGHT;xjXXlabel;" in place of "if(condition){".
-void LowerOneIf(MappedText& text, size_t at, int label)
-{
-    if (at + 2 >= text.size() || text[at + 2] != '(')
-        throw CompileError("\"if\" must be followed by \"(\" (names must not hold the letters \"if\")", text, at, 2);
-    const size_t brace = text.find('{', at + 3);
-    if (brace == npos) throw CompileError("an if condition without \"{\"", text, at, 2);
-    if (brace < at + 4 || text[brace - 1] != ')')
-        throw CompileError("an if condition must end with \")\" right before \"{\"", text, brace, 1);
-    const MappedText condition = text.substr(at + 3, brace - 1 - (at + 3));
-
-    size_t op = npos;
-    size_t opLength = 1;
-    for (size_t i = 0; i < condition.size() && op == npos; ++i) {
-        const char c = condition[i];
-        if (c == '>' || c == '<' || c == '=') op = i;
-        else if (c == '!' && i + 1 < condition.size() && condition[i + 1] == '=') op = i, opLength = 2;
-    }
-    if (op == npos) throw CompileError("an if condition without a comparison operator", text, at + 3, condition.size());
-
-    // The jump skips the block when the condition does not hold.
-    const char* jump = opLength == 2          ? "xjeq"
-                       : condition[op] == '>' ? "xjse"
-                       : condition[op] == '<' ? "xjge"
-                                              : "xjne";
-    // The compare and the jump stand for the "if", the comma between the operands for the
-    // comparison operator.
-    const MappedText keyword = text.substr(at, 2);
-    const MappedText lowered = MappedText(keyword).replace(0, 2, "cmp,") + condition.substr(0, op) +
-                               MappedText(",", condition.Origin(op)) + condition.substr(op + opLength) +
-                               (";" + MappedText(keyword).replace(0, 2, jump + std::to_string(label)) + ";");
-    text.replace(at, brace + 1 - at, lowered);
-}
-
 // A call: the name where a word begins, directly followed by "(".
 size_t FindCall(const std::string& text, const std::string& name, size_t from = 0)
 {
@@ -175,65 +141,6 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
 }
 
 }  // namespace
-
-std::string LowerIf(const std::string& text, size_t at, int label)
-{
-    return LowerIf(MappedText(text), at, label).Text();
-}
-
-MappedText LowerIf(const MappedText& input, size_t at, int label)
-{
-    MappedText text = input;
-    // The blocks being lowered, innermost last. A block scans on from its "if": an "if" it
-    // meets is lowered as the next block (which lowers every "if" after it in turn); the
-    // first "};" it meets before that is its own. A block that met a nested "if" first
-    // takes, once that one is done, the first "};" left after its own "if": the nested
-    // blocks have claimed theirs by then.
-    struct OpenBlock {
-        size_t Position;
-        int Label;
-        bool Placed;
-        size_t Scan;
-    };
-    const auto place = [&](OpenBlock& block, size_t close) {
-        if (close == 0 || text[close - 1] != ';')
-            throw CompileError("a statement without its \";\" before the \"};\" that closes an if block", text,
-                               close, 1);
-        text.replace(close, 1, "tar" + std::to_string(block.Label));
-        block.Placed = true;
-    };
-    std::vector<OpenBlock> open;
-    LowerOneIf(text, at, label);
-    open.push_back({at, label, false, at});
-    while (!open.empty()) {
-        OpenBlock& block = open.back();
-        const size_t nextIf = text.find("if", block.Scan);
-        const size_t nextClose = block.Placed ? npos : text.find("};", block.Scan);
-        if (nextClose != npos && nextClose < nextIf) {
-            place(block, nextClose);
-            block.Scan = nextClose;
-            continue;
-        }
-        if (nextIf != npos) {
-            const int inner = block.Label + 1;
-            block.Scan = npos;  // every "if" after it is lowered by the inner block
-            LowerOneIf(text, nextIf, inner);
-            open.push_back({nextIf, inner, false, nextIf});
-            continue;
-        }
-        const OpenBlock finished = block;
-        open.pop_back();
-        if (!finished.Placed)
-            throw CompileError("an if block without its closing \"};\"", text, finished.Position, 4);
-        if (!open.empty() && !open.back().Placed) {
-            const size_t close = text.find("};", open.back().Position);
-            if (close == npos)
-                throw CompileError("an if block without its closing \"};\"", text, open.back().Position, 4);
-            place(open.back(), close);
-        }
-    }
-    return text;
-}
 
 std::string ReplaceWholeWord(const std::string& text, const std::string& word, const std::string& replacement)
 {
