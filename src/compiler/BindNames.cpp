@@ -25,7 +25,7 @@ namespace {
         throw CompileError("no \"main() {\" after the declarations", text, text.size() - 1, 1);
     const size_t stop = text.Text().find_first_of("{;", after);
     const size_t length = (stop == std::string::npos ? text.size() : std::max(stop, after + 1)) - after;
-    const std::string quoted = "\"" + text.Text().substr(after, length) + "\"";
+    const std::string quoted = Quoted(text.Text().substr(after, length));
     throw CompileError(after == 0 ? quoted + " stands where the program must begin with \"main() {\""
                                   : quoted + " stands after the declarations, where \"main() {\" belongs",
                        text, after, length);
@@ -118,7 +118,7 @@ void BindName(MappedText& program, const std::string& name, const std::string& r
         if (at == std::string::npos) break;
         if (replacementsLeft-- == 0) {
             built.append(input, read);
-            throw CompileError("the name \"" + name + "\" cannot be bound", built, at, name.size());
+            throw CompileError("the name " + Quoted(name) + " cannot be bound", built, at, name.size());
         }
         MappedText replaced;
         if (at >= built.size()) {

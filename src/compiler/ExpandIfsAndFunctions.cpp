@@ -71,18 +71,18 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
         if (text[i] == '{') ++depth;
         else if (text[i] == '}' && --depth < 0) close = i;
     }
-    if (close == npos) throw CompileError("the body of function \"" + name + "\" is never closed", text, open, 1);
+    if (close == npos) throw CompileError("the body of function " + Quoted(name) + " is never closed", text, open, 1);
     const MappedText body = ReplaceAll(text.substr(open + 1, close - open - 1), "return", "r99=");
     // If blocks are lowered by now: a brace left in a body belongs to no statement.
     if (body.find_first_of("{}") != npos)
-        throw CompileError("a brace that closes no if block in function \"" + name + "\"", body,
+        throw CompileError("a brace that closes no if block in function " + Quoted(name), body,
                            body.find_first_of("{}"), 1);
     if (close + 1 >= text.size() || text[close + 1] != ';')
-        throw CompileError("function \"" + name + "\" must end with \"};\"", text, close, 1);
+        throw CompileError("function " + Quoted(name) + " must end with \"};\"", text, close, 1);
     if (FindCall(body, name) != npos)
-        throw CompileError("function \"" + name + "\" calls itself", body, FindCall(body, name), name.size());
+        throw CompileError("function " + Quoted(name) + " calls itself", body, FindCall(body, name), name.size());
     if (!body.empty() && body.back() != ';')
-        throw CompileError("a statement without its \";\" before the \"}\" that ends function \"" + name + "\"",
+        throw CompileError("a statement without its \";\" before the \"}\" that ends function " + Quoted(name),
                            text, close, 1);
     text.erase(start, close + 2 - start);
 
@@ -116,13 +116,13 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
         }
         const size_t argumentEnd = text.find(')', end + 1);
         if (argumentEnd == npos)
-            throw CompileError("a call of \"" + name + "\" without \")\"", text, at, name.size() + 1);
+            throw CompileError("a call of " + Quoted(name) + " without \")\"", text, at, name.size() + 1);
         const MappedText argument = text.substr(end + 1, argumentEnd - end - 1);
         if (argument.find('(') != npos)
             throw CompileError("the argument of a call must not hold parentheses", text, end + 1 + argument.find('('), 1);
         const MappedText expansion = SubstituteParameter(body, parameter, argument);
         if (FindCall(expansion, name) != npos)
-            throw CompileError("function \"" + name + "\" calls itself", text, at, name.size());
+            throw CompileError("function " + Quoted(name) + " calls itself", text, at, name.size());
         result.insert(statementStart, expansion);
         const size_t lastDelimiter = expansion.find_last_of(";{}");
         if (lastDelimiter != npos) statementStart += lastDelimiter + 1;

@@ -37,14 +37,13 @@ std::string Offset(const std::string& offset, const MappedText& text, size_t at)
     int value = 0;
     for (size_t i = digits; i < offset.size(); ++i) {
         if (!IsDigit(offset[i]))
-            throw CompileError("the offsets of a neighbour read must be whole numbers from -9 to 9, not \"" + offset +
-                                   "\"",
+            throw CompileError("the offsets of a neighbour read must be whole numbers from -9 to 9, not " + Quoted(offset),
                                text, at, offset.size());
         value = value * 10 + (offset[i] - '0');
         if (value > 9) break;
     }
     if (value > 9)
-        throw CompileError("the offset " + offset + " of a neighbour read lies outside -9..9", text, at, offset.size());
+        throw CompileError("the offset " + Shortened(offset) + " of a neighbour read lies outside -9..9", text, at, offset.size());
     return std::string(negative && value != 0 ? "m" : "p") + static_cast<char>('0' + value);
 }
 
@@ -83,8 +82,8 @@ MappedText BindNeighbourReads(const MappedText& bound)
         size_t end = at;
         while (end < bound.size() && !IsDelimiter(bound[end])) ++end;
         if (IsNeighbourRead(std::string_view(bound).substr(at, end - at)))
-            throw CompileError("the name \"" + bound.Text().substr(at, end - at) +
-                                   "\" cannot stand in a program that reads neighbouring pixels",
+            throw CompileError("the name " + Quoted(bound.Text().substr(at, end - at)) +
+                                   " cannot stand in a program that reads neighbouring pixels",
                                bound, at, end - at);
         at = end + 1;
     }

@@ -350,8 +350,8 @@ void RejectCall(const MappedText& text, size_t open)
 {
     size_t nameStart = open;
     while (nameStart > 0 && !IsDelimiter(text[nameStart - 1])) --nameStart;
-    throw CompileError("\"" + text.Text().substr(nameStart, open - nameStart) +
-                           "\" is not a defined function (functions must not call themselves, directly or "
+    throw CompileError(Quoted(text.Text().substr(nameStart, open - nameStart)) +
+                           " is not a defined function (functions must not call themselves, directly or "
                            "through others)",
                        text, nameStart, open - nameStart);
 }
