@@ -3,9 +3,9 @@
 // called after such growth, if blocks nested thousands deep, thousands of if blocks in a
 // row, and thousands of names to bind. Each must end well within a second.
 //
-// Then one long expression, red = red + red + ... + 1, of 8,000 to 32,000 terms (48 to 190
-// KB), compiled and, with a "+" too many at its end, failed: the time should grow about
-// linearly with the terms.
+// Then one long expression, red = red + red + ... + 1, of 8,000 to 200,000 terms (48 KB to
+// 1.2 MB), compiled, and failed with a "+" too many at its end or an unknown name near it:
+// the time should grow about linearly with the terms.
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 
@@ -73,15 +73,18 @@ void Compile(benchmark::State& bench, const std::string& source)
     }
 }
 
-std::string LongSum(int64_t terms, bool broken)
+enum class SumEnd { Right, OperandMissing, UnknownName };
+
+std::string LongSum(int64_t terms, SumEnd end)
 {
     std::string source = "main()\r\n{\r\n   red = red";
-    for (int64_t i = 1; i < terms; ++i) source += " + red";
-    return source + (broken ? " +;\r\n};\r\n" : " + 1;\r\n};\r\n");
+    for (int64_t i = 1; i < terms; ++i) source += i == terms - 2 && end == SumEnd::UnknownName ? " + blu" : " + red";
+    return source + (end == SumEnd::OperandMissing ? " +;\r\n};\r\n" : " + 1;\r\n};\r\n");
 }
 
-void BM_CompileLongSum(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), false)); }
-void BM_FailLongSum(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), true)); }
+void BM_CompileLongSum(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), SumEnd::Right)); }
+void BM_FailLongSumMissingOperand(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), SumEnd::OperandMissing)); }
+void BM_FailLongSumUnknownName(benchmark::State& bench) { Compile(bench, LongSum(bench.range(0), SumEnd::UnknownName)); }
 
 void BM_CompileDoublingChain(benchmark::State& bench) { Compile(bench, DoublingChain()); }
 void BM_CompileManyFunctionsAfterGrowth(benchmark::State& bench) { Compile(bench, ManyFunctionsAfterGrowth()); }
@@ -94,7 +97,8 @@ BENCHMARK(BM_CompileManyFunctionsAfterGrowth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileDeepIfs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileFlatIfs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileManyNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompileLongSum)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FailLongSum)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileLongSum)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailLongSumMissingOperand)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailLongSumUnknownName)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "compiler/TextRules.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace {
         throw CompileError("no \"main() {\" after the declarations", text, text.size() - 1, 1);
     const size_t stop = text.Text().find_first_of("{;", after);
     const size_t length = (stop == std::string::npos ? text.size() : std::max(stop, after + 1)) - after;
-    const std::string quoted = "\"" + text.Text().substr(after, length) + "\"";
+    const std::string quoted = Quoted(text.Text().substr(after, length));
     throw CompileError(after == 0 ? quoted + " stands where the program must begin with \"main() {\""
                                   : quoted + " stands after the declarations, where \"main() {\" belongs",
                        text, after, length);
@@ -72,6 +73,73 @@ size_t FindWholeWordFrom(const std::string& text, const std::string& name, size_
     return std::string::npos;
 }
 
+// Replaces the first whole-word occurrence of name left, again and again: the text is built
+// anew from left to right, the part already built in front of the part not yet read. A
+// replacement changes nothing before it, so the search goes on after it, but for one case:
+// a name that holds the reference ("xr50" for r50) can become a whole word again around the
+// reference just put in, at the places the name holds it, and those are looked at first.
+// The bound keeps such names from looping.
+void BindName(MappedText& program, const std::string& name, const std::string& reference)
+{
+    std::vector<size_t> holdsReference;
+    for (size_t at = name.find(reference); at != std::string::npos; at = name.find(reference, at + 1))
+        holdsReference.push_back(at);
+    const MappedText& input = program;
+    MappedText built;
+    size_t read = 0;  // input before this is in built
+    const auto size = [&] { return built.size() + input.size() - read; };
+    const auto charAt = [&](size_t i) { return i < built.size() ? built[i] : input[read + i - built.size()]; };
+    const auto wholeWordAt = [&](size_t at) {
+        if (at + name.size() < size() && !IsDelimiter(charAt(at + name.size()))) return false;
+        if (at == 0 || IsDelimiter(charAt(at - 1))) return true;
+        if (at < 6) return false;
+        for (size_t i = 0; i < 6; ++i)
+            if (charAt(at - 6 + i) != "return"[i]) return false;
+        return true;
+    };
+    const auto nameAt = [&](size_t at) {
+        if (at + name.size() > size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (charAt(at + i) != name[i]) return false;
+        return wholeWordAt(at);
+    };
+
+    size_t replacementsLeft = input.size() + 1;
+    size_t last = std::string::npos;  // where the last replacement was put
+    for (;;) {
+        size_t at = std::string::npos;
+        for (auto j = holdsReference.rbegin(); last != std::string::npos && j != holdsReference.rend(); ++j)
+            if (*j <= last && nameAt(last - *j)) {
+                at = last - *j;
+                break;
+            }
+        for (size_t found = read; at == std::string::npos && (found = input.find(name, found)) != std::string::npos; ++found)
+            if (wholeWordAt(built.size() + found - read)) at = built.size() + found - read;
+        if (at == std::string::npos) break;
+        if (replacementsLeft-- == 0) {
+            built.append(input, read);
+            throw CompileError("the name " + Quoted(name) + " cannot be bound", built, at, name.size());
+        }
+        MappedText replaced;
+        if (at >= built.size()) {
+            const size_t before = at - built.size();
+            built.append(input, read, before);
+            read += before;
+        } else {
+            replaced = built.substr(at);
+            built.erase(at);
+        }
+        const size_t fromInput = name.size() - replaced.size();
+        replaced.append(input, read, fromInput);
+        read += fromInput;
+        built += replaced.replace(0, name.size(), reference);
+        last = at;
+    }
+    if (last == std::string::npos) return;
+    built.append(input, read);
+    program = std::move(built);
+}
+
 }  // namespace
 
 size_t FindWholeWord(const std::string& text, const std::string& name)
@@ -98,17 +166,7 @@ MappedText BindNames(CompilerState& state, const MappedText& normalized)
         const std::string& name = state.NameTable[entry];
         const std::string reference = RegisterReference(entry);
         if (name.empty() || name == reference) continue;
-        // Always the first whole-word occurrence left. Text before a replacement does not
-        // change, so the search goes on from there: nothing earlier than one name's length
-        // before it can have become a whole word. The bound keeps odd names from looping.
-        size_t replacementsLeft = program.size() + 1;
-        size_t from = 0;
-        for (size_t at; (at = FindWholeWordFrom(program, name, from)) != std::string::npos;) {
-            if (replacementsLeft-- == 0)
-                throw CompileError("the name \"" + name + "\" cannot be bound", program, at, name.size());
-            program.replace(at, name.size(), reference);
-            from = at > name.size() ? at - name.size() : 0;
-        }
+        BindName(program, name, reference);
     }
     return BindNeighbourReads(program);
 }

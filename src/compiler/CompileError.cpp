@@ -27,12 +27,18 @@ std::string OnOneLine(const std::string& text)
     return line;
 }
 
+size_t Characters(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
 // The user's text quoted; text that the passes joined across line breaks is quoted a line
 // at a time with the lines it stands on ("zzz" followed by "blue" on line 4), never as
-// words the user did not write side by side.
+// words the user did not write side by side. The lines that would take the quote past a
+// line's worth of characters are left out, and "..." says so.
 std::string QuotedByLine(const std::string& text, int firstLine)
 {
-    if (text.find('\n') == std::string::npos) return "\"" + OnOneLine(text) + "\"";
+    if (text.find('\n') == std::string::npos) return Quoted(OnOneLine(text));
     std::string quoted;
     int line = firstLine;
     size_t start = 0;
@@ -41,9 +47,10 @@ std::string QuotedByLine(const std::string& text, int firstLine)
         const std::string part = OnOneLine(text.substr(start, end - start));
         const bool blank = part.find_first_not_of(" \t") == std::string::npos;
         if (!blank) {
-            const std::string words = part.substr(part.find_first_not_of(" \t"));
-            quoted += quoted.empty() ? "\"" + words + "\""
-                                     : " followed by \"" + words + "\" on line " + std::to_string(line);
+            const std::string words = Quoted(part.substr(part.find_first_not_of(" \t")));
+            const std::string next = quoted.empty() ? words : " followed by " + words + " on line " + std::to_string(line);
+            if (!quoted.empty() && Characters(quoted) + Characters(next) > MostQuotedLine) return quoted + " ...";
+            quoted += next;
         }
         start = end + 1;
         ++line;
@@ -64,22 +71,11 @@ std::string Shortened(const std::string& text, size_t most)
     return text;
 }
 
-std::string ShortenedQuotes(const std::string& reason)
-{
-    std::string bounded;
-    size_t from = 0;
-    for (size_t open; (open = reason.find('"', from)) != std::string::npos;) {
-        const size_t close = reason.find('"', open + 1);
-        if (close == std::string::npos) break;
-        bounded += reason.substr(from, open + 1 - from) + Shortened(reason.substr(open + 1, close - open - 1)) + "\"";
-        from = close + 1;
-    }
-    return bounded + reason.substr(from);
-}
+std::string Quoted(std::string_view text) { return "\"" + Shortened(std::string(text)) + "\""; }
 
 CompileError::CompileError(std::string what, std::string where, size_t at, size_t length)
     : WhatHappened(std::move(what)), Where(std::move(where)), Part(at), PartLength(length),
-      Why(ShortenedQuotes(WhatHappened))
+      Why(WhatHappened)
 {
 }
 
@@ -102,7 +98,7 @@ void CompileError::LocateNear(uint32_t from, uint32_t to, const std::string& not
     From = from;
     To = to;
     WhatHappened += " (" + note + ")";
-    Why = ShortenedQuotes(WhatHappened);
+    Why = WhatHappened;
     Part = PartLength = npos;  // the note's place is not a part of the text to quote
 }
 
@@ -122,11 +118,10 @@ void CompileError::PlaceIn(const std::string& source)
     At = PlaceOfOffsets(source, From, To);
     // The reason quotes the text the pass saw ("r02+1"); the user wrote "red + 1".
     if (Part < Where.size() && !At.Text.empty()) {
-        const std::string seen = "\"" + Where.substr(Part, PartLength) + "\"";
+        const std::string seen = Quoted(std::string_view(Where).substr(Part, PartLength));
         const size_t quoted = WhatHappened.find(seen);
         if (quoted != std::string::npos)
-            Why = ShortenedQuotes(WhatHappened.substr(0, quoted) + QuotedByLine(At.Text, At.Line) +
-                                  WhatHappened.substr(quoted + seen.size()));
+            Why = WhatHappened.substr(0, quoted) + QuotedByLine(At.Text, At.Line) + WhatHappened.substr(quoted + seen.size());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // A place in the user's source: 1-based line and column (counted in characters), the
 // user's own text the error is about, and the whole line it begins on. Line 0: no place.
@@ -55,10 +56,13 @@ private:
 };
 
 // Reasons quote the user's text, which may be a megabyte long: text of more than most
-// characters is cut to its start and "...", and every quoted part of a reason so.
+// characters is cut to its start and "...". Words quoted line by line, with the lines they
+// stand on, stop with "..." before the quote grows past a line's worth of characters.
 inline constexpr size_t MostQuotedCharacters = 60;
+inline constexpr size_t MostQuotedLine = 120;
 std::string Shortened(const std::string& text, size_t most = MostQuotedCharacters);
-std::string ShortenedQuotes(const std::string& reason);
+// The text in double quotes, shortened.
+std::string Quoted(std::string_view text);
 
 // The place of source offset from; the text runs to offset to (inclusive).
 SourcePlace PlaceOfOffsets(const std::string& source, uint32_t from, uint32_t to);

@@ -59,20 +59,9 @@ void CompileSource(CompilerState& state, const std::string& source, const StageO
         if (observe) observe(pass, text);
     };
     try {
-        MappedText::Tracking plain(false);
         RunPasses(state, source, show);
-    } catch (CompileError& first) {
-        // The same passes again, now keeping the map, only to find where the error is.
-        try {
-            MappedText::Tracking mapped(true);
-            CompilerState again;
-            RunPasses(again, source, [](const char*, const std::string&) {});
-        } catch (CompileError& error) {
-            error.PlaceIn(source);
-            throw;
-        } catch (const std::exception&) {
-        }
-        first.PlaceIn(source);
+    } catch (CompileError& error) {
+        error.PlaceIn(source);
         throw;
     }
     show("instruction lines", JoinLines(state.InstructionLines));

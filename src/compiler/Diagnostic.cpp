@@ -1,6 +1,7 @@
 #include "compiler/Diagnostic.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -17,13 +18,16 @@ constexpr int ShownBeforeColumn = 40;
 std::string FormatDiagnostic(const std::string& sourceName, const std::string& reason, const SourcePlace& place)
 {
     if (place.Line <= 0) return sourceName + ": error: " + reason + "\n";
-    // The characters of the line, each as its bytes.
-    std::vector<std::string> characters;
-    for (char c : place.LineText) {
-        if (StartsCharacter(c) || characters.empty()) characters.emplace_back();
-        characters.back() += c;
-    }
-    const int count = static_cast<int>(characters.size());
+    // Where each character of the line begins: a line may be a megabyte long.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < place.LineText.size(); ++i)
+        if (StartsCharacter(place.LineText[i]) || starts.empty()) starts.push_back(i);
+    const auto character = [&](int i) {
+        const size_t at = starts[static_cast<size_t>(i)];
+        const size_t end = static_cast<size_t>(i) + 1 < starts.size() ? starts[static_cast<size_t>(i) + 1] : place.LineText.size();
+        return std::string_view(place.LineText).substr(at, end - at);
+    };
+    const int count = static_cast<int>(starts.size());
     int first = 0, last = count;  // the shown characters [first, last)
     if (count > ShownLineCharacters) {
         first = std::clamp(place.Column - 1 - ShownBeforeColumn, 0, count - ShownLineCharacters);
@@ -33,8 +37,8 @@ std::string FormatDiagnostic(const std::string& sourceName, const std::string& r
     // Tabs are copied so the caret lines up however wide the terminal draws them.
     std::string marks = first > 0 ? "   " : "";
     for (int i = first; i < last; ++i) {
-        line += characters[static_cast<size_t>(i)];
-        if (i < place.Column - 1) marks += characters[static_cast<size_t>(i)] == "\t" ? '\t' : ' ';
+        line += character(i);
+        if (i < place.Column - 1) marks += character(i) == "\t" ? '\t' : ' ';
     }
     if (last < count) line += "...";
     marks += '^';

@@ -12,40 +12,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-// The if at index at becomes "cmp,LEFT,RIGHT;xjXXlabel;" in place of "if(condition){".
-void LowerOneIf(MappedText& text, size_t at, int label)
-{
-    if (at + 2 >= text.size() || text[at + 2] != '(')
-        throw CompileError("\"if\" must be followed by \"(\" (names must not hold the letters \"if\")", text, at, 2);
-    const size_t brace = text.find('{', at + 3);
-    if (brace == npos) throw CompileError("an if condition without \"{\"", text, at, 2);
-    if (brace < at + 4 || text[brace - 1] != ')')
-        throw CompileError("an if condition must end with \")\" right before \"{\"", text, brace, 1);
-    const MappedText condition = text.substr(at + 3, brace - 1 - (at + 3));
-
-    size_t op = npos;
-    size_t opLength = 1;
-    for (size_t i = 0; i < condition.size() && op == npos; ++i) {
-        const char c = condition[i];
-        if (c == '>' || c == '<' || c == '=') op = i;
-        else if (c == '!' && i + 1 < condition.size() && condition[i + 1] == '=') op = i, opLength = 2;
-    }
-    if (op == npos) throw CompileError("an if condition without a comparison operator", text, at + 3, condition.size());
-
-    // The jump skips the block when the condition does not hold.
-    const char* jump = opLength == 2          ? "xjeq"
-                       : condition[op] == '>' ? "xjse"
-                       : condition[op] == '<' ? "xjge"
-                                              : "xjne";
-    // The compare and the jump stand for the "if", the comma between the operands for the
-    // comparison operator.
-    const MappedText keyword = text.substr(at, 2);
-    const MappedText lowered = MappedText(keyword).replace(0, 2, "cmp,") + condition.substr(0, op) +
-                               MappedText(",", condition.Origin(op)) + condition.substr(op + opLength) +
-                               (";" + MappedText(keyword).replace(0, 2, jump + std::to_string(label)) + ";");
-    text.replace(at, brace + 1 - at, lowered);
-}
-
 // A call: the name where a word begins, directly followed by "(".
 size_t FindCall(const std::string& text, const std::string& name, size_t from = 0)
 {
@@ -105,18 +71,18 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
         if (text[i] == '{') ++depth;
         else if (text[i] == '}' && --depth < 0) close = i;
     }
-    if (close == npos) throw CompileError("the body of function \"" + name + "\" is never closed", text, open, 1);
+    if (close == npos) throw CompileError("the body of function " + Quoted(name) + " is never closed", text, open, 1);
     const MappedText body = ReplaceAll(text.substr(open + 1, close - open - 1), "return", "r99=");
     // If blocks are lowered by now: a brace left in a body belongs to no statement.
     if (body.find_first_of("{}") != npos)
-        throw CompileError("a brace that closes no if block in function \"" + name + "\"", body,
+        throw CompileError("a brace that closes no if block in function " + Quoted(name), body,
                            body.find_first_of("{}"), 1);
     if (close + 1 >= text.size() || text[close + 1] != ';')
-        throw CompileError("function \"" + name + "\" must end with \"};\"", text, close, 1);
+        throw CompileError("function " + Quoted(name) + " must end with \"};\"", text, close, 1);
     if (FindCall(body, name) != npos)
-        throw CompileError("function \"" + name + "\" calls itself", body, FindCall(body, name), name.size());
+        throw CompileError("function " + Quoted(name) + " calls itself", body, FindCall(body, name), name.size());
     if (!body.empty() && body.back() != ';')
-        throw CompileError("a statement without its \";\" before the \"}\" that ends function \"" + name + "\"",
+        throw CompileError("a statement without its \";\" before the \"}\" that ends function " + Quoted(name),
                            text, close, 1);
     text.erase(start, close + 2 - start);
 
@@ -150,13 +116,13 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
         }
         const size_t argumentEnd = text.find(')', end + 1);
         if (argumentEnd == npos)
-            throw CompileError("a call of \"" + name + "\" without \")\"", text, at, name.size() + 1);
+            throw CompileError("a call of " + Quoted(name) + " without \")\"", text, at, name.size() + 1);
         const MappedText argument = text.substr(end + 1, argumentEnd - end - 1);
         if (argument.find('(') != npos)
             throw CompileError("the argument of a call must not hold parentheses", text, end + 1 + argument.find('('), 1);
         const MappedText expansion = SubstituteParameter(body, parameter, argument);
         if (FindCall(expansion, name) != npos)
-            throw CompileError("function \"" + name + "\" calls itself", text, at, name.size());
+            throw CompileError("function " + Quoted(name) + " calls itself", text, at, name.size());
         result.insert(statementStart, expansion);
         const size_t lastDelimiter = expansion.find_last_of(";{}");
         if (lastDelimiter != npos) statementStart += lastDelimiter + 1;
@@ -175,65 +141,6 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
 }
 
 }  // namespace
-
-std::string LowerIf(const std::string& text, size_t at, int label)
-{
-    return LowerIf(MappedText(text), at, label).Text();
-}
-
-MappedText LowerIf(const MappedText& input, size_t at, int label)
-{
-    MappedText text = input;
-    // The blocks being lowered, innermost last. A block scans on from its "if": an "if" it
-    // meets is lowered as the next block (which lowers every "if" after it in turn); the
-    // first "};" it meets before that is its own. A block that met a nested "if" first
-    // takes, once that one is done, the first "};" left after its own "if": the nested
-    // blocks have claimed theirs by then.
-    struct OpenBlock {
-        size_t Position;
-        int Label;
-        bool Placed;
-        size_t Scan;
-    };
-    const auto place = [&](OpenBlock& block, size_t close) {
-        if (close == 0 || text[close - 1] != ';')
-            throw CompileError("a statement without its \";\" before the \"};\" that closes an if block", text,
-                               close, 1);
-        text.replace(close, 1, "tar" + std::to_string(block.Label));
-        block.Placed = true;
-    };
-    std::vector<OpenBlock> open;
-    LowerOneIf(text, at, label);
-    open.push_back({at, label, false, at});
-    while (!open.empty()) {
-        OpenBlock& block = open.back();
-        const size_t nextIf = text.find("if", block.Scan);
-        const size_t nextClose = block.Placed ? npos : text.find("};", block.Scan);
-        if (nextClose != npos && nextClose < nextIf) {
-            place(block, nextClose);
-            block.Scan = nextClose;
-            continue;
-        }
-        if (nextIf != npos) {
-            const int inner = block.Label + 1;
-            block.Scan = npos;  // every "if" after it is lowered by the inner block
-            LowerOneIf(text, nextIf, inner);
-            open.push_back({nextIf, inner, false, nextIf});
-            continue;
-        }
-        const OpenBlock finished = block;
-        open.pop_back();
-        if (!finished.Placed)
-            throw CompileError("an if block without its closing \"};\"", text, finished.Position, 4);
-        if (!open.empty() && !open.back().Placed) {
-            const size_t close = text.find("};", open.back().Position);
-            if (close == npos)
-                throw CompileError("an if block without its closing \"};\"", text, open.back().Position, 4);
-            place(open.back(), close);
-        }
-    }
-    return text;
-}
 
 std::string ReplaceWholeWord(const std::string& text, const std::string& word, const std::string& replacement)
 {

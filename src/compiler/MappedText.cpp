@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-thread_local bool MappedText::Tracking::On = true;
-
 MappedText::MappedText(std::string text, uint32_t origin)
-    : Chars(std::move(text)), Origins(Tracking::On ? Chars.size() : 0, origin)
+    : Chars(std::move(text)), Origins(Chars.size(), origin)
 {
 }
 
 uint32_t MappedText::Origin(size_t index) const
 {
-    if (Origins.size() != Chars.size() || Origins.empty()) return Nowhere;
+    if (Origins.empty()) return Nowhere;
     index = std::min(index, Origins.size() - 1);
     for (size_t left = index + 1; left-- > 0;)
         if (Origins[left] != Nowhere) return Origins[left];
@@ -32,7 +30,6 @@ MappedText MappedText::substr(size_t at, size_t length) const
 {
     MappedText part;
     part.Chars = Chars.substr(at, length);
-    if (Origins.empty()) return part;
     part.Origins.assign(Origins.begin() + static_cast<std::ptrdiff_t>(at),
                         Origins.begin() + static_cast<std::ptrdiff_t>(at + part.Chars.size()));
     return part;
@@ -43,10 +40,6 @@ MappedText& MappedText::replace(size_t at, size_t length, std::string_view with)
     if (at > Chars.size()) Chars.replace(at, length, with);  // throws as std::string does
     length = std::min(length, Chars.size() - at);
     if (length == 0) return insert(at, with);
-    if (Origins.empty()) {
-        Chars.replace(at, length, with);
-        return *this;
-    }
     std::vector<uint32_t> spread(with.size());
     for (size_t i = 0; i < with.size(); ++i)
         spread[i] = Origins[at + (i > 0 && i + 1 == with.size() ? length - 1 : std::min(i, length - 1))];
@@ -59,19 +52,13 @@ MappedText& MappedText::replace(size_t at, size_t length, std::string_view with)
 
 MappedText& MappedText::replace(size_t at, size_t length, const MappedText& with)
 {
-    if (!Chars.empty() && Origins.empty() && with.Origins.empty()) {
-        Chars.replace(at, length, with.Chars);  // no map: one move of the rest, as a string does
-        return *this;
-    }
     erase(at, length);
     return insert(at, with);
 }
 
 MappedText& MappedText::insert(size_t at, const MappedText& with)
 {
-    const bool mapped = Mapped() && (!with.Origins.empty() || with.Chars.empty());
     Chars.insert(at, with.Chars);
-    if (!mapped) return *this;
     Origins.insert(Origins.begin() + static_cast<std::ptrdiff_t>(at), with.Origins.begin(), with.Origins.end());
     return *this;
 }
@@ -80,9 +67,7 @@ MappedText& MappedText::insert(size_t at, std::string_view with)
 {
     // Stands for the character it is put in front of, or at the end for the last one.
     const uint32_t origin = Origin(at);
-    const bool mapped = Mapped();
     Chars.insert(at, with);
-    if (!mapped) return *this;
     Origins.insert(Origins.begin() + static_cast<std::ptrdiff_t>(at), with.size(), origin);
     return *this;
 }
@@ -90,7 +75,6 @@ MappedText& MappedText::insert(size_t at, std::string_view with)
 MappedText& MappedText::erase(size_t at, size_t length)
 {
     Chars.erase(at, length);
-    if (Origins.empty()) return *this;
     Origins.erase(Origins.begin() + static_cast<std::ptrdiff_t>(at),
                   Origins.begin() + static_cast<std::ptrdiff_t>(at + std::min(length, Origins.size() - at)));
     return *this;
@@ -99,9 +83,7 @@ MappedText& MappedText::erase(size_t at, size_t length)
 MappedText& MappedText::append(const MappedText& from, size_t at, size_t length)
 {
     const std::string_view part = std::string_view(from.Chars).substr(at, length);
-    const bool mapped = Mapped() && !from.Origins.empty();
     Chars += part;
-    if (!mapped) return *this;
     Origins.insert(Origins.end(), from.Origins.begin() + static_cast<std::ptrdiff_t>(at),
                    from.Origins.begin() + static_cast<std::ptrdiff_t>(at + part.size()));
     return *this;
@@ -110,9 +92,7 @@ MappedText& MappedText::append(const MappedText& from, size_t at, size_t length)
 MappedText& MappedText::operator+=(std::string_view tail)
 {
     const uint32_t origin = Origins.empty() ? Nowhere : Origin(Origins.size() - 1);
-    const bool mapped = Mapped();
     Chars += tail;
-    if (!mapped) return *this;
     Origins.insert(Origins.end(), tail.size(), origin);
     return *this;
 }

@@ -21,22 +21,6 @@ public:
     static constexpr uint32_t Nowhere = UINT32_MAX;
     static constexpr size_t npos = std::string::npos;
 
-    // Keeping the map costs several times the work of the text alone, so a compilation runs
-    // without it and only again with it when it fails. While a Tracking object lives on a
-    // thread, texts made there keep their map (on) or none at all (off); the default is on.
-    class Tracking {
-    public:
-        explicit Tracking(bool on) : Before(On) { On = on; }
-        ~Tracking() { On = Before; }
-        Tracking(const Tracking&) = delete;
-        Tracking& operator=(const Tracking&) = delete;
-
-    private:
-        friend class MappedText;
-        bool Before;
-        static thread_local bool On;
-    };
-
     MappedText() = default;
     // Text that stands for one place of the source, or for none.
     explicit MappedText(std::string text, uint32_t origin = Nowhere);
@@ -86,7 +70,7 @@ public:
     void push_back(char c, uint32_t origin)
     {
         Chars += c;
-        if (Tracking::On) Origins.push_back(origin);
+        Origins.push_back(origin);
     }
     MappedText& operator+=(const MappedText& tail) { return append(tail); }
     MappedText& operator+=(std::string_view tail);
@@ -101,9 +85,6 @@ public:
     friend bool operator==(const MappedText& text, std::string_view other) { return text.Chars == other; }
 
 private:
-    // Whether a change keeps the map: a text has one, or is empty and made while tracking.
-    bool Mapped() const { return !Origins.empty() || (Chars.empty() && Tracking::On); }
-
     std::string Chars;
     std::vector<uint32_t> Origins;  // one for each character
 };

@@ -37,14 +37,13 @@ std::string Offset(const std::string& offset, const MappedText& text, size_t at)
     int value = 0;
     for (size_t i = digits; i < offset.size(); ++i) {
         if (!IsDigit(offset[i]))
-            throw CompileError("the offsets of a neighbour read must be whole numbers from -9 to 9, not \"" + offset +
-                                   "\"",
+            throw CompileError("the offsets of a neighbour read must be whole numbers from -9 to 9, not " + Quoted(offset),
                                text, at, offset.size());
         value = value * 10 + (offset[i] - '0');
         if (value > 9) break;
     }
     if (value > 9)
-        throw CompileError("the offset " + offset + " of a neighbour read lies outside -9..9", text, at, offset.size());
+        throw CompileError("the offset " + Shortened(offset) + " of a neighbour read lies outside -9..9", text, at, offset.size());
     return std::string(negative && value != 0 ? "m" : "p") + static_cast<char>('0' + value);
 }
 
@@ -83,38 +82,60 @@ MappedText BindNeighbourReads(const MappedText& bound)
         size_t end = at;
         while (end < bound.size() && !IsDelimiter(bound[end])) ++end;
         if (IsNeighbourRead(std::string_view(bound).substr(at, end - at)))
-            throw CompileError("the name \"" + bound.Text().substr(at, end - at) +
-                                   "\" cannot stand in a program that reads neighbouring pixels",
+            throw CompileError("the name " + Quoted(bound.Text().substr(at, end - at)) +
+                                   " cannot stand in a program that reads neighbouring pixels",
                                bound, at, end - at);
         at = end + 1;
     }
 
-    MappedText text = bound;
-    for (size_t open = text.find('('); open != npos; open = text.find('(', open + 1)) {
-        if (open < 3 || !IsRegisterReference(std::string_view(text).substr(open - 3, 3)) || text[open - 3 + 1] != '0' ||
-            text[open - 1] < '1' || text[open - 1] > '4' || !BeginsWord(text, open - 3))
+    // The text is built anew from left to right: each read goes in as its word, and the
+    // words in front of a "(" are looked at in the text built so far, as the search after a
+    // replacement in place would see them.
+    MappedText text;
+    size_t copied = 0;  // bound before this is in text
+    const auto at = [&](size_t i) { return i < text.size() ? text[i] : bound[copied + i - text.size()]; };
+    const auto beginsWord = [&](size_t i) {
+        if (i == 0 || IsDelimiter(at(i - 1))) return true;
+        if (i < 6) return false;
+        for (size_t k = 0; k < 6; ++k)
+            if (at(i - 6 + k) != "return"[k]) return false;
+        return true;
+    };
+    for (size_t open = bound.find('('); open != npos; open = bound.find('(', open + 1)) {
+        const size_t here = text.size() + open - copied;
+        if (here < 3) continue;
+        const char reference[] = {at(here - 3), at(here - 2), at(here - 1)};
+        if (!IsRegisterReference(std::string_view(reference, 3)) || reference[1] != '0' || reference[2] < '1' ||
+            reference[2] > '4' || !beginsWord(here - 3))
             continue;
-        const int channel = text[open - 1] - '1';
+        const int channel = reference[2] - '1';
         if (!reads[channel]) continue;
+        // A register reference never ends in a word put in, so the read stands in bound as written.
         const size_t start = open - 3;
-        const size_t close = text.find(')', open);
+        const size_t close = bound.find(')', open);
         const std::string name = ChannelNames[channel];
-        if (close == npos) throw CompileError("a neighbour read without its \")\"", text, start, open + 1 - start);
-        const std::string offsets = text.Text().substr(open + 1, close - open - 1);
+        if (close == npos) {
+            text.append(bound, copied);
+            throw CompileError("a neighbour read without its \")\"", text, here - 3, 4);
+        }
+        const MappedText read = bound.substr(start, close + 1 - start);
+        const std::string offsets = read.Text().substr(4, read.size() - 5);
         const size_t comma = offsets.find(',');
         if (offsets.find('(') != npos || comma == npos || offsets.find(',', comma + 1) != npos)
             throw CompileError("\"" + name + "(...)\" reads a neighbouring pixel and takes two offsets, DX and DY, as in " +
                                    name + "(-1,0)",
-                               text, start, close + 1 - start);
-        const bool startsStatement = start == 0 || std::string_view(";{}").find(text[start - 1]) != npos;
-        if (startsStatement && close + 1 < text.size() && text[close + 1] == '=')
+                               read, 0, read.size());
+        const bool startsStatement = here == 3 || std::string_view(";{}").find(at(here - 4)) != npos;
+        if (startsStatement && close + 1 < bound.size() && bound[close + 1] == '=')
             throw CompileError("a neighbour read cannot be assigned: it reads the picture as it was before the run",
-                               text, start, close + 1 - start);
-        const std::string word = std::string("c") + ChannelLetters[channel] +
-                                 Offset(offsets.substr(0, comma), text, open + 1) +
-                                 Offset(offsets.substr(comma + 1), text, open + 2 + comma);
-        text.replace(start, close + 1 - start, word);
-        open = start;
+                               read, 0, read.size());
+        const std::string word = std::string("c") + ChannelLetters[channel] + Offset(offsets.substr(0, comma), read, 4) +
+                                 Offset(offsets.substr(comma + 1), read, 5 + comma);
+        text.append(bound, copied, start - copied);
+        text += MappedText(read).replace(0, read.size(), word);
+        copied = close + 1;
+        open = close;
     }
+    text.append(bound, copied);
     return text;
 }

@@ -63,7 +63,7 @@ size_t SecondStatementStart(const MappedText& statement, size_t start, size_t en
     if (paren != npos && paren > 0 && !IsDelimiter(operand[paren - 1])) {
         size_t nameStart = paren;
         while (nameStart > 0 && !IsDelimiter(operand[nameStart - 1])) --nameStart;
-        throw CompileError("\"" + operand.substr(nameStart, paren - nameStart) + "\" is not a defined function (functions must not call " +
+        throw CompileError(Quoted(operand.substr(nameStart, paren - nameStart)) + " is not a defined function (functions must not call " +
                                "themselves, directly or through others)",
                            statement, at + nameStart, paren - nameStart);
     }
@@ -87,16 +87,16 @@ size_t SecondStatementStart(const MappedText& statement, size_t start, size_t en
         while (word > 0 && !IsDelimiter(operand[word - 1])) --word;
         const size_t second = word < equals ? SecondStatementStart(statement, at + word, at + equals) : at + equals;
         const size_t length = std::max<size_t>(at + equals - second, 1);
-        throw CompileError("a missing \";\" before \"" + statement.Text().substr(second, length) + "\"", statement,
+        throw CompileError("a missing \";\" before " + Quoted(statement.Text().substr(second, length)), statement,
                            second, length);
     }
     const size_t lowered = operand.find("cmp,");
     if (lowered != npos)
         throw CompileError("a missing \";\" before \"cmp,\"", statement, at + lowered, 4);
     if (IsWord(operand) && operand[0] >= 'a' && operand[0] <= 'z')
-        throw CompileError("unknown name \"" + operand + "\"", statement, at, operand.size());
-    if (IsWord(operand)) throw CompileError("\"" + operand + "\" is not a number", statement, at, operand.size());
-    throw CompileError("\"" + operand + "\" is not a single name or number", statement, at, operand.size());
+        throw CompileError("unknown name " + Quoted(operand), statement, at, operand.size());
+    if (IsWord(operand)) throw CompileError(Quoted(operand) + " is not a number", statement, at, operand.size());
+    throw CompileError(Quoted(operand) + " is not a single name or number", statement, at, operand.size());
 }
 
 // A source written as the file wants it: a register as written (r06), a number as
@@ -119,7 +119,7 @@ std::string SourceOperand(const std::string& operand, const MappedText& statemen
             throw CompileError("a line break that is not CR LF, or another control character, stands in a statement", statement, i, 1);
     const std::string word = LeadingWord(statement);
     if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
-        throw CompileError("unknown name \"" + word + "\"", statement, 0, word.size());
+        throw CompileError("unknown name " + Quoted(word), statement, 0, word.size());
     throw CompileError("not a statement of the language", statement);
 }
 

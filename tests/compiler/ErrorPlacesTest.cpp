@@ -40,6 +40,9 @@ const WrongSource WrongSources[] = {
      "a statement without its \";\" before the \"};\" that ends the main block"},
     {"MissingSemicolonBeforeTheEndOfAnIfBlock", "main() {\n  if (red > 1) { red = 0 };\n};\n", 2, 26, "}",
      "a statement without its \";\" before the \"};\" that closes an if block"},
+    {"MissingSemicolonBeforeTheEndOfAnOuterIfBlock",
+     "main() {\n  if (red > 1) {\n    if (green > 1) { blue = 1; };\n    red = 2\n  };\n};\n", 5, 3, "}",
+     "a statement without its \";\" before the \"};\" that closes an if block"},
     {"MissingSemicolonBeforeTheEndOfAFunction", "main() {\n  red = f(red);\n};\nf(x) {\n  return x\n};\n", 6, 1, "}",
      "a statement without its \";\" before the \"}\" that ends function \"f\""},
     {"UnknownName", "main() {\n  red = Lev el * 2;\n};\n", 2, 9, "Lev el", "unknown name \"Lev el\""},
@@ -180,6 +183,30 @@ TEST(ErrorPlaces, MessagesQuoteAtMostALinesWorthOfText)
         const size_t caret = printed.find('^', marks) - marks;
         EXPECT_EQ(printed.compare(shown + caret, 3, "foo"), 0) << printed;
     }
+}
+
+// Quoted text can hold double quotes, run over thousands of lines or be a name or number a
+// megabyte long: the reason still quotes about a line of it.
+TEST(ErrorPlaces, QuotesOfHugeTextsStayWithinALine)
+{
+    const std::string name(1 << 20, 'n');
+    std::string lines = "main(){red=zzz\n";
+    for (int i = 0; i < 100000; ++i) lines += "blue\n";
+    const struct {
+        std::string Source;
+        std::string Reason;
+    } cases[] = {
+        {"main(){red=a\"" + std::string(1 << 20, 'q') + ";};",
+         "\"a\"" + std::string(55, 'q') + "...\" is not a single name or number"},
+        {lines + ";};",
+         "unknown name \"zzz\" followed by \"blue\" on line 2 followed by \"blue\" on line 3 followed by \"blue\" on "
+         "line 4 ..."},
+        {"main(){red=red(" + std::string(1 << 20, '1') + ",0);};",
+         "the offset " + std::string(57, '1') + "... of a neighbour read lies outside -9..9"},
+        {"main(){red=" + name + "(1);};\n" + name + "(x){return " + name + "(x);};",
+         "function \"" + name.substr(0, 57) + "...\" calls itself"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckSource(UnifyLineBreaks(c.Source)).Reason, c.Reason);
 }
 
 TEST(ErrorPlaces, ColumnsCountCharactersNotBytes)

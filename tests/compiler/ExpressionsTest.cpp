@@ -1,10 +1,181 @@
 #include "CompilerTestSupport.h"
 #include "compiler/SplitExpressions.h"
+#include "compiler/TextRules.h"
 #include "compiler/TranslateStatements.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+int ReadsOf(const MappedText& piece, const std::string& temporary)
+{
+    int reads = 0;
+    for (size_t at = piece.find(temporary); at != std::string::npos; at = piece.find(temporary, at + 1))
+        reads += IsDelimiterAt(piece, static_cast<std::ptrdiff_t>(at) - 1) &&
+                 IsDelimiterAt(piece, static_cast<std::ptrdiff_t>(at) + 3) && !(at == 0 && piece.compare(3, 1, "=") == 0);
+    return reads;
+}
+
+// The straightforward reduction: ReduceStatement on the first piece left with two or more
+// operations, again and again; a temporary taken must not be read later before it is written.
+MappedText ReducedStepByStep(CompilerState& state, const MappedText& statement)
+{
+    std::vector<MappedText> pieces{statement};
+    for (size_t current = 0; current < pieces.size();) {
+        if (CountOperations(pieces[current]) < 2) {
+            ++current;
+            continue;
+        }
+        const std::string temporary = RegisterReference(state.TempCounter);
+        const MappedText reduced = ReduceStatement(state, pieces[current]);
+        std::vector<MappedText> replacement;
+        size_t start = 0;
+        for (size_t end; (end = reduced.find(';', start)) != std::string::npos; start = end + 1)
+            replacement.push_back(reduced.substr(start, end - start));
+        replacement.push_back(reduced.substr(start));
+        if (replacement.size() > 1) {
+            const MappedText& rest = replacement.back();
+            bool needed = ReadsOf(rest, temporary) > 1;
+            for (size_t i = current + 1; !needed && rest.compare(0, 4, temporary + "=") != 0 && i < pieces.size(); ++i) {
+                needed = ReadsOf(pieces[i], temporary) > 0;
+                if (pieces[i].compare(0, 4, temporary + "=") == 0) break;
+            }
+            if (needed) throw CompileError("the statement needs more than ten intermediate results at once", statement);
+        }
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(current));
+        pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(current), replacement.begin(), replacement.end());
+    }
+    MappedText joined;
+    for (const MappedText& piece : pieces) {
+        if (!joined.empty()) joined += ";";
+        joined += piece;
+    }
+    return joined;
+}
+
+// The text with each character's offset, and the error if there is one.
+std::string Described(const MappedText& text)
+{
+    std::string described = text.Text() + " @";
+    for (size_t i = 0; i < text.size(); ++i) described += " " + std::to_string(text.Origin(i));
+    return described;
+}
+
+// Statements of groups within groups, every operator, temporaries written by the user, a
+// group right before a word: from a small generator with a fixed seed.
+std::vector<std::string> GeneratedStatements()
+{
+    const char* const atoms[] = {"r02", "r40", "r41", "r45", "r49", "1", "x", "2.5"};
+    const char* const operators = "^*/+-";
+    unsigned seed = 2024;
+    const auto next = [&](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    std::vector<std::string> statements;
+    for (int i = 0; i < 600; ++i) {
+        const auto expression = [&](auto&& self, int depth) -> std::string {
+            const unsigned kind = depth > 4 ? 0 : next(10);
+            if (kind < 3) return atoms[next(std::size(atoms))];
+            if (kind < 5) return "(" + self(self, depth + 1) + ")" + (next(8) == 0 ? "x" : "");
+            return self(self, depth + 1) + operators[next(5)] + self(self, depth + 1);
+        };
+        const char* const heads[] = {"r02=", "r40=", "r45=", "", "cmp,"};
+        statements.push_back(heads[next(std::size(heads))] + expression(expression, 0));
+    }
+    return statements;
+}
+
+TEST(SplitExpressions, GivesWhatReduceStatementGivesStepByStep)
+{
+    std::vector<std::string> statements = {
+        "r02=r02+r02+r02+r02+r02+r02+r02+r02+r02+r02+r02+r02+1",
+        "r02=((((1+2)*3)+4)*5)-6",
+        "r02=1*2+3^4/5-6*7^8",
+        "(r02+r03)=r04+r05",
+        "r02=(1+2)x+3",
+        "r40=r40+r41*r42",
+        "r02=2*-3+1",
+        "cmp,r02+r03*2,5",
+        "r02=(r40+1)*(r41+2)+(r42+3)",
+        "r02=(1+2)(3+4)+5",
+        "r02=f(1)+2+3",
+    };
+    for (const std::string& generated : GeneratedStatements()) statements.push_back(generated);
+    for (size_t i = 0; i < statements.size(); ++i) {
+        MappedText statement;
+        for (size_t k = 0; k < statements[i].size(); ++k) statement.push_back(statements[i][k], static_cast<uint32_t>(k));
+        CompilerState stepwise, split;
+        stepwise.TempCounter = split.TempCounter = 40 + static_cast<int>(i % 10);
+        std::string expected, actual;
+        try {
+            expected = Described(ReducedStepByStep(stepwise, statement) + ";");
+        } catch (const CompileError& error) {
+            expected = error.Reason();
+        }
+        try {
+            actual = Described(SplitExpressions(split, statement + ";"));
+        } catch (const CompileError& error) {
+            actual = error.Reason();
+        }
+        EXPECT_EQ(actual, expected) << statements[i];
+        if (expected.find('@') != std::string::npos) {
+            EXPECT_EQ(split.TempCounter, stepwise.TempCounter) << statements[i];
+        }
+    }
+}
+
+// A sum of many terms: one add a term, the temporaries in turn.
+std::vector<std::string> ChainOfAdds(int terms)
+{
+    std::vector<std::string> lines;
+    std::string previous = "r02";
+    for (int k = 0; k + 1 < terms; ++k) {
+        const std::string temporary = "r" + std::to_string(40 + k % 10);
+        lines.push_back("add," + temporary + "," + previous + ",r02");
+        previous = temporary;
+    }
+    lines.push_back("add,r2," + previous + ",1");
+    return lines;
+}
+
+std::string LongSum(int terms, const std::string& end = " + 1;")
+{
+    std::string source = "main()\r\n{\r\n   red = red";
+    for (int i = 1; i < terms; ++i) source += " + red";
+    return source + end + "\r\n};\r\n";
+}
+
+TEST(SplitExpressions, LongSumsCompileToAChainOfAdds)
+{
+    for (const int terms : {1, 2, 10, 11, 21, 3000}) EXPECT_EQ(LinesOf(LongSum(terms)), ChainOfAdds(terms)) << terms;
+}
+
+TEST(SplitExpressions, ErrorsAtTheEndOfALongSumNameTheirPlace)
+{
+    std::string unknown = LongSum(3000);
+    unknown.replace(unknown.rfind("red"), 3, "blu");
+    const std::string missing = LongSum(3000, " +;");
+    const struct {
+        std::string Source;
+        size_t At;
+        const char* Text;
+        const char* Reason;
+    } cases[] = {
+        {unknown, unknown.rfind("blu"), "blu", "unknown name \"blu\""},
+        {missing, missing.rfind('+'), "+", "an operand is missing (there are no negative numbers: write 0-x)"},
+    };
+    for (const auto& c : cases) {
+        const CompileResult result = CheckSource(c.Source);
+        EXPECT_EQ(result.Reason, c.Reason);
+        EXPECT_EQ(result.Place.Line, 3);
+        EXPECT_EQ(static_cast<size_t>(result.Place.Column), c.At - c.Source.find("   red") + 1);
+        EXPECT_EQ(result.Place.Text, c.Text);
+    }
+}
 
 TEST(ReduceStatement, WorkedExampleStepByStep)
 {

@@ -78,6 +78,8 @@ TEST(BindNames, BindsPredefinedAndDeclaredNames)
         // Register references written in the source stay as they are.
         {"main(){r12=r05;};", "main(){r12=r05;};"},
         {"main(){red=1;};half(x){returnx/2;};", "main(){r02=1;};half(x){returnx/2;};"},
+        // A name that holds its own register is found again where the register put in completes it.
+        {"varreturnr50;main(){returnreturnr50=1;};", "main(){r50=1;};"},
     };
     for (const Binding& c : cases) {
         CompilerState state;

@@ -234,7 +234,7 @@ TEST_F(FilterPreviewWindow, TheWindowAnswersWhileALongSourceCompilesAndAStaleCom
     ASSERT_TRUE(PreviewArrives());
 
     std::string slow = "Main ()\n{\n   red = red";
-    for (int i = 0; i < 5000; ++i) slow += " + red";
+    for (int i = 0; i < 200000; ++i) slow += i % 10 ? " + red" : "\n   + red";
     slow += " +;\n};\n";
     QElapsedTimer clock;
     clock.start();
