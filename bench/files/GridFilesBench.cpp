@@ -84,6 +84,19 @@ void BM_EncodeJpeg(benchmark::State& run)
 }
 BENCHMARK(BM_EncodeJpeg)->Arg(92)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the command-line tool's save costs: the encode and the checked write, as Save does.
+void BM_WriteGridFile(benchmark::State& run)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (run.range(0) ? "gridfiles-written.png" : "gridfiles-written.jpg")).string();
+    for (auto _ : run) {
+        std::string error;
+        if (!WriteGridFile(Photograph(), path, {}, error)) run.SkipWithError(error.c_str());
+    }
+    run.SetLabel(run.range(0) ? "png" : "jpeg");
+}
+BENCHMARK(BM_WriteGridFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The level Save uses against the others, through libpng as Save calls it.
 constexpr int filters[] = {PNG_ALL_FILTERS, PNG_FILTER_SUB, PNG_FILTER_PAETH, PNG_FILTER_NONE, PNG_FILTER_UP};
 

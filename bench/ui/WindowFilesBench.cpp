@@ -45,6 +45,14 @@ std::string Photograph(int width, int height, const char* type)
     return path.toStdString();
 }
 
+// The picture Apply and Save work on: PICTAVO_BENCH_PHOTO when set (a real photograph),
+// else the made one.
+std::string WorkedPhoto()
+{
+    const QByteArray given = qgetenv("PICTAVO_BENCH_PHOTO");
+    return given.isEmpty() ? Photograph(4000, 3000, "jpg") : given.toStdString();
+}
+
 FrmMain& Window()
 {
     static IsolatedSettings settings;
@@ -60,7 +68,11 @@ FrmMain& Window()
 void BM_WindowOpen(benchmark::State& run)
 {
     const int width = int(run.range(0)), height = width * 3 / 4;
-    const std::string path = Photograph(width, height, run.range(1) ? "png" : "jpg");
+    // Real photographs when given: PICTAVO_BENCH_PHOTO (4000 x 3000) and
+    // PICTAVO_BENCH_LARGE_PHOTO (8000 x 6000), both JPEG.
+    const QByteArray given = run.range(1) ? QByteArray()
+                                          : qgetenv(width > 4000 ? "PICTAVO_BENCH_LARGE_PHOTO" : "PICTAVO_BENCH_PHOTO");
+    const std::string path = given.isEmpty() ? Photograph(width, height, run.range(1) ? "png" : "jpg") : given.toStdString();
     FrmMain& window = Window();
     for (auto _ : run) {
         if (!OpenPictureFile(window.State, path, "photo")) run.SkipWithError("not opened");
@@ -82,7 +94,7 @@ std::string FilterText(const char* name)
 void BM_WindowApply(benchmark::State& run)
 {
     FrmMain& window = Window();
-    OpenPictureFile(window.State, Photograph(4000, 3000, "jpg"), "photo");
+    OpenPictureFile(window.State, WorkedPhoto(), "photo");
     FilterRecord filter;
     DecodeFilterProgram(FilterText(run.range(0) ? "Blur.fil" : "Invert.fil"), filter);
     window.State.FilterTable = {filter};
@@ -98,7 +110,7 @@ BENCHMARK(BM_WindowApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRea
 void BM_WindowSave(benchmark::State& run)
 {
     FrmMain& window = Window();
-    OpenPictureFile(window.State, Photograph(4000, 3000, "jpg"), "photo");
+    OpenPictureFile(window.State, WorkedPhoto(), "photo");
     const std::string out = QDir(Scratch().path()).filePath(run.range(0) ? "saved.png" : "saved.jpg").toStdString();
     for (auto _ : run) {
         window.State.ImagePath = out;
