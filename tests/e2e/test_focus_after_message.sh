@@ -39,6 +39,7 @@ SAVED="$WORK/typed.png"
 xdotool key ctrl+shift+s
 wait_window "^Save As$"
 xdotool type --delay 15 "$SAVED"
+sleep 0.3  # every key taken by the dialog's name field before Return
 xdotool key Return
 wait_gone "^Save As$"
 for _ in $(seq 50); do [ -s "$SAVED" ] && break; sleep 0.1; done
