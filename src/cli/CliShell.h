@@ -1,11 +1,9 @@
 #pragma once
 #include "app/PictureFormats.h"
-#include "app/PictureGrid.h"
 #include "app/Shell.h"
 #include "cli/PictureCodecs.h"
 #include "imageio/GridFile.h"
 
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -64,18 +62,8 @@ public:
     }
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override
     {
-        PixelGrid grid;
-        switch (ReadGridFile(path, grid, OpenedAlpha, DecodeOptions{maxSide}, error)) {
-        case GridFileRead::Done:
-            try {
-                return PictureFromGrid(grid);
-            } catch (const std::bad_alloc&) {
-                error = NoMemoryToOpenText;
-                return std::nullopt;
-            }
-        case GridFileRead::Failed: return std::nullopt;
-        case GridFileRead::NotThisKind: break;
-        }
+        std::optional<Picture> picture;
+        if (ReadGridPicture(path, picture, DecodeOptions{maxSide}, error) != GridFileRead::NotThisKind) return picture;
         const PictureCodecTable* codecs = LoadPictureCodecs(error);
         if (!codecs) return std::nullopt;
         return codecs->Decode(path, error, DecodeOptions{maxSide});

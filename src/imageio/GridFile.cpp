@@ -2,6 +2,7 @@
 
 #include "app/FileReplacing.h"
 #include "app/PictureFormats.h"
+#include "app/PictureGrid.h"
 #include "app/PictureLimit.h"
 #include "imageio/JpegFile.h"
 #include "imageio/PlainBitmap.h"
@@ -76,6 +77,21 @@ GridFileRead ReadGridFile(const std::string& path, PixelGrid& grid, uint8_t alph
         return GridFileRead::Failed;
     }
     return GridFileRead::NotThisKind;
+}
+
+GridFileRead ReadGridPicture(const std::string& path, std::optional<Picture>& picture, const DecodeOptions& options,
+                             std::string& error)
+{
+    PixelGrid grid;
+    const GridFileRead read = ReadGridFile(path, grid, OpenedAlpha, options, error);
+    if (read != GridFileRead::Done) return read;
+    try {
+        picture = PictureFromGrid(grid);
+    } catch (const std::bad_alloc&) {
+        error = NoMemoryToOpenText;
+        return GridFileRead::Failed;
+    }
+    return read;
 }
 
 bool WritesAsGridFile(const std::string& path)

@@ -1,8 +1,10 @@
 #pragma once
+#include "app/Picture.h"
 #include "app/PixelGrid.h"
 #include "imageio/PictureOptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The pictures people open most (plain bitmaps, JPEG, PNG) go between file and grid with
@@ -19,6 +21,11 @@ enum class GridFileRead { Done, NotThisKind, Failed };
 // before any buffer is made.
 GridFileRead ReadGridFile(const std::string& path, PixelGrid& grid, uint8_t alpha, const DecodeOptions& options,
                           std::string& error);
+
+// The same handed back as a decoded picture (rows from the top, 0x00BBGGRR), for the
+// callers that take one.
+GridFileRead ReadGridPicture(const std::string& path, std::optional<Picture>& picture, const DecodeOptions& options,
+                             std::string& error);
 
 // True when Save writes this name here: a bitmap, a JPEG or a PNG (and any name that falls
 // back to a bitmap).

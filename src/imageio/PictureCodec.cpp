@@ -7,6 +7,7 @@
 #include "app/PictureGrid.h"
 #include "imageio/GifSizes.h"
 #include "imageio/GridFile.h"
+#include "imageio/OverWhite.h"
 #include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
 
@@ -22,15 +23,6 @@
 #include <new>
 
 namespace {
-
-bool TooLarge(int64_t width, int64_t height) { return !PictureFitsDocument(width, height); }
-
-std::string SizeText(int64_t width, int64_t height)
-{
-    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
-}
-
-std::string TooLargeText(int64_t width, int64_t height) { return PictureTooLargeText(width, height); }
 
 // The file as the readers see it; once a decode is cancelled it reads no further, so the
 // reader stops at its next read instead of decoding the rest.
@@ -78,9 +70,6 @@ bool FileIsWhole(const QString& name, const QByteArray& format)
     return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data) && JpegScanIsComplete(data);
 }
 
-// c over white with opacity alpha, to the nearest step: as the pixel looks on a white page.
-inline int OverWhite(int c, int alpha) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; }
-
 // The decoded image as the core's colours, a band of rows at a time so that no second
 // full-size copy is made; false when cancelled.
 bool CopyColors(const QImage& image, Picture& picture, const DecodeOptions& options)
@@ -127,24 +116,9 @@ int OrientationOf(const QImageReader& reader)
     }
 }
 
-}  // namespace
-
-std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
+// Any picture through Qt's readers.
+std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error, const DecodeOptions& options)
 {
-    {
-        PixelGrid grid;
-        switch (ReadGridFile(path, grid, OpenedAlpha, options, error)) {
-        case GridFileRead::Done:
-            try {
-                return PictureFromGrid(grid);
-            } catch (const std::bad_alloc&) {
-                error = NoMemoryToOpenText;
-                return std::nullopt;
-            }
-        case GridFileRead::Failed: return std::nullopt;
-        case GridFileRead::NotThisKind: break;
-        }
-    }
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (!info.exists()) {
@@ -175,20 +149,9 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
     // vast picture.
     std::string refusal;
     const QSize size = DeclaredSize(name, reader, refusal);
-    if (size.isValid() && TooLarge(size.width(), size.height())) {
-        error = TooLargeText(size.width(), size.height());
-        return std::nullopt;
-    }
-    const auto tooWide = [&](int width, int height) {
-        return options.MaxSide > 0 && (width > options.MaxSide || height > options.MaxSide);
-    };
-    const auto tooWideText = [&](int width, int height) {
-        return "The picture is larger than " + SizeText(options.MaxSide, options.MaxSide) + " (" +
-               SizeText(width, height) + ").";
-    };
-    if (size.isValid() && tooWide(size.width(), size.height())) {
-        error = tooWideText(size.width(), size.height());
-        return std::nullopt;
+    if (size.isValid()) {
+        error = DeclaredSizeRefusal(size.width(), size.height(), options);
+        if (!error.empty()) return std::nullopt;
     }
     if (!refusal.empty()) {
         error = refusal;
@@ -238,14 +201,8 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
                     reader.errorString().toStdString() + ").";
             return std::nullopt;
         }
-        if (TooLarge(image.width(), image.height())) {
-            error = TooLargeText(image.width(), image.height());
-            return std::nullopt;
-        }
-        if (tooWide(image.width(), image.height())) {
-            error = tooWideText(image.width(), image.height());
-            return std::nullopt;
-        }
+        error = DeclaredSizeRefusal(image.width(), image.height(), options);
+        if (!error.empty()) return std::nullopt;
         picture.Width = image.width();
         picture.Height = image.height();
         picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
@@ -259,6 +216,15 @@ std::optional<Picture> DecodePictureFile(const std::string& path, std::string& e
     }
 }
 
+}  // namespace
+
+std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
+{
+    std::optional<Picture> picture;
+    if (ReadGridPicture(path, picture, options, error) != GridFileRead::NotThisKind) return picture;
+    return DecodeWithQt(path, error, options);
+}
+
 bool DecodePictureGrid(const std::string& path, PixelGrid& grid, std::string& error, const DecodeOptions& options)
 {
     switch (ReadGridFile(path, grid, OpenedAlpha, options, error)) {
@@ -266,7 +232,7 @@ bool DecodePictureGrid(const std::string& path, PixelGrid& grid, std::string& er
     case GridFileRead::Failed: return false;
     case GridFileRead::NotThisKind: break;
     }
-    const std::optional<Picture> picture = DecodePictureFile(path, error, options);
+    const std::optional<Picture> picture = DecodeWithQt(path, error, options);
     if (!picture) return false;
     if (!GridFromPicture(*picture, grid)) {
         error = NoMemoryToOpenText;

@@ -1,5 +1,7 @@
 #include "imageio/PngFile.h"
 
+#include "imageio/OverWhite.h"
+
 #include <algorithm>
 #include <array>
 #include <csetjmp>
@@ -49,9 +51,6 @@ void ReadFromFile(png_structp png, png_bytep data, size_t size)
         png_longjmp(png, 1);
     }
 }
-
-// c over white with opacity a, to the nearest step: as the pixel looks on a white page.
-inline uint8_t OverWhite(int c, int a) { return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255); }
 
 void FinishRow(ColorQuad* row, int32_t columns, bool transparent, uint8_t alpha)
 {
