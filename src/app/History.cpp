@@ -27,7 +27,7 @@ void WriteTiles(Grid<Cell>& grid, HistoryShadow<Cell>& shadow, const std::vector
         for (int32_t r = 0; r < tiles[first].Rows; ++r)
             for (size_t i = first; i < end; ++i) {
                 const ChangedTile<Cell>& tile = tiles[i];
-                const TileCells<Cell>& from = after ? tile.After : tile.Before;
+                const TileCells<Cell>& from = after ? *tile.After : *tile.Before;
                 std::memcpy(&grid(tile.Left, tile.Bottom + r), &from[size_t(r) * tile.Columns], size_t(tile.Columns) * sizeof(Cell));
             }
         for (size_t i = first; i < end; ++i) shadow.StandIn(tiles[i], after ? tiles[i].After : tiles[i].Before);

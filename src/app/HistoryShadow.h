@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,10 +50,13 @@ struct UnclearedAllocator : std::allocator<Cell> {
     UnclearedAllocator() = default;
     template <typename U>
     UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    // Cells that are plain bytes are left as they are, even where their type gives its
+    // members starting values (a pixel's zero channels): they are written whole next.
     template <typename U>
     void construct(U* p) noexcept
     {
-        ::new (static_cast<void*>(p)) U;  // default-initialised: left as it is for plain cells
+        if constexpr (!(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>))
+            ::new (static_cast<void*>(p)) U;
     }
     template <typename U, typename... Args>
     void construct(U* p, Args&&... args)
@@ -62,18 +66,23 @@ struct UnclearedAllocator : std::allocator<Cell> {
 };
 template <typename Cell>
 using TileCells = std::vector<Cell, UnclearedAllocator<Cell>>;
+// Cells held by a step, and shared with the next step when its piece is the same piece:
+// what one step leaves is what the next one started from.
+template <typename Cell>
+using SharedCells = std::shared_ptr<const TileCells<Cell>>;
 
 // A piece of a grid a step changed (one tile, or a run of tiles side by side in a band), as
 // it was before the step and after it, row by row from the bottom.
 template <typename Cell>
 struct ChangedTile {
     int32_t Left = 0, Bottom = 0, Columns = 0, Rows = 0;
-    TileCells<Cell> Before, After;
+    SharedCells<Cell> Before, After;
 };
 
 // A grid as it was when the last step closed, kept to find what the next step changes. A
-// tile that Undo or Redo wrote is not copied here again: it stands in as a pointer into the
-// step's own tiles until a step closes over it or steps are dropped (Settle). A step keeps
+// tile that a step closed over, or that Undo or Redo wrote, is not copied here again: the
+// step's own cells stand in for it until steps are dropped (Settle), and a next step over
+// the same piece keeps them as its before-cells instead of copying them. A step keeps
 // each run of changed tiles side by side in a band as one piece, so writing it back is a
 // copy of whole runs of rows.
 template <typename Cell>
@@ -106,10 +115,11 @@ public:
     }
 
     // The tiles of a changed piece now hold what cells hold (written back by Undo or Redo).
-    void StandIn(const ChangedTile<Cell>& piece, const TileCells<Cell>& cells)
+    void StandIn(const ChangedTile<Cell>& piece, const SharedCells<Cell>& cells)
     {
         for (int32_t left = piece.Left; left < piece.Left + piece.Columns; left += Side)
-            StandIns[IndexOf(left, piece.Bottom)] = StandInRows{cells.data() + (left - piece.Left), piece.Columns};
+            StandIns[IndexOf(left, piece.Bottom)] =
+                StandInRows{cells->data() + (left - piece.Left), piece.Columns, cells, piece.Left};
     }
 
     // Copies every stand-in into place, before the steps they point into may go.
@@ -150,7 +160,7 @@ public:
         if (outOfMemory) throw std::bad_alloc();
         for (std::vector<ChangedTile<Cell>>& band : found)
             for (ChangedTile<Cell>& piece : band) {
-                bytes += 2 * piece.Before.size() * sizeof(Cell);
+                bytes += 2 * piece.Before->size() * sizeof(Cell);
                 pieces.push_back(std::move(piece));
             }
         return pieces;
@@ -177,7 +187,9 @@ private:
 
     struct StandInRows {
         const Cell* Data = nullptr;  // row 0 of the tile (its bottom row)
-        int32_t Stride = 0;          // cells from one row to the next
+        int32_t Stride = 0;          // cells from one row to the next: the piece's columns
+        SharedCells<Cell> Cells;     // the piece's cells, which Data points into
+        int32_t PieceLeft = 0;
     };
 
     size_t IndexOf(int32_t left, int32_t bottom) const
@@ -196,19 +208,34 @@ private:
             if (std::memcmp(&grid(left, bottom + r), Row(left, bottom, r), rowBytes) != 0) return true;
         return false;
     }
+    // The cells of the one piece of the last step that stands in for all of this run.
+    SharedCells<Cell> SamePiece(int32_t left, int32_t columns, int32_t bottom) const
+    {
+        const StandInRows& first = StandIns[IndexOf(left, bottom)];
+        if (!first.Cells || first.PieceLeft != left || first.Stride != columns) return nullptr;
+        for (int32_t x = left + Side; x < left + columns; x += Side)
+            if (StandIns[IndexOf(x, bottom)].Cells != first.Cells) return nullptr;
+        return first.Cells;
+    }
     ChangedTile<Cell> TakePiece(const Grid<Cell>& grid, int32_t left, int32_t bottom, int32_t columns, int32_t rows)
     {
-        ChangedTile<Cell> piece{left, bottom, columns, rows, {}, {}};
-        piece.Before.resize(size_t(columns) * rows);
-        piece.After.resize(piece.Before.size());
-        for (int32_t r = 0; r < rows; ++r) {
-            Cell* before = &piece.Before[size_t(r) * columns];
-            for (int32_t x = left; x < left + columns; x += Side)
-                std::memcpy(before + (x - left), Row(x, bottom, r), size_t(std::min(Side, left + columns - x)) * sizeof(Cell));
-            std::memcpy(&piece.After[size_t(r) * columns], &grid(left, bottom + r), size_t(columns) * sizeof(Cell));
-            std::memcpy(&Copy(left, bottom + r), &grid(left, bottom + r), size_t(columns) * sizeof(Cell));
+        ChangedTile<Cell> piece{left, bottom, columns, rows, SamePiece(left, columns, bottom), {}};
+        const size_t cells = size_t(columns) * rows;
+        if (!piece.Before) {
+            auto before = std::make_shared<TileCells<Cell>>(cells);
+            for (int32_t r = 0; r < rows; ++r)
+                for (int32_t x = left; x < left + columns; x += Side)
+                    std::memcpy(&(*before)[size_t(r) * columns + size_t(x - left)], Row(x, bottom, r),
+                                size_t(std::min(Side, left + columns - x)) * sizeof(Cell));
+            piece.Before = std::move(before);
         }
-        for (int32_t x = left; x < left + columns; x += Side) StandIns[IndexOf(x, bottom)] = StandInRows{};
+        auto after = std::make_shared<TileCells<Cell>>(cells);
+        for (int32_t r = 0; r < rows; ++r)
+            std::memcpy(&(*after)[size_t(r) * columns], &grid(left, bottom + r), size_t(columns) * sizeof(Cell));
+        piece.After = std::move(after);
+        // The step's own after-cells stand in for the shadow: a third copy of a large change
+        // would cost as much as the other two.
+        StandIn(piece, piece.After);
         return piece;
     }
 

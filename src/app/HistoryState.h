@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // A whole picture and its weights, kept by a step that changed the picture's size.
@@ -26,6 +27,8 @@ struct HistoryStep {
     std::unique_ptr<WholeDocument> Other;
     size_t Bytes = 0;
 };
+// The shadows point into steps' tiles: moving a step (as the list of steps grows) must keep them.
+static_assert(std::is_nothrow_move_constructible_v<HistoryStep>);
 
 // What is being recorded for the step that is open.
 enum class StepKind { Picture, Selection };

@@ -7,9 +7,11 @@
 #include "filters/RunThreads.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -122,6 +124,17 @@ inline void Binary(float* out, Source a, Source b, int32_t m, const uint8_t* act
     }
 }
 
+// A binary slot over all lanes with one pixel operand, its bytes read where they are used
+// rather than gathered into lanes first: sums over neighbours are made of these.
+template <typename F>
+inline void BinaryWithPixel(float* out, Source other, const uint8_t* bytes, bool pixelFirst, int32_t m, F f)
+{
+    if (other.Lanes && pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[4 * i]), other.Lanes[i]);
+    else if (other.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(other.Lanes[i], static_cast<float>(bytes[4 * i]));
+    else if (pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[4 * i]), other.Value);
+    else for (int32_t i = 0; i < m; ++i) out[i] = f(other.Value, static_cast<float>(bytes[4 * i]));
+}
+
 template <typename F>
 inline void Unary(float* out, Source a, int32_t m, const uint8_t* active, F f)
 {
@@ -135,9 +148,11 @@ struct MulOp { float operator()(float a, float b) const { return static_cast<flo
 struct DivOp { float operator()(float a, float b) const { return static_cast<float>(double{a} / double{b}); } };
 struct ExpOp { float operator()(float a, float b) const { return static_cast<float>(std::pow(double{a}, double{b})); } };
 
+// The flags a cmp leaves: 14 for equal, 5 for greater, 9 for smaller, 0 when either is not a
+// number. Sums of exclusive tests rather than branches, so a strip's compares vectorise.
 inline int8_t CompareLane(float a, float b)
 {
-    return static_cast<int8_t>(a == b ? 14 : a > b ? 5 : a < b ? 9 : 0);
+    return static_cast<int8_t>((a == b) * 14 + (a > b) * 5 + (a < b) * 9);
 }
 
 struct StripResult {
@@ -203,6 +218,20 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         switch (in.Opcode) {
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {
             if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
+            if (!active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel)) {
+                const bool pixelFirst = in.A.Kind == Form::Pixel;
+                const StripOperand& pixel = pixelFirst ? in.A : in.B;
+                const Source other = Fetch(ws, pixelFirst ? in.B : in.A, base, m, ws.TempA);
+                const uint8_t* bytes = base + pixel.ByteOffset;
+                switch (in.Opcode) {
+                case OpAdd: BinaryWithPixel(out, other, bytes, pixelFirst, m, AddOp{}); break;
+                case OpSub: BinaryWithPixel(out, other, bytes, pixelFirst, m, SubOp{}); break;
+                case OpMul: BinaryWithPixel(out, other, bytes, pixelFirst, m, MulOp{}); break;
+                case OpDiv: BinaryWithPixel(out, other, bytes, pixelFirst, m, DivOp{}); break;
+                default: BinaryWithPixel(out, other, bytes, pixelFirst, m, ExpOp{}); break;
+                }
+                break;
+            }
             const Source a = Fetch(ws, in.A, base, m, ws.TempA);
             const Source b = Fetch(ws, in.B, base, m, ws.TempB);
             switch (in.Opcode) {
@@ -238,6 +267,17 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
                              : in.Opcode == OpJge ? CompareGreaterOrEqual
                              : in.Opcode == OpJse ? CompareSmallerOrEqual
                                                   : 0;
+            if (!active) {
+                // Every lane stands at this slot: when they all go the same way (the usual
+                // case, as at a test of the picture's edge) they stay together.
+                int32_t taken = 0;
+                for (int32_t i = 0; i < m; ++i) taken += bit == 0 || (ws.Flags[i] & bit) != 0;
+                if (taken == 0 || taken == m) {
+                    minWake = maxWake = taken == 0 ? s + 1 : in.Resume;
+                    std::fill(ws.Wake, ws.Wake + m, minWake);
+                    break;
+                }
+            }
             for (int32_t i = 0; i < m; ++i) {
                 const bool taken = bit == 0 || (ws.Flags[i] & bit) != 0;
                 if ((!active || active[i]) && taken) ws.Wake[i] = in.Resume;
@@ -246,8 +286,13 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             break;
         }
         case OpEnd:
+            if (!active) {
+                minWake = maxWake = n + 1;
+                std::fill(ws.Wake, ws.Wake + m, n + 1);
+                break;
+            }
             for (int32_t i = 0; i < m; ++i)
-                if (!active || active[i]) ws.Wake[i] = n + 1;
+                if (active[i]) ws.Wake[i] = n + 1;
             jumps = true;
             break;
         default: break;
@@ -257,9 +302,10 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             minWake = n + 1;
             maxWake = 0;
             for (int32_t i = 0; i < m; ++i) {
-                if (ws.Wake[i] <= s) ws.Wake[i] = s + 1;
-                minWake = std::min(minWake, ws.Wake[i]);
-                maxWake = std::max(maxWake, ws.Wake[i]);
+                const int32_t wake = ws.Wake[i] <= s ? s + 1 : ws.Wake[i];
+                ws.Wake[i] = wake;
+                minWake = std::min(minWake, wake);
+                maxWake = std::max(maxWake, wake);
             }
         }
     }
@@ -269,17 +315,22 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
     const float* r2 = ws.Lanes(plan.Output[2]);
     const float* r3 = ws.Lanes(plan.Output[3]);
     const float* r4 = ws.Lanes(plan.Output[4]);
-    bool changed = false;
+    // Each pixel as one 32-bit word (blue in the low byte): the loop vectorises.
+    static_assert(std::endian::native == std::endian::little && sizeof(ColorQuad) == 4);
+    uint32_t differs = 0;
     for (int32_t i = 0; i < m; ++i) {
-        const ColorQuad old = target[i];
+        uint32_t old;
+        std::memcpy(&old, target + i, sizeof old);
         const float w = ws.Weight[i], keep = 1.0f - w;
-        const ColorQuad mixed{MixChannel(w, keep, r4[i], old.Blue), MixChannel(w, keep, r3[i], old.Green),
-                              MixChannel(w, keep, r2[i], old.Red), MixChannel(w, keep, r1[i], old.Alpha)};
-        const ColorQuad stored = ws.Selected[i] ? mixed : old;
-        changed |= stored != old;
-        target[i] = stored;
+        const uint32_t mixed = uint32_t{MixChannel(w, keep, r4[i], static_cast<uint8_t>(old))} |
+                               uint32_t{MixChannel(w, keep, r3[i], static_cast<uint8_t>(old >> 8))} << 8 |
+                               uint32_t{MixChannel(w, keep, r2[i], static_cast<uint8_t>(old >> 16))} << 16 |
+                               uint32_t{MixChannel(w, keep, r1[i], static_cast<uint8_t>(old >> 24))} << 24;
+        const uint32_t stored = w > 0 ? mixed : old;
+        differs |= stored ^ old;
+        std::memcpy(static_cast<void*>(target + i), &stored, sizeof stored);
     }
-    result.Changed = changed;
+    result.Changed = differs != 0;
     for (int32_t i = m - 1; i >= 0; --i)
         if (ws.Flags[i] != NoFlags) {
             result.LastFlagged = i;

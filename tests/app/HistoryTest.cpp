@@ -76,6 +76,20 @@ Action Clear()
             }};
 }
 
+// Every pixel changed: successive such steps change the same pieces.
+Action Invert()
+{
+    return {"Invert", [](AppState& s, FakeShell&) {
+                OpenStep(s, "Invert", StepKind::Picture);
+                for (int32_t x = 0; x <= s.ImageWidth; ++x)
+                    for (int32_t y = 0; y <= s.ImageHeight; ++y) {
+                        ColorQuad& p = s.ImagePixels(x, y);
+                        p = ColorQuad{uint8_t(255 - p.Blue), uint8_t(255 - p.Green), uint8_t(255 - p.Red), p.Alpha};
+                    }
+                CloseStep(s);
+            }};
+}
+
 // A size change: the picture and its weights cut to 100 x 70 from (20, 10).
 Action Crop()
 {
@@ -174,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{"StrokesAndAFilter", {Stroke(1, 1, {9, 9, 9, 9}), Filter(false), Stroke(64, 64, {7, 7, 7, 7})}},
                       Sequence{"ACancelledFilterAndABlend", {Filter(true), Blend(), Stroke(3, 3, {5, 5, 5, 5})}},
                       Sequence{"ClearAndSelection", {SelectHalf(), Stroke(3, 3, {5, 5, 5, 5}), Clear(), Filter(false)}},
+                      Sequence{"WholePictureStepsInARow", {Invert(), Invert(), Filter(false), Invert(), Stroke(64, 64, {7, 7, 7, 7}), Invert()}},
                       Sequence{"ASizeChangeAmongStrokes", {Stroke(30, 30, {9, 9, 9, 9}), SelectHalf(), Crop(), Stroke(3, 3, {5, 5, 5, 5}), Filter(true)}}),
     [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.Name); });
 
