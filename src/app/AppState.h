@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,9 @@ struct AppState {
     int32_t FilterCount = 0;
     FilterRunState FilterRun;
     std::optional<uint32_t> FixedRandomSeed;  // set by the command-line tool's --seed
+    // The values last chosen for each filter's parameters, by filter name, in the order the
+    // filter declares them: what Apply Filter and Reuse Filter run with (else the defaults).
+    std::map<std::string, std::vector<float>> ParameterChoices;
 
     // True while a long loop (Open, a filter run, a mask load) yields to the event loop:
     // commands that would replace the document or start another run are refused then.

@@ -7,7 +7,7 @@
 #include <iostream>
 
 // pictavo-filter dump PROGRAM.fil: one line of what the program does and which path runs it
-// (ProgramAnalysis.h), then the decoded slots, one a line (format in FilterDump.h).
+// (ProgramAnalysis.h), a line for each parameter, then the decoded slots, one a line (format in FilterDump.h).
 int DumpCommand(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return UsageError();
@@ -16,6 +16,6 @@ int DumpCommand(const std::vector<std::string>& args)
         std::cerr << "pictavo-filter: cannot read the program " << args[0] << ": " << error << "\n";
         return 1;
     }
-    std::cout << DescribeAnalysis(AnalyseProgram(program)) << DumpFilterProgram(program);
+    std::cout << DescribeAnalysis(AnalyseProgram(program)) << DumpFilterParameters(program) << DumpFilterProgram(program);
     return std::cout ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "compiler/BindNames.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/DeclaredParameters.h"
 #include "compiler/NeighbourReads.h"
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
@@ -153,13 +154,21 @@ std::string BindNames(CompilerState& state, const std::string& normalized)
     return BindNames(state, MappedText(normalized)).Text();
 }
 
-MappedText BindNames(CompilerState& state, const MappedText& normalized)
+MappedText BindNames(CompilerState& state, const MappedText& written)
 {
+    // Parameters are declared like variables, and bound like them.
+    const size_t declarationsEnd = written.find("main(){");
+    state.Parameters.clear();
+    const MappedText normalized =
+        declarationsEnd == std::string::npos || written.Text().find("param") >= declarationsEnd
+            ? written
+            : TakeParameterDeclarations(state, written.substr(0, declarationsEnd)) + written.substr(declarationsEnd);
     const MappedText declarations = DeclarationsPart(normalized);
     const size_t mainAt = normalized.find("main()");
     if (mainAt == std::string::npos) throw CompileError("the program has no \"main()\" block (shown where the program begins)", normalized, 0, 1);
     MappedText program = normalized.substr(mainAt);
     FillNameTable(state, declarations);
+    BindParameterRegisters(state, declarations);
 
     // Lower entries first: a predefined name is bound before any declaration could claim it.
     for (int entry = 1; entry <= state.LastNameEntry; ++entry) {

@@ -3,9 +3,11 @@
 #include "app/TextFiles.h"
 #include "compiler/BindNames.h"
 #include "compiler/CompileError.h"
+#include "compiler/DeclaredParameters.h"
 #include "compiler/ExpandIfsAndFunctions.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/SplitExpressions.h"
+#include "compiler/TextRules.h"
 #include "compiler/TranslateStatements.h"
 #include "filters/TextItems.h"
 
@@ -45,6 +47,7 @@ void RunPasses(CompilerState& state, const std::string& source, const Show& show
     show("bound", text);
     text = ExpandIfsAndFunctions(text);
     show("ifs and functions expanded", text);
+    CheckNoParameterAssigned(state, text);
     text = SplitExpressions(state, text);
     show("expressions split", text);
     TranslateStatements(state, text);
@@ -64,10 +67,12 @@ void CompileSource(CompilerState& state, const std::string& source, const StageO
         error.PlaceIn(source);
         throw;
     }
+    LabelParameters(state, source);
     show("instruction lines", JoinLines(state.InstructionLines));
 }
 
-std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines)
+std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines,
+                             const std::vector<DeclaredParameter>& parameters)
 {
     // A double quote would end the item early when the file is read back.
     std::string safeDescription = description;
@@ -78,6 +83,11 @@ std::string FormatFilterFile(const std::string& description, const std::vector<s
         if (fields.size() > 4) throw CompileError("an instruction of more than four fields", line);
         file += FormatItemLine(fields);
     }
+    // After an "end", so a reader that takes each of their items for an empty slot never
+    // runs them, and every jump lands where it did.
+    if (!parameters.empty()) file += FormatItemLine({"end"});
+    for (const DeclaredParameter& p : parameters)
+        file += FormatItemLine({"param", RegisterReference(p.Register), p.Min, p.Max, p.Default, p.Label});
     return file;
 }
 
@@ -87,7 +97,7 @@ CompileResult CompileFilter(const std::string& source, const std::string& descri
     try {
         CompilerState state;
         CompileSource(state, source, nullptr);
-        content = FormatFilterFile(description, state.InstructionLines);
+        content = FormatFilterFile(description, state.InstructionLines, state.Parameters);
     } catch (const CompileError& error) {
         return {false, error.Reason(), false, error.Place()};
     } catch (const std::exception& error) {

@@ -13,8 +13,11 @@ using StageObserver = std::function<void(const std::string& pass, const std::str
 // state.InstructionLines. Throws CompileError, placed in the source.
 void CompileSource(CompilerState& state, const std::string& source, const StageObserver& observe = nullptr);
 
-// The .fil text: the des line, then one line of quoted fields per instruction line.
-std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines);
+// The .fil text: the des line, then one line of quoted fields per instruction line; for a
+// program with parameters an "end" line, then a line "param", register, smallest value,
+// largest value, default, label for each.
+std::string FormatFilterFile(const std::string& description, const std::vector<std::string>& instructionLines,
+                             const std::vector<DeclaredParameter>& parameters = {});
 
 struct CompileResult {
     bool Ok = false;

@@ -12,7 +12,7 @@ CompiledProgram CompileToProgram(const std::string& source)
         CompilerState state;
         CompileSource(state, source);
         // Through the file's text, so the program is exactly what Create would list.
-        DecodeFilterProgram(FormatFilterFile("", state.InstructionLines), compiled.Program);
+        DecodeFilterProgram(FormatFilterFile("", state.InstructionLines, state.Parameters), compiled.Program);
         compiled.Ok = true;
     } catch (const CompileError& error) {
         compiled.Error = PlaceAndReason(error.Place(), error.Reason());

@@ -80,6 +80,16 @@ int64_t NextChunk(int64_t chunk, Clock::duration took, std::chrono::nanoseconds 
     return std::clamp<int64_t>(static_cast<int64_t>(fits), 1, chunk * MostGrowth);
 }
 
+// The values a run takes: those the caller gives, else the ones last chosen for this
+// filter, else the defaults.
+std::vector<ParameterSetting> ChosenSettings(const AppState& state, const FilterRecord& record,
+                                             const FilterRunOptions& options)
+{
+    if (options.ParameterValues) return ParameterSettings(record.Parameters, *options.ParameterValues);
+    const auto chosen = state.ParameterChoices.find(record.Name);
+    return ParameterSettings(record.Parameters, chosen == state.ParameterChoices.end() ? std::vector<float>{} : chosen->second);
+}
+
 }  // namespace
 
 ColorQuad PackColorQuad(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue)
@@ -98,8 +108,9 @@ void SeedFilterRandom(AppState& state)
 void PrepareRegisters(AppState& state)
 {
     FilterRunState& run = state.FilterRun;
-    const std::array<float, 100> start =
-        StartingRegisters(FilterInputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor, 0});
+    FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor, 0, {}};
+    for (const auto& [reg, value] : run.Parameters) inputs.Parameters.push_back({reg, value});
+    const std::array<float, 100> start = StartingRegisters(inputs);
     std::copy(start.begin() + 1, start.end(), run.FilterRegisters.begin() + 1);
     for (int32_t n = 0; n < 3; ++n) run.FilterRegisters[6 + n] = FilterRandom(run.RandomKey, run.CurrentX, run.CurrentY, n);
     run.FilterRegisters[19] = static_cast<float>(run.CurrentX);
@@ -146,7 +157,9 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     if (copies) CopyImageIntoSource(state);
     const ReadyProgram program = MakeReadyProgram(run.Program, run.Analysis);
     const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
-                              run.RandomKey};
+                              run.RandomKey, ChosenSettings(state, record, options)};
+    run.Parameters.clear();
+    for (const ParameterSetting& setting : inputs.Parameters) run.Parameters.emplace_back(setting.Register, setting.Value);
     const FilterGrids grids{copies ? &state.SourcePixels : &state.ImagePixels,
                             options.UseSelection ? &state.SelectionMask : nullptr, &state.ImagePixels};
     const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};

@@ -2,7 +2,9 @@
 #include "app/AppState.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Runs filter filterIndex (1..FilterCount) over every selected pixel of the picture, mixed
 // into the old pixel by its selection weight, with an undo snapshot, the progress strip and
@@ -24,6 +26,9 @@ struct FilterRunOptions {
     bool TakeUndo = true;      // false: no undo snapshot (nothing could take the run back)
     bool UseSelection = true;  // false: every pixel has weight 1; SelectionMask is not read
     RunawayRun Runaway = RunawayRun::Ask;
+    // The parameters' values in the order the filter declares them; without them, those last
+    // chosen for the filter (AppState::ParameterChoices), else the defaults.
+    std::optional<std::vector<float>> ParameterValues;
 };
 
 // "the program does not finish within 1,000,000 steps per pixel"

@@ -5,7 +5,9 @@
 #include "filters/TextItems.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -204,18 +206,61 @@ bool DecodeOperands(ItemReader& reader, const OpcodeInfo& info, FilterInstructio
     return false;
 }
 
+// A label is a name: a letter, then letters, digits and "_".
+bool IsLabel(const std::string& label)
+{
+    if (label.empty() || !std::isalpha(static_cast<unsigned char>(label[0]))) return false;
+    return std::all_of(label.begin(), label.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The items of a "param" line after its mnemonic: register, smallest value, largest value,
+// default and label, all on that line. Empty when right, else what is wrong with it.
+std::string ReadParameter(ItemReader& reader, std::vector<FilterParameter>& parameters)
+{
+    const int64_t line = reader.LineOfLast();
+    std::vector<std::string> items;
+    while (!reader.AtEnd() && reader.LineOfNext() == line && items.size() <= 5) items.push_back(reader.Next());
+    if (items.size() != 5) return "a parameter line holds a register, a smallest and a largest value, a default and a name";
+    FilterParameter parameter;
+    parameter.Label = items[4];
+    const std::string where = "parameter " + (IsLabel(items[4]) ? "\"" + items[4] + "\"" : std::string("line"));
+    if (!IsLabel(items[4])) return "a parameter's name must be a letter followed by letters, digits or \"_\"";
+    const std::string reg = Normalized(items[0]);
+    int32_t number = 0;
+    if (reg.size() != 3 || reg[0] != 'r' || !ParseInteger(std::string_view(reg).substr(1), number) || number < 50 || number > 99)
+        return where + ": its register must be one of r50 to r99";
+    parameter.Register = number;
+    float* values[3] = {&parameter.Min, &parameter.Max, &parameter.Default};
+    for (int i = 0; i < 3; ++i)
+        if (!ParseNumber(Normalized(items[1 + i]), *values[i]) || !std::isfinite(*values[i]))
+            return where + ": " + Normalized(items[1 + i]) + " is not a number";
+    if (!(parameter.Min < parameter.Max)) return where + ": its smallest value is not below its largest";
+    if (!(parameter.Default >= parameter.Min && parameter.Default <= parameter.Max)) return where + ": its default lies outside its range";
+    for (const FilterParameter& other : parameters) {
+        if (other.Register == parameter.Register) return where + ": its register is another parameter's";
+        if (Normalized(other.Label) == Normalized(parameter.Label)) return where + ": the name is another parameter's";
+    }
+    parameters.push_back(parameter);
+    return {};
+}
+
 }  // namespace
 
-bool DecodeFilterProgram(const std::string& text, FilterRecord& record)
+bool DecodeFilterProgram(const std::string& text, FilterRecord& record, std::string* problem)
 {
     record.Instructions.clear();
     record.InstructionCount = 0;
     record.Description.clear();
+    record.Parameters.clear();
     ItemReader reader(text);
+    // The slots the parameter lines stand for, as a reader without parameters takes them
+    // (one empty slot per item): those at the end are not part of the program.
+    size_t firstTrailingParameterSlot = 0;
     while (!reader.AtEnd()) {
-        if (record.Instructions.size() == MaxProgramSlots) {
+        if (record.Instructions.size() >= MaxProgramSlots) {
             record.Instructions = {};
             record.Description.clear();
+            record.Parameters.clear();
             return false;
         }
         FilterInstruction& slot = record.Instructions.emplace_back();
@@ -223,10 +268,25 @@ bool DecodeFilterProgram(const std::string& text, FilterRecord& record)
         if (mnemonic == "des") {
             std::string description;
             if (ReadItems(reader, &description, 1)) record.Description = description;
+        } else if (mnemonic == "param") {
+            const size_t at = record.Instructions.size() - 1;
+            const int64_t line = reader.LineOfLast();
+            if (const std::string wrong = ReadParameter(reader, record.Parameters); !wrong.empty()) {
+                record.Instructions = {};
+                record.Description.clear();
+                record.Parameters.clear();
+                if (problem) *problem = "line " + std::to_string(line) + ": " + wrong;
+                return false;
+            }
+            if (firstTrailingParameterSlot == 0) firstTrailingParameterSlot = at + 1;
+            record.Instructions.resize(record.Instructions.size() + 5);
+            continue;
         } else if (const OpcodeInfo* info = FindMnemonic(mnemonic)) {
             if (!DecodeOperands(reader, *info, slot)) slot = FilterInstruction{};
         }
+        firstTrailingParameterSlot = 0;
     }
+    if (firstTrailingParameterSlot) record.Instructions.resize(firstTrailingParameterSlot - 1);
     record.InstructionCount = static_cast<int32_t>(record.Instructions.size());
     return true;
 }
@@ -239,8 +299,9 @@ bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string
             error = "It is a folder, not a filter program.";
         else if (const ProgramTextRead read = ReadProgramTextFile(path, text, maxBytes); read != ProgramTextRead::Read)
             error = ProgramTextProblem(read, maxBytes);
-        else if (!DecodeFilterProgram(text, record))
-            error = "It holds more than " + std::to_string(MaxProgramSlots) + " instruction slots.";
+        else if (std::string problem; !DecodeFilterProgram(text, record, &problem))
+            error = problem.empty() ? "It holds more than " + std::to_string(MaxProgramSlots) + " instruction slots."
+                                    : "It has a damaged parameter line, " + problem + ".";
         else
             return true;
     } catch (const std::bad_alloc&) {
@@ -249,5 +310,6 @@ bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string
     record.Instructions = {};
     record.InstructionCount = 0;
     record.Description.clear();
+    record.Parameters.clear();
     return false;
 }

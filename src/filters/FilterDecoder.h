@@ -13,9 +13,11 @@ inline constexpr int32_t MaxProgramSlots = 1'000'000;
 // Description (Name is left alone). Nothing inside a program is reported: an unknown
 // mnemonic is an empty slot, an unrecognised source an operand of kind 0, and an
 // instruction whose items cannot be converted (or name a register outside 1..99) an empty
-// slot. False, with the record left without a program, for a text of more than
-// MaxProgramSlots slots.
-bool DecodeFilterProgram(const std::string& text, FilterRecord& record);
+// slot. "param" lines give the record its Parameters; where they end the text they are
+// not slots of the program. False, with the record left without a program, for a text of
+// more than MaxProgramSlots slots, or a damaged parameter line (then problem, when given,
+// says which line and what is wrong).
+bool DecodeFilterProgram(const std::string& text, FilterRecord& record, std::string* problem = nullptr);
 
 // Reads and decodes a .fil file; false, with a reason in error and the record left without a
 // program, when the file cannot be read, is a folder, is longer than maxBytes, holds a NUL

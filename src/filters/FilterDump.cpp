@@ -40,6 +40,13 @@ void AppendOperand(std::string& text, const FilterOperand& operand)
     }
 }
 
+std::string Shortest(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace
 
 std::string DumpFilterSlot(int32_t slot, const FilterInstruction& instruction)
@@ -65,5 +72,14 @@ std::string DumpFilterProgram(const FilterRecord& record)
         text += DumpFilterSlot(static_cast<int32_t>(i + 1), record.Instructions[i]);
         text += '\n';
     }
+    return text;
+}
+
+std::string DumpFilterParameters(const FilterRecord& record)
+{
+    std::string text;
+    for (const FilterParameter& p : record.Parameters)
+        text += "# parameter " + p.Label + ": r" + std::to_string(p.Register) + ", " + Shortest(p.Min) + " to " +
+                Shortest(p.Max) + ", default " + Shortest(p.Default) + "\n";
     return text;
 }

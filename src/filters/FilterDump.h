@@ -17,3 +17,8 @@
 //   9 jge - 12 -
 std::string DumpFilterSlot(int32_t slot, const FilterInstruction& instruction);
 std::string DumpFilterProgram(const FilterRecord& record);
+
+// One line for each parameter the program declares, in its order:
+//
+//   # parameter Amount: r50, -100 to 100, default 40
+std::string DumpFilterParameters(const FilterRecord& record);

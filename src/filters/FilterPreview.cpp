@@ -93,7 +93,8 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
         return false;
     if (!result.Allocate(samples.Left, samples.Right, samples.Bottom, samples.Top)) return false;
     const FilterInputs inputs{input.ImageWidth, input.ImageHeight, input.PrimaryColor, input.SecondaryColor,
-                              RandomKey(input.Seed)};
+                              RandomKey(input.Seed),
+                              input.Parameters.empty() ? ParameterSettings(program.Parameters) : input.Parameters};
     int32_t flags = 0;
 
     if (input.Whole()) {

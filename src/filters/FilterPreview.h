@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "app/PixelRect.h"
 #include "filters/FilterProgram.h"
+#include "filters/FilterRange.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +30,7 @@ struct PreviewInput {
     ColorQuad PrimaryColor;
     ColorQuad SecondaryColor;
     uint32_t Seed = 0;
+    std::vector<ParameterSetting> Parameters;  // the program's, as chosen (else its defaults)
 
     // True when the samples are every pixel of Area.
     bool Whole() const { return Columns == Area.Columns() && Rows == Area.Rows(); }

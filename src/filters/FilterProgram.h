@@ -25,10 +25,21 @@ struct FilterInstruction {
     friend bool operator==(const FilterInstruction&, const FilterInstruction&) = default;
 };
 
+// A setting a filter declares: the register the program reads it from, its name as the
+// user wrote it, its range and the value it takes when none is chosen.
+struct FilterParameter {
+    int32_t Register = 0;
+    std::string Label;
+    float Min = 0, Max = 0, Default = 0;
+
+    friend bool operator==(const FilterParameter&, const FilterParameter&) = default;
+};
+
 // One installed filter: its decoded program and what the list shows of it.
 struct FilterRecord {
     std::vector<FilterInstruction> Instructions;  // slot n is Instructions[n - 1]
     int32_t InstructionCount = 0;
+    std::vector<FilterParameter> Parameters;  // in the order they were declared
     std::string Name;
     std::string Description;
     // The list item's file could not be read or holds no instructions: nothing to run.

@@ -97,7 +97,21 @@ std::array<float, 100> StartingRegisters(const FilterInputs& inputs)
     r[18] = inputs.Secondary.Blue;
     r[21] = 3.1415f;
     r[22] = static_cast<float>(3.1415 / 180.0);
+    for (const ParameterSetting& setting : inputs.Parameters)
+        if (setting.Register >= 1 && setting.Register <= 99) r[static_cast<size_t>(setting.Register)] = setting.Value;
     return r;
+}
+
+std::vector<ParameterSetting> ParameterSettings(const std::vector<FilterParameter>& parameters,
+                                                const std::vector<float>& values)
+{
+    std::vector<ParameterSetting> settings;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const FilterParameter& p = parameters[i];
+        const bool given = i < values.size() && values[i] == values[i];
+        settings.push_back({p.Register, given ? std::clamp(values[i], p.Min, p.Max) : p.Default});
+    }
+    return settings;
 }
 
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source)

@@ -11,6 +11,12 @@
 #include <memory>
 #include <vector>
 
+// A parameter's register and the value chosen for this run.
+struct ParameterSetting {
+    int32_t Register = 0;
+    float Value = 0;
+};
+
 // What a pixel's registers start from besides the pixel itself and its place.
 struct FilterInputs {
     int32_t ImageWidth = 0;   // r9: the picture's largest x
@@ -18,11 +24,17 @@ struct FilterInputs {
     ColorQuad Primary;        // r11..r14
     ColorQuad Secondary;      // r15..r18
     uint64_t RandomKey = 0;   // rand1..rand3 (FilterRandom.h)
+    std::vector<ParameterSetting> Parameters;  // their registers start at these values
 };
 
 // The registers every pixel starts from, as PrepareRegisters sets them; those that differ
 // from pixel to pixel (r1..r4, r6..r8, r19, r20) are left 0.
 std::array<float, 100> StartingRegisters(const FilterInputs& inputs);
+
+// The settings of a program's parameters: parameter i takes values[i] where it is given,
+// held within its range, else its default.
+std::vector<ParameterSetting> ParameterSettings(const std::vector<FilterParameter>& parameters,
+                                                const std::vector<float>& values = {});
 
 // The grids of a run.
 //  Source: the unfiltered pixels, readable over the rect and as far around it as the

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A source operand made ready for one run: a pixel operand becomes the byte distance of its
@@ -36,6 +37,7 @@ struct FilterRunState {
     int32_t CurrentX = 0;
     int32_t CurrentY = 0;
     uint64_t RandomKey = 0;  // rand1..rand3 of the current run (FilterRandom.h)
+    std::vector<std::pair<int32_t, float>> Parameters;  // register and value, for the current run
     // The program of the current run, prepared once before its first pixel. It is the run's
     // own copy: reloading the library during a yield cannot pull it away.
     std::vector<PreparedSlot> Program;

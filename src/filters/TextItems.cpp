@@ -18,10 +18,13 @@ std::string ItemReader::Next()
     while (p < size && IsBlank(Text[p])) ++p;
 
     std::string item;
+    LastLine = Line;
     if (p < size && Text[p] == '"') {
         const size_t close = Text.find('"', p + 1);
         const size_t end = close == std::string::npos ? size : close;
         item = Text.substr(p + 1, end - p - 1);
+        for (size_t i = p + 1; i < end; ++i)  // a quoted item may hold line ends
+            Line += Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= end || Text[i + 1] != '\n'));
         p = close == std::string::npos ? size : close + 1;
         // Whatever stands between the closing quote and the separator is not part of the item.
         while (p < size && Text[p] != ',' && Text[p] != '\r' && Text[p] != '\n') ++p;
@@ -36,8 +39,8 @@ std::string ItemReader::Next()
     // Consume one separator: a comma, or a line end (CR LF, or a lone CR or LF).
     if (p < size) {
         if (Text[p] == ',') ++p;
-        else if (Text[p] == '\r') p += (p + 1 < size && Text[p + 1] == '\n') ? 2 : 1;
-        else if (Text[p] == '\n') ++p;
+        else if (Text[p] == '\r') p += (p + 1 < size && Text[p + 1] == '\n') ? 2 : 1, ++Line;
+        else if (Text[p] == '\n') ++p, ++Line;
     }
     Position = p;
     return item;

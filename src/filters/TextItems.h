@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@ public:
     explicit ItemReader(std::string text);
     bool AtEnd() const { return Position >= Text.size(); }
     std::string Next();
+    // The line (from 1) the last item read stands on, and the one the next item begins on.
+    int64_t LineOfLast() const { return LastLine; }
+    int64_t LineOfNext() const { return Line; }
 
 private:
     std::string Text;
     size_t Position = 0;
+    int64_t Line = 1, LastLine = 0;
 };
 
 std::vector<std::string> ReadAllItems(const std::string& text);

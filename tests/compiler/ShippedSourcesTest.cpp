@@ -40,7 +40,7 @@ std::string Compiled(const std::string& name)
 {
     CompilerState state;
     CompileSource(state, UnifyLineBreaks(Read(Shipped / (name + ".flt"))));
-    return FormatFilterFile(DescriptionOf(name), state.InstructionLines);
+    return FormatFilterFile(DescriptionOf(name), state.InstructionLines, state.Parameters);
 }
 
 TEST(ShippedSources, CompileToTheShippedFiles)

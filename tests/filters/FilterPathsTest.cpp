@@ -165,7 +165,7 @@ TEST_F(Run, ARectangleGetsWhatTheWholeRunGivesIt)
     for (int32_t x = 5; x <= 12; ++x)
         for (int32_t y = 3; y <= 9; ++y) target(x, y) = State.ImagePixels(x, y);
     SeedFilterRandom(State);
-    const FilterInputs inputs{24, 17, State.PrimaryColor, State.SecondaryColor, State.FilterRun.RandomKey};
+    const FilterInputs inputs{24, 17, State.PrimaryColor, State.SecondaryColor, State.FilterRun.RandomKey, {}};
     int32_t flags = 0;
     RunFilterOverRect(State.FilterTable[0], inputs, FilterGrids{&source, &State.SelectionMask, &target},
                       PixelRect{5, 3, 12, 9}, flags);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CompileError&) {
         return 0;
     }
-    const std::string file = FormatFilterFile("fuzz", state.InstructionLines);
+    const std::string file = FormatFilterFile("fuzz", state.InstructionLines, state.Parameters);
     FilterRecord record;
     DecodeFilterProgram(file, record);
     if (record.Description != "fuzz") __builtin_trap();
