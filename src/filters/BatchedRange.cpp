@@ -3,6 +3,7 @@
 #include "filters/FilterRandom.h"
 #include "filters/Interpreter.h"
 #include "filters/Opcodes.h"
+#include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
 #include "filters/RunThreads.h"
 
@@ -163,7 +164,8 @@ struct StripResult {
 
 // Runs one strip: lanes 0..m-1 are pixels (x0 + i, y).
 StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs,
-                     const std::array<float, 100>& start, const FilterGrids& grids, int32_t x0, int32_t y, int32_t m)
+                     const std::array<float, 100>& start, const FilterGrids& grids, const PictureSampler& sampler,
+                     int32_t x0, int32_t y, int32_t m)
 {
     StripResult result;
     const int32_t n = static_cast<int32_t>(plan.Slots.size());
@@ -216,6 +218,20 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         float* out = ws.Lanes(in.Dest);
         bool jumps = false;
         switch (in.Opcode) {
+        case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt: {
+            if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
+            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
+            const Source b = Fetch(ws, in.B, base, m, ws.TempB);
+            if (const int32_t channel = SampledChannel(in.Opcode); channel != 0)
+                Binary(out, a, b, m, active, [&](float x, float y) { return sampler.Sample(x, y, channel); });
+            else if (in.Opcode == OpAtan2)
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::atan2(double{u}, double{v})); });
+            else if (in.Opcode == OpMin)
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmin(double{u}, double{v})); });
+            else
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmax(double{u}, double{v})); });
+            break;
+        }
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {
             if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
             if (!active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel)) {
@@ -249,13 +265,16 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             }
             break;
         }
-        case OpMov: case OpSin: case OpCos: case OpAbs: {
+        case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog: {
             if (in.A.Kind == Form::None) break;
             const Source a = Fetch(ws, in.A, base, m, ws.TempA);
             switch (in.Opcode) {
             case OpMov: Unary(out, a, m, active, [](float v) { return v; }); break;
             case OpSin: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sin(double{v})); }); break;
             case OpCos: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::cos(double{v})); }); break;
+            case OpSqrt: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sqrt(double{v})); }); break;
+            case OpFloor: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::floor(double{v})); }); break;
+            case OpLog: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::log(double{v})); }); break;
             default: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::fabs(double{v})); }); break;
             }
             break;
@@ -413,6 +432,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
     const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
     const StripPlan& plan = program.Strips ? *program.Strips : *own;
     const std::array<float, 100> start = StartingRegisters(inputs);
+    const PictureSampler sampler = PictureSampler::Over(*grids.Source, inputs.ImageWidth, inputs.ImageHeight);
     const int64_t rows = rect.Rows(), columns = rect.Columns();
     bool changed = false;
     int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
@@ -433,7 +453,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
             for (int64_t column = from; column <= to; column += StripLength) {
                 const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
                 const int32_t x0 = rect.Left + static_cast<int32_t>(column);
-                const StripResult strip = RunStrip(plan, ws, inputs, start, grids, x0, y, m);
+                const StripResult strip = RunStrip(plan, ws, inputs, start, grids, sampler, x0, y, m);
                 localChanged |= strip.Changed;
                 if (strip.LastFlagged >= 0) {
                     const int64_t k = (column + strip.LastFlagged) * rows + row;

@@ -7,6 +7,7 @@
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
+#include "filters/ProgramAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,9 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
     captured.Rows = static_cast<int32_t>(drawn.Rows.size());
     captured.SampleColumns = std::move(drawn.Columns);
     captured.SampleRows = std::move(drawn.Rows);
-    captured.Dense = captured.Whole() || ProgramReadsNeighbours(program);
+    // A program that samples reads anywhere: the whole picture is captured for it.
+    const bool samples = AnalyseProgram(program).SamplesAnywhere;
+    captured.Dense = captured.Whole() || ProgramReadsNeighbours(program) || samples;
     captured.ImageWidth = state.ImageWidth;
     captured.ImageHeight = state.ImageHeight;
     captured.PrimaryColor = state.PrimaryColor;
@@ -49,8 +52,10 @@ bool CapturePreviewInput(const AppState& state, const FilterRecord& program, uin
     const PixelGrid& image = state.ImagePixels;
     const WeightGrid& mask = state.SelectionMask;
     if (captured.Dense) {
-        if (!captured.Source.Allocate(area.Left - Border, area.Right + Border, area.Bottom - Border,
-                                      area.Top + Border))
+        const PixelRect read = samples ? PixelRect{std::min(area.Left, 0), std::min(area.Bottom, 0),
+                                                   std::max(area.Right, state.ImageWidth), std::max(area.Top, state.ImageHeight)}
+                                       : area;
+        if (!captured.Source.Allocate(read.Left - Border, read.Right + Border, read.Bottom - Border, read.Top + Border))
             return false;
         // Rows of the picture within the bordered rectangle, copied whole; the rest stays
         // zero as the border of SourcePixels is.
@@ -113,6 +118,7 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
 
     // Zoomed out: the pixels drawn, each with its own place, random numbers and neighbours.
     const std::vector<PreparedSlot> slots = PrepareSlots(program, input.Source);
+    const PictureSampler sampler = PictureSampler::Over(input.Source, input.ImageWidth, input.ImageHeight);
     const std::array<float, 100> starting = StartingRegisters(inputs);
     std::array<float, 100> registers{};
     float* const r = registers.data();
@@ -137,7 +143,7 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
             r[19] = static_cast<float>(x);
             r[20] = static_cast<float>(y);
             flags = RunSlots(slots.data(), slotCount, r, reinterpret_cast<const uint8_t*>(&input.Source(cellX, cellY)),
-                             flags);
+                             flags, nullptr, &sampler);
             const float keep = 1.0f - weight;
             out = PackColorQuad(MixChannel(weight, keep, r[1], old.Alpha), MixChannel(weight, keep, r[2], old.Red),
                                 MixChannel(weight, keep, r[3], old.Green), MixChannel(weight, keep, r[4], old.Blue));

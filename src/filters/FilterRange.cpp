@@ -16,8 +16,13 @@ bool Covers(const Grid<Cell>& grid, int64_t left, int64_t bottom, int64_t right,
     return !grid.Empty() && left >= grid.LowX && right <= grid.HighX && bottom >= grid.LowY && top <= grid.HighY;
 }
 
-bool GridsCover(const ProgramAnalysis& analysis, const FilterGrids& grids, const PixelRect& rect)
+bool GridsCover(const ProgramAnalysis& analysis, const FilterInputs& inputs, const FilterGrids& grids,
+                const PixelRect& rect)
 {
+    // A program that samples reads anywhere in the picture.
+    if (analysis.SamplesAnywhere && grids.Source &&
+        !Covers(*grids.Source, 0, 0, inputs.ImageWidth, inputs.ImageHeight))
+        return false;
     if (!grids.Source || !grids.Target || rect.Count() == 0) return false;
     const int64_t reachX = analysis.ReadsPixels ? analysis.ReachX : 0;
     const int64_t reachY = analysis.ReadsPixels ? analysis.ReachY : 0;
@@ -43,6 +48,7 @@ bool RunScalarRange(const ReadyProgram& program, const FilterInputs& inputs, con
 
     const PixelGrid& source = *grids.Source;
     PixelGrid& target = *grids.Target;
+    const PictureSampler sampler = PictureSampler::Over(source, inputs.ImageWidth, inputs.ImageHeight);
     const int32_t count = static_cast<int32_t>(program.Slots.size());
     const int64_t rows = rect.Rows();
     int32_t flags = compareFlags;
@@ -63,7 +69,8 @@ bool RunScalarRange(const ReadyProgram& program, const FilterInputs& inputs, con
         r[3] = own.Green;
         r[4] = own.Blue;
         bool outOfSteps = false;
-        flags = RunSlots(program.Slots.data(), count, r.data(), reinterpret_cast<const uint8_t*>(&own), flags, &outOfSteps);
+        flags = RunSlots(program.Slots.data(), count, r.data(), reinterpret_cast<const uint8_t*>(&own), flags, &outOfSteps,
+                         &sampler);
         ++steps.Ran;
         steps.OutOfSteps += outOfSteps;
 
@@ -132,7 +139,7 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
 {
     first = std::max<int64_t>(first, 0);
     last = std::min(last, rect.Count());
-    if (first >= last || !GridsCover(program.Analysis, grids, rect)) return false;
+    if (first >= last || !GridsCover(program.Analysis, inputs, grids, rect)) return false;
     // A batched program jumps only forwards, so no pixel of it can take more steps than it
     // has slots, which the decoder holds within the budget.
     static_assert(MaxProgramSlots <= MaxStepsPerPixel);

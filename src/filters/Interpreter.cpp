@@ -18,6 +18,7 @@ struct Machine {
     int32_t CompareFlags;
     const uint8_t* Center;
     int32_t InstructionCount;
+    const PictureSampler* Sampler;
 };
 
 ptrdiff_t ChannelByte(int32_t channel)
@@ -123,6 +124,28 @@ inline void Step(Machine& m, const PreparedSlot& in)
     case OpAbs:
         if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::fabs(a));
         break;
+    case OpSqrt:
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::sqrt(a));
+        break;
+    case OpFloor:
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::floor(a));
+        break;
+    case OpLog:
+        if (SourceValue(m, in.A, a)) r[in.DestRegister] = static_cast<float>(std::log(a));
+        break;
+    case OpAtan2:
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::atan2(a, b));
+        break;
+    case OpMin:
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::fmin(a, b));
+        break;
+    case OpMax:
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::fmax(a, b));
+        break;
+    case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt:
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b))
+            r[in.DestRegister] = m.Sampler ? m.Sampler->Sample(a, b, SampledChannel(in.Opcode)) : 0.0f;
+        break;
     case OpCmp:
         if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b))
             m.CompareFlags = CompareValues(static_cast<float>(a), static_cast<float>(b));
@@ -137,10 +160,10 @@ inline void Step(Machine& m, const PreparedSlot& in)
     }
 }
 
-Machine MachineFor(FilterRunState& run, const PixelGrid& source, int32_t instructionCount)
+Machine MachineFor(FilterRunState& run, const PixelGrid& source, int32_t instructionCount, const PictureSampler& sampler)
 {
     return Machine{run.FilterRegisters.data(), run.ProgramCounter, run.CompareFlags,
-                   reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), instructionCount};
+                   reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), instructionCount, &sampler};
 }
 
 }  // namespace
@@ -156,7 +179,8 @@ int32_t CompareValues(float a, float b)
 void ExecuteInstruction(FilterRunState& run, const FilterInstruction& instruction, const PixelGrid& source,
                         int32_t instructionCount)
 {
-    Machine m = MachineFor(run, source, instructionCount);
+    const PictureSampler sampler = SamplerOfSource(source);
+    Machine m = MachineFor(run, source, instructionCount, sampler);
     Step(m, PrepareSlot(instruction, source.Columns, instructionCount));
     run.ProgramCounter = m.ProgramCounter;
     run.CompareFlags = m.CompareFlags;
@@ -179,10 +203,16 @@ void PrepareFilterProgram(FilterRunState& run, const FilterRecord& program, cons
     run.Analysis = AnalyseProgram(program);
 }
 
-int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags,
-                 bool* outOfSteps)
+PictureSampler SamplerOfSource(const PixelGrid& source)
 {
-    Machine m{registers, 1, flags, center, count};
+    const int32_t border = source.LowX < 0 ? -source.LowX : 0;
+    return PictureSampler::Over(source, source.HighX - border, source.HighY - border);
+}
+
+int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags,
+                 bool* outOfSteps, const PictureSampler* sampler)
+{
+    Machine m{registers, 1, flags, center, count, sampler};
     int32_t steps = 0;
     for (m.ProgramCounter = 1; m.ProgramCounter <= count && steps < MaxStepsPerPixel; ++m.ProgramCounter, ++steps)
         Step(m, slots[m.ProgramCounter - 1]);
@@ -193,8 +223,10 @@ int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, con
 void RunPreparedProgram(FilterRunState& run, const PixelGrid& source)
 {
     const int32_t count = static_cast<int32_t>(run.Program.size());
+    const PictureSampler sampler = SamplerOfSource(source);
     run.CompareFlags = RunSlots(run.Program.data(), count, run.FilterRegisters.data(),
-                                reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), run.CompareFlags);
+                                reinterpret_cast<const uint8_t*>(&source(run.CurrentX, run.CurrentY)), run.CompareFlags,
+                                nullptr, &sampler);
     run.ProgramCounter = count + 1;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "filters/PictureSampler.h"
 #include "app/PixelGrid.h"
 #include "filters/FilterProgram.h"
 #include "filters/FilterRunState.h"
@@ -34,8 +35,13 @@ std::vector<PreparedSlot> PrepareSlots(const FilterRecord& program, const PixelG
 // byte of the pixel's own cell in the source grid, from the compare flags given; returns
 // the flags it leaves. At most MaxStepsPerPixel steps; outOfSteps, when given, is set to
 // whether the pixel ended on that budget rather than at its program's end. Allocates nothing.
+// sampler is what redat(X, Y) and its kin read; without one they read 0.
 int32_t RunSlots(const PreparedSlot* slots, int32_t count, float* registers, const uint8_t* center, int32_t flags,
-                 bool* outOfSteps = nullptr);
+                 bool* outOfSteps = nullptr, const PictureSampler* sampler = nullptr);
+
+// The picture a source grid holds: SourcePixels (with its 9-pixel border) or a grid of the
+// picture alone.
+PictureSampler SamplerOfSource(const PixelGrid& source);
 
 // Once per run: makes program ready, in run.Program and run.Analysis, for pixels of source
 // (SourcePixels with its border; only its row length matters).

@@ -23,6 +23,17 @@
     X(Jne, 13, "jne", Jump)         /* pc = T if it found a != b                  */ \
     X(Jge, 14, "jge", Jump)         /* pc = T if it found a >= b                  */ \
     X(Jse, 15, "jse", Jump)         /* pc = T if it found a <= b                  */ \
+    X(Sqrt, 16, "sqrt", TwoOperand) /* r[d] = square root of a (NaN below 0)      */ \
+    X(Floor, 17, "floor", TwoOperand) /* r[d] = a rounded down                    */ \
+    X(Log, 18, "log", TwoOperand)   /* r[d] = natural logarithm of a              */ \
+    X(Atan2, 19, "atan2", ThreeOperand) /* r[d] = angle of (x b, y a), -pi..pi    */ \
+    X(Min, 20, "min", ThreeOperand) /* r[d] = the smaller of a and b (fmin)       */ \
+    X(Max, 21, "max", ThreeOperand) /* r[d] = the larger of a and b (fmax)        */ \
+    X(AlphaAt, 22, "alphaat", ThreeOperand) /* r[d] = alpha at picture point (a, b),  \
+                                               bilinear (PictureSampler.h)         */ \
+    X(RedAt, 23, "redat", ThreeOperand)     /* r[d] = red at (a, b)               */ \
+    X(GreenAt, 24, "greenat", ThreeOperand) /* r[d] = green at (a, b)             */ \
+    X(BlueAt, 25, "blueat", ThreeOperand)   /* r[d] = blue at (a, b)              */ \
     X(End, 99, "end", NoOperand)    /* ends the pixel's run                       */
 
 // How the items after a mnemonic are read.
@@ -60,6 +71,9 @@ inline const OpcodeInfo* FindMnemonic(std::string_view mnemonic)
         if (info.Mnemonic == mnemonic) return &info;
     return nullptr;
 }
+
+// The sampling instructions: the channel they read (1 alpha .. 4 blue), else 0.
+inline int32_t SampledChannel(int32_t opcode) { return opcode >= OpAlphaAt && opcode <= OpBlueAt ? opcode - OpAlphaAt + 1 : 0; }
 
 // The mnemonic of a decoded opcode; "nop" for an empty slot.
 inline std::string_view MnemonicOf(int32_t code)

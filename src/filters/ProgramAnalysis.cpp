@@ -16,8 +16,9 @@ bool IsConditionalJump(int32_t opcode) { return opcode >= OpJeq && opcode <= OpJ
 int32_t SourcesUsed(int32_t opcode)
 {
     switch (opcode) {
-    case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: return 2;
-    case OpMov: case OpSin: case OpCos: case OpAbs: return 1;
+    case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp:
+    case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt: return 2;
+    case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog: return 1;
     default: return 0;
     }
 }
@@ -90,6 +91,7 @@ ProgramAnalysis AnalyseProgram(const FilterRecord& program)
                 a.ReachY = std::max(a.ReachY, std::abs(RoundToInt(operand.OffsetY)));
             }
         }
+        if (SampledChannel(in.Opcode) != 0) a.ReadsPixels = a.SamplesAnywhere = true;
         const int32_t resume = JumpResume(in, n);
         if (resume != 0 && resume <= slot) a.ForwardOnly = false;
     }
@@ -133,7 +135,9 @@ std::string DescribeAnalysis(const ProgramAnalysis& a)
     text += "; random: ";
     text += a.ReadsRandom ? "yes" : "no";
     text += "; reach: ";
-    text += a.ReadsPixels ? "x " + std::to_string(a.ReachX) + ", y " + std::to_string(a.ReachY) : "no pixel operands";
+    text += a.SamplesAnywhere ? std::string("anywhere")
+            : a.ReadsPixels   ? "x " + std::to_string(a.ReachX) + ", y " + std::to_string(a.ReachY)
+                              : "no pixel operands";
     if (!a.RegistersInRange) text += "; registers out of range";
     if (a.SlotCount > MaxStepsPerPixel) text += "; more slots than the step budget";
     text += '\n';

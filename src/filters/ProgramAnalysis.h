@@ -17,7 +17,8 @@ struct ProgramAnalysis {
     bool CarriesFlags = false;
     bool ForwardOnly = true;      // no jump goes back to an earlier slot
     bool ReadsRandom = false;     // rand1..rand3 (r6..r8) are read
-    bool ReadsPixels = false;     // some pixel operand is read
+    bool ReadsPixels = false;     // some pixel operand is read, or the picture is sampled
+    bool SamplesAnywhere = false;  // redat(X, Y) and its kin read the picture at any point
     int32_t ReachX = 0;           // largest |dx| of a pixel operand read
     int32_t ReachY = 0;           // largest |dy|
     bool RegistersInRange = true;  // every register number lies in 1..99 (the decoder's promise)

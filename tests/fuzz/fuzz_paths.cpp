@@ -20,7 +20,8 @@ namespace {
 constexpr float Constants[] = {0, 1, -1, 0.5f, 2.5f, 127.5f, 128.5f, 255, 256, -0.0f, 1e30f, -1e30f, 3.1415f,
                                std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::quiet_NaN(), 1e-40f, 9, 0.299f};
-constexpr int32_t Opcodes[] = {OpAdd, OpSub, OpMul, OpDiv, OpMov, OpExp, OpSin, OpCos, OpAbs, OpCmp,
+constexpr int32_t Opcodes[] = {OpAdd, OpSub, OpMul, OpDiv, OpMov, OpExp, OpSin, OpCos, OpAbs, OpCmp, OpSqrt, OpFloor, OpLog,
+                               OpAtan2, OpMin, OpMax, OpAlphaAt, OpRedAt, OpGreenAt, OpBlueAt,
                                OpJmp, OpJeq, OpJne, OpJge, OpJse, OpEnd, OpEmpty, 42};
 // The registers a program touches most: the channels, the random numbers, x and y, and a
 // few working ones, so that values flow from one instruction to the next.
