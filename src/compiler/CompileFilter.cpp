@@ -5,6 +5,7 @@
 #include "compiler/CompileError.h"
 #include "compiler/DeclaredParameters.h"
 #include "compiler/ExpandIfsAndFunctions.h"
+#include "compiler/LowerMathsCalls.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/SplitExpressions.h"
 #include "compiler/TextRules.h"
@@ -48,6 +49,7 @@ void RunPasses(CompilerState& state, const std::string& source, const Show& show
     text = ExpandIfsAndFunctions(text);
     show("ifs and functions expanded", text);
     CheckNoParameterAssigned(state, text);
+    text = LowerMathsCalls(state, text);
     text = SplitExpressions(state, text);
     show("expressions split", text);
     TranslateStatements(state, text);

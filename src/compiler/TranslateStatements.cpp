@@ -1,6 +1,7 @@
 #include "compiler/TranslateStatements.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/LowerMathsCalls.h"
 #include "compiler/NeighbourReads.h"
 #include "compiler/TextRules.h"
 
@@ -200,6 +201,28 @@ std::string TranslateAssignment(const MappedText& statement)
            SourceOperand(second, statement, 4 + at + 1);
 }
 
+// A maths line as the lowering wrote it: "sqrt,r23,r50" or "atan2,r24,r23,2".
+bool IsMathsLine(const std::string& statement)
+{
+    const size_t comma = statement.find(',');
+    return comma != npos && MathsArguments(std::string_view(statement).substr(0, comma)) > 0;
+}
+
+std::string TranslateMaths(const MappedText& statement)
+{
+    const std::string& text = statement.Text();
+    std::string line;
+    size_t from = 0;
+    for (int field = 0; from <= text.size(); ++field) {
+        size_t end = text.find(',', from);
+        if (end == npos) end = text.size();
+        const std::string item = text.substr(from, end - from);
+        line += field == 0 ? item : "," + (field == 1 ? item : SourceOperand(item, statement, from));
+        from = end + 1;
+    }
+    return line;
+}
+
 std::string TranslateCompare(const std::string& statement) { return TranslateCompare(MappedText(statement)); }
 
 std::string TranslateCompare(const MappedText& statement)
@@ -227,7 +250,8 @@ void TranslateStatements(CompilerState& state, const MappedText& text)
     TargetLabels labels = FindTargetLabels(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string& statement = lines[i];
-        if (statement[0] == 'r' && statement.compare(0, 6, "return") != 0) statement = TranslateAssignment(statements[i]);
+        if (IsMathsLine(statement)) statement = TranslateMaths(statements[i]);
+        else if (statement[0] == 'r' && statement.compare(0, 6, "return") != 0) statement = TranslateAssignment(statements[i]);
         else if (statement.compare(0, 3, "cmp") == 0) statement = TranslateCompare(statements[i]);
         else if (statement[0] == 'x') ResolveJump(lines, statements[i], i, labels);
         else if (statement != "nop") RejectStatement(statements[i]);
