@@ -58,9 +58,10 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
     const auto add = [&](size_t start, size_t length, SourceTokenKind kind) {
         spans.push_back({static_cast<int>(start), static_cast<int>(length), kind});
     };
-    // Inside a neighbour read such as red(-1,0) an offset may carry its sign.
+    // Inside a neighbour read such as red(-1,0) an offset may carry its sign, and so may the
+    // numbers of a parameter's declaration, param level (-1, 1, 0).
     bool inNeighbourRead = false;
-    bool channelBefore = false;
+    bool channelBefore = false, parameterBefore = false;
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -84,11 +85,13 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
             // After "return" an expression follows; after any other word an operator.
             expectOperand = word == "return";
             channelBefore = IsChannel(word);
+            parameterBefore = parameterBefore || word == "param";
             i = end;
             continue;
         }
-        const bool opensNeighbourRead = channelBefore && c == '(';
+        const bool opensNeighbourRead = (channelBefore || parameterBefore) && c == '(';
         channelBefore = false;
+        if (c == '(' || c == ';') parameterBefore = false;
         size_t next = 0;
         switch (c) {
         case '+':

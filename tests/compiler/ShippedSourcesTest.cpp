@@ -46,7 +46,8 @@ std::string Compiled(const std::string& name)
 
 TEST(ShippedSources, CompileToTheShippedFiles)
 {
-    for (const char* name : {"Invert", "Grayscale", "Sepia", "Brighten", "Darken", "Contrast", "Noise", "Tint", "Threshold"})
+    for (const char* name : {"Invert", "Grayscale", "Sepia", "Brighten", "Darken", "Contrast", "Noise", "Tint", "Threshold",
+                             "Mirror", "Pixelate", "Swirl", "Ripple", "Lens"})
         EXPECT_EQ(Compiled(name), Read(Shipped / (std::string(name) + ".fil"))) << name;
 }
 

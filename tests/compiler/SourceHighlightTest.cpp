@@ -120,7 +120,7 @@ TEST(ClassifySourceLine, NoShippedSourceShowsAnErrorMark)
                                                << line.substr(span.Start, span.Length);
         }
     }
-    EXPECT_GE(sources, 9);
+    EXPECT_GE(sources, 18);
 }
 
 TEST(DeclaredNames, ReadsTheDeclarationsAsTheCompilerDoes)

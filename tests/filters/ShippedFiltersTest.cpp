@@ -12,8 +12,9 @@
 namespace {
 
 const std::string Resources = std::string(PICTAVO_SOURCE_DIR) + "/resources";
-const std::vector<std::string> Starters{"Invert", "Grayscale", "Sepia", "Brighten", "Darken",   "Contrast", "Noise",
-                                        "Blur",   "Sharpen",   "Emboss", "EdgeDetect", "Threshold", "Tint"};
+const std::vector<std::string> Starters{"Invert",    "Grayscale", "Sepia",  "Brighten", "Darken", "Contrast",
+                                        "Noise",     "Blur",      "Sharpen", "Emboss",  "EdgeDetect", "Threshold",
+                                        "Tint",      "Mirror",    "Pixelate", "Swirl",  "Ripple", "Lens"};
 
 TEST(ShippedFilters, AreWrittenInTheExactTextForm)
 {
