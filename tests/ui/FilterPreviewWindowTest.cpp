@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SavedGreyPicture.h"
 
 #include "app/PictureFiles.h"
 #include "app/History.h"
@@ -27,12 +28,6 @@ namespace {
 const char* const GreenProgram = "Main ()\n{\n   red = 0;\n   green = 255;\n   blue = 0;\n};\n";
 const char* const NoiseProgram = "Main ()\n{\n   red = rand1*255;\n};\n";
 
-bool SameGrid(const PixelGrid& a, const PixelGrid& b)
-{
-    return a.LowX == b.LowX && a.HighX == b.HighX && a.LowY == b.LowY && a.HighY == b.HighY &&
-           std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(ColorQuad)) == 0;
-}
-
 // A started window with a 201 x 151 picture: grey, one change undoable, saved.
 struct FilterPreviewWindow : MainWindowFixture {
     const ColorQuad Grey{128, 128, 128, 255};
@@ -42,14 +37,7 @@ struct FilterPreviewWindow : MainWindowFixture {
     {
         QDir(Folder.path()).mkdir("Filters");
         Start();
-        AppState& state = Window.State;
-        EXPECT_TRUE(NewPicture(state, 200, 150));
-        state.ImagePixels.Fill(ColorQuad{255, 255, 255, 255});
-        OpenStep(state, "Clear Image", StepKind::Picture);
-        state.ImagePixels.Fill(Grey);
-        CloseStep(state);
-        MarkHistorySaved(state);
-        Redraw(state);
+        EXPECT_TRUE(MakeSavedGreyPicture(Window.State, Grey));
         Window.mnuFilterCreater->trigger();
         QApplication::processEvents();
         Creator = Window.FilterCreater;

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTextBlock>
 
-#include <random>
 
 namespace {
 
@@ -48,12 +47,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setObjectName(name);
     button->setGeometry(where);
     return button;
-}
-
-uint32_t FreshSeed()
-{
-    static std::random_device device;
-    return device() % 1000000;
 }
 
 }  // namespace
@@ -113,7 +106,7 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     connect(cmdNewSeed, &QPushButton::clicked, this, &FrmFilterCreater::cmdNewSeed_Click);
 
     Preview = new LivePreview(State, canvas, this);
-    Preview->SetSeed(FreshSeed());
+    Preview->SetSeed(FreshPreviewSeed());
     Preview->SetSource(TCode->toPlainText());
     ShowSeed(false);
     connect(TCode, &QPlainTextEdit::textChanged, this, [this] { Preview->SetSource(TCode->toPlainText()); });
@@ -226,7 +219,7 @@ void FrmFilterCreater::cmdCancel_Click() { hide(); }
 
 void FrmFilterCreater::cmdNewSeed_Click()
 {
-    Preview->SetSeed(FreshSeed());
+    Preview->SetSeed(FreshPreviewSeed());
     ShowSeed(true);
 }
 
