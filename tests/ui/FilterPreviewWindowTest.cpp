@@ -12,11 +12,14 @@
 #include "filters/ApplyFilter.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "compiler/ui/LivePreview.h"
+#include "filters/ui/ParameterSliders.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -248,6 +251,54 @@ TEST_F(FilterPreviewWindow, TheWindowAnswersWhileALongSourceCompilesAndAStaleCom
     EXPECT_LT(widestGap, compileTime / 2);
     EXPECT_EQ(CanvasMiddle(), QColor(255, 0, 0));
     for (const QList<QVariant>& said : errors) EXPECT_EQ(said.at(0).toString(), QString()) << said.at(0).toString().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The parameters the code declares show as sliders that drive the preview, and follow the
+// code as it is edited: a value the user chose stays while it still fits.
+TEST_F(FilterPreviewWindow, DeclaredParametersShowAsSlidersThatDriveThePreview)
+{
+    const QString body = "main() {\n  red = red + amount;\n};\n";
+    Creator->TCode->setPlainText("param amount (0, 100, 40);\n" + body);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    ParameterSliders* sliders = Creator->Parameters;
+    ASSERT_EQ(sliders->Rows().size(), 1u);
+    EXPECT_TRUE(sliders->isVisible());
+    EXPECT_EQ(CanvasMiddle(), QColor(168, 128, 128));
+
+    const ParameterSliders::Row row = sliders->Rows().front();
+    QSignalSpy shown(Creator->Preview, &LivePreview::Shown);
+    row.Slider->setValue(PositionOfValue(row.Parameter, row.Scale, 70));
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(CanvasMiddle(), QColor(198, 128, 128));
+
+    struct Edit {
+        const char* Declarations;
+        std::vector<float> Values;
+        int Red;
+    };
+    const Edit edits[] = {
+        {"param amount (0, 100, 40);\nparam other (0, 1, 0.5);\n", {70, 0.5f}, 198},  // kept beside a new one
+        {"param amount (0, 80, 40);\n", {70}, 198},                                   // still in range
+        {"param amount (0, 50, 10);\n", {10}, 138},                                   // out of range: the default
+        {"param amount (0, 100, 40);\n", {40}, 168},                                  // the default followed
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.Declarations);
+        Creator->TCode->setPlainText(edit.Declarations + body);
+        ASSERT_TRUE(PreviewArrives());
+        EXPECT_EQ(sliders->Values(), edit.Values);
+        EXPECT_EQ(CanvasMiddle(), QColor(edit.Red, 128, 128));
+    }
+
+    Creator->TCode->setPlainText(GreenProgram);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(sliders->Rows().empty());
+    EXPECT_FALSE(sliders->isVisible());
 }
 
 }  // namespace
