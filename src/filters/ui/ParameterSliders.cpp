@@ -43,9 +43,10 @@ void ParameterSliders::FollowParameters(const std::vector<FilterParameter>& para
     for (const FilterParameter& p : parameters) {
         const auto same = std::find_if(Shown.begin(), Shown.end(),
                                        [&p](const Row& row) { return row.Parameter.Label == p.Label && row.Moved; });
-        const double chosen = same == Shown.end() ? 0 : same->Number->value();
+        // Compared as the float the run takes: the field shows 0.1 where the range says 0.1f.
+        const float chosen = same == Shown.end() ? 0 : float(same->Number->value());
         const bool keeps = same != Shown.end() && chosen >= p.Min && chosen <= p.Max;
-        values.push_back(keeps ? float(chosen) : p.Default);
+        values.push_back(keeps ? chosen : p.Default);
         moved.push_back(keeps);
     }
     Clear();
