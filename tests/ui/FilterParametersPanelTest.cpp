@@ -119,9 +119,9 @@ TEST_F(ParameterPanel, EscapeLeavesEverythingAsItWasAndOkAppliesTheChosenValue)
     EXPECT_EQ(CanvasMiddle(), QColor(198, 128, 128));
 
     // Nothing of the main window acts while the values are being chosen.
-    Window.mnuUndo->trigger();
-    Window.mnuReuseFilter->trigger();
+    for (QAction* command : {Window.mnuUndo, Window.mnuReuseFilter, Window.mnuRotateCW}) command->trigger();
     EXPECT_TRUE(SameGrid(state.ImagePixels, pixels));
+    EXPECT_EQ(state.History.Steps.size(), steps);
 
     QTest::keyClick(panel, Qt::Key_Escape);
     QApplication::processEvents();
@@ -161,6 +161,17 @@ TEST_F(ParameterPanel, AFilterWithoutParametersAppliesAtOnce)
     Choose(1);
     EXPECT_FALSE(Panel());
     EXPECT_EQ(Middle(), (ColorQuad{128, 255, 128, 255}));
+}
+
+TEST_F(ParameterPanel, ADoubleClickInTheListOpensThePanelToo)
+{
+    StartWithPicture();
+    QListWidget* list = Window.FilterList->FList;
+    emit list->itemDoubleClicked(list->item(0));
+    ASSERT_TRUE(Panel());
+    EXPECT_EQ(Panel()->windowTitle(), "Brighten");
+    EXPECT_EQ(Middle(), Grey);
+    Panel()->reject();
 }
 
 // Reuse Filter runs again with the values of the last run, asking nothing; Reset goes back
