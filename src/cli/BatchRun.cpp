@@ -159,6 +159,7 @@ int BatchRunCommand(const std::vector<std::string>& args)
         return UsageError();
     options.Program = positional.front();
     positional.erase(positional.begin());
+    if (const int status = TakeParameterSettings(options); status != 0) return status;
     if (!batch.Format.empty() && !WritesFormatOf("picture." + batch.Format)) {
         // A type that is read but not written is refused as a run's output name is; any
         // other is a wrong option value.

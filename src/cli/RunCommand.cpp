@@ -13,7 +13,9 @@
 #include "tools/Selection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -69,7 +71,11 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         ColorQuad color;
         uint32_t seed = 0;
         uint32_t quality = 0;
-        if (arg == "--mask") options.Mask = value;
+        if (arg == "--set") {
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) return false;
+            options.Settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        } else if (arg == "--mask") options.Mask = value;
         else if (arg == "--quality" && ParseUnsigned(value, quality) && quality >= 1 && quality <= 100)
             options.JpegQuality = static_cast<int>(quality);
         else if (arg == "--seed" && ParseUnsigned(value, seed)) options.Seed = seed;
@@ -81,6 +87,13 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
 }
 
 namespace {
+
+std::string FormatRangeNumber(float value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
 
 int Fail(std::ostream& errors, const std::string& message)
 {
@@ -125,6 +138,59 @@ void LoadMask(AppState& state, const Picture& mask)
 
 }  // namespace
 
+int TakeParameterSettings(RunOptions& options)
+{
+    if (options.Settings.empty()) return 0;
+    FilterRecord program;
+    std::string error;
+    if (!ReadRunProgram(options.Program, program, error)) return 0;  // the run says why
+    std::vector<float> values;
+    if (!ChooseParameterValues(program, options, values, error)) {
+        std::cerr << "pictavo-filter: " << error << "\n";
+        return 2;
+    }
+    options.ParameterValues = std::move(values);
+    return 0;
+}
+
+bool ChooseParameterValues(const FilterRecord& program, const RunOptions& options, std::vector<float>& values,
+                           std::string& error)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto range = [](const FilterParameter& p) {
+        return p.Label + " (" + FormatRangeNumber(p.Min) + " to " + FormatRangeNumber(p.Max) + ")";
+    };
+    values.clear();
+    for (const FilterParameter& p : program.Parameters) values.push_back(p.Default);
+    for (const auto& [name, text] : options.Settings) {
+        size_t i = 0;
+        while (i < program.Parameters.size() && lower(program.Parameters[i].Label) != lower(name)) ++i;
+        if (i == program.Parameters.size()) {
+            std::string known;
+            for (const FilterParameter& p : program.Parameters) known += (known.empty() ? "" : ", ") + range(p);
+            error = "the program has no parameter \"" + name + "\"" +
+                    (known.empty() ? std::string(": it has none") : "; its parameters: " + known);
+            return false;
+        }
+        const FilterParameter& p = program.Parameters[i];
+        float value = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size() || !std::isfinite(value)) {
+            error = "parameter " + range(p) + " takes a number, not \"" + text + "\"";
+            return false;
+        }
+        if (value < p.Min || value > p.Max) {
+            error = "parameter " + range(p) + " cannot be " + text;
+            return false;
+        }
+        values[i] = value;
+    }
+    return true;
+}
+
 int RunCommand(const std::vector<std::string>& args)
 {
     if (IsBatchRun(args)) return BatchRunCommand(args);
@@ -133,6 +199,7 @@ int RunCommand(const std::vector<std::string>& args)
     if (!ParseRunOptions(args, options, positional) || positional.size() != 3) return UsageError();
     options.Program = positional[0];
     if (const std::string refusal = RefusedOutputName(positional[2]); !refusal.empty()) return Fail(std::cerr, refusal);
+    if (const int status = TakeParameterSettings(options); status != 0) return status;
     return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
 
@@ -181,7 +248,8 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
     ApplyFilter(state, 1,
                 FilterRunOptions{.TakeUndo = false,
                                  .UseSelection = masked,
-                                 .Runaway = options.KeepGoing ? RunawayRun::KeepGoing : RunawayRun::Stop});
+                                 .Runaway = options.KeepGoing ? RunawayRun::KeepGoing : RunawayRun::Stop,
+                                 .ParameterValues = options.ParameterValues});
     if (state.FilterRun.StoppedAsRunaway)
         return Fail(errors, "cannot filter " + input + ": " + RunawayText() + " (its first " +
                                 std::to_string(RunawayJudgedPixels) +

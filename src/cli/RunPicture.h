@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What `run` takes besides its pictures.
@@ -16,9 +17,22 @@ struct RunOptions {
     // Runs on when the first pixels all end on the step budget, instead of stopping.
     bool KeepGoing = false;
     int JpegQuality = 92;  // 1 to 100
+    // --set NAME=VALUE as given, then the values they make for the program's parameters.
+    std::vector<std::pair<std::string, std::string>> Settings;
+    std::optional<std::vector<float>> ParameterValues;
 };
 
-// Reads --mask, --seed, --primary, --secondary and --quality (each with its value) and --keep-going
+// The values of the program's parameters from --set, in the order it declares them: a name
+// given matches a parameter's regardless of case, one not given takes its default. False
+// with the reason in error for an unknown name, a value that is not a number or lies
+// outside the parameter's range.
+bool ChooseParameterValues(const FilterRecord& program, const RunOptions& options, std::vector<float>& values,
+                           std::string& error);
+// Puts the values --set chooses into options before any picture is read: 0, or 2 (wrong
+// usage) after saying what is wrong. A program that cannot be read is left to the run.
+int TakeParameterSettings(RunOptions& options);
+
+// Reads --mask, --seed, --primary, --secondary, --quality and --set (each with its value) and --keep-going
 // into options and every other argument into positional. False on wrong usage.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional);
 

@@ -11,6 +11,7 @@ const char* const Synopsis =
     "  pictavo-filter compile --stages SOURCE\n"
     "  pictavo-filter run PROGRAM.fil INPUT OUTPUT [--mask PICTURE] [--seed N]\n"
     "                 [--primary A,R,G,B] [--secondary A,R,G,B] [--quality N] [--keep-going]\n"
+    "                 [--set NAME=VALUE]...\n"
     "  pictavo-filter run PROGRAM.fil INPUT... --out-dir DIR [--format EXT] [--force] [...]\n"
     "  pictavo-filter dump PROGRAM.fil\n"
     "  pictavo-filter --help | -h | help COMMAND | --version\n";
@@ -43,6 +44,9 @@ const std::map<std::string, std::string>& CommandHelp()
          "  --primary A,R,G,B    the primary colour (default 0,0,0,0)\n"
          "  --secondary A,R,G,B  the secondary colour (default 0,255,255,255)\n"
          "  --quality N          the JPEG quality written, 1 to 100 (default 92)\n"
+         "  --set NAME=VALUE     give the program's parameter NAME (any case) this value,\n"
+         "                       within its range; repeatable; a parameter not given takes\n"
+         "                       its default ('pictavo-filter dump' lists them)\n"
          "  --keep-going         run on when the first 1,000 pixels all end on the budget of\n"
          "                       1,000,000 steps per pixel (without it the run stops there);\n"
          "                       every pixel keeps that budget\n"
@@ -54,7 +58,9 @@ const std::map<std::string, std::string>& CommandHelp()
          "usage:\n"
          "  pictavo-filter dump PROGRAM.fil\n"
          "\n"
-         "Prints the decoded program, one slot a line: slot, opcode, destination, operands.\n"},
+         "Prints what the program does and which path runs it, a line for each parameter\n"
+         "(its name, register, range and default), then the decoded program,\n"
+         "one slot a line: slot, opcode, destination, operands.\n"},
         {"help",
          "usage:\n"
          "  pictavo-filter help COMMAND\n"

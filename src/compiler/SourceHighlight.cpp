@@ -4,6 +4,8 @@
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
 
+#include <algorithm>
+
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -12,7 +14,10 @@ bool IsWordChar(char c) { return !IsDelimiter(Lower(c)); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-bool IsKeyword(std::string_view word) { return word == "var" || word == "main" || word == "if" || word == "return"; }
+bool IsKeyword(std::string_view word)
+{
+    return word == "var" || word == "param" || word == "main" || word == "if" || word == "return";
+}
 
 bool IsChannel(std::string_view word) { return word == "alpha" || word == "red" || word == "green" || word == "blue"; }
 
@@ -28,14 +33,18 @@ char NextVisible(std::string_view line, size_t from, size_t& at)
 
 std::set<std::string> DeclaredNames(const std::string& source)
 {
-    // As the compiler reads them: spaces and line breaks gone, then "var" NAME ";" in a row.
+    // As the compiler reads them: spaces and line breaks gone, then "var" NAME ";" and
+    // "param" NAME "(" ... ")" ";" in a row.
     const std::string text = NormalizeSource(UnifyLineBreaks(source));
     std::set<std::string> names;
     size_t at = 0;
-    while (text.compare(at, 3, "var") == 0) {
-        const size_t end = text.find(';', at + 3);
+    for (;;) {
+        const bool variable = text.compare(at, 3, "var") == 0, parameter = text.compare(at, 5, "param") == 0;
+        if (!variable && !parameter) break;
+        const size_t end = text.find(';', at);
         if (end == std::string::npos) break;
-        const std::string name = text.substr(at + 3, end - at - 3);
+        const size_t from = at + (parameter ? 5 : 3);
+        const std::string name = text.substr(from, (parameter ? std::min(end, text.find('(', from)) : end) - from);
         if (IsWord(name)) names.insert(name);
         at = end + 1;
     }

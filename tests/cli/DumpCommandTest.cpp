@@ -21,12 +21,16 @@ TEST(DumpCommand, PrintsTheDecodedSlots)
 TEST(DumpCommand, EveryShippedFilterDumpsWithoutEmptySlots)
 {
     TempFolder folder;
-    for (const char* name : {"Blur", "Threshold", "EdgeDetect"}) {
+    for (const char* name : {"Blur", "Brighten", "EdgeDetect"}) {
         const ToolResult result =
             RunTool({"dump", std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/" + name + ".fil"}, folder.Path);
         EXPECT_EQ(result.ExitCode, 0);
         EXPECT_EQ(result.Out.rfind("# path: batched;", 0), 0u) << name;  // every shipped filter runs batched
-        const std::string slots = result.Out.substr(result.Out.find('\n') + 1);
+        const std::string parameter = "# parameter Amount: r50, 0 to 255, default 40\n";
+        const size_t listed = result.Out.find(parameter);
+        EXPECT_EQ(listed != std::string::npos, std::string(name) == "Brighten") << result.Out;
+        const std::string slots = result.Out.substr(listed != std::string::npos ? listed + parameter.size()
+                                                                                : result.Out.find('\n') + 1);
         EXPECT_EQ(slots.rfind("1 nop - - -\n", 0), 0u) << name;
         EXPECT_EQ(slots.find(" nop ", 5), std::string::npos) << name;
     }

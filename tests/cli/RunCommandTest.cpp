@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,48 @@ TEST_F(RunCommand, ColoursFromTheCommandLineReachTheRegisters)
     EXPECT_EQ(Read(File("default.png")).pixel(0, 0), qRgb(255, 0, 0));  // white secondary, black primary
     ASSERT_EQ(Run({program, input, File("given.png"), "--secondary", "7,10,20,30", "--primary", "0,40,0,0"}).ExitCode, 0);
     EXPECT_EQ(Read(File("given.png")).pixel(0, 0), qRgb(10, 40, 7));
+}
+
+TEST_F(RunCommand, SetGivesParametersTheirValuesAsEditedDefaultsWould)
+{
+    const std::string input = Picture("in.png", {{qRgb(10, 20, 30), qRgb(100, 200, 250)}});
+    // Brighten by 25 from the command line, and a copy whose default is 25.
+    std::string edited = ReadWhole(Filters + "Brighten.fil");
+    edited.replace(edited.find("\"40\",\"Amount\""), 13, "\"25\",\"Amount\"");
+    ASSERT_EQ(Run({Fil("edited.fil", edited), input, File("edited.png")}).ExitCode, 0);
+    const ToolResult set = Run({Filters + "Brighten.fil", input, File("set.png"), "--set", "AMOUNT=25"});
+    ASSERT_EQ(set.ExitCode, 0) << set.Err;
+    EXPECT_EQ(Read(File("set.png")), Read(File("edited.png")));
+    EXPECT_EQ(Read(File("set.png")).pixel(0, 0), qRgb(35, 45, 55));
+    // Not given: the default.
+    ASSERT_EQ(Run({Filters + "Brighten.fil", input, File("default.png")}).ExitCode, 0);
+    EXPECT_EQ(Read(File("default.png")).pixel(0, 0), qRgb(50, 60, 70));
+}
+
+TEST_F(RunCommand, WrongSettingsExitWithTwoNamingTheParameterAndItsRange)
+{
+    const std::string input = Picture("in.png", {{qRgb(10, 20, 30)}});
+    const std::string brighten = Filters + "Brighten.fil", out = File("out.png");
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {{brighten, input, out, "--set", "amount=256"}, "parameter Amount (0 to 255) cannot be 256"},
+        {{brighten, input, out, "--set", "amount=-1"}, "(0 to 255)"},
+        {{brighten, input, out, "--set", "amount=lots"}, "parameter Amount (0 to 255) takes a number"},
+        {{brighten, input, out, "--set", "level=3"}, "no parameter \"level\"; its parameters: Amount (0 to 255)"},
+        {{Filters + "Invert.fil", input, out, "--set", "amount=3"}, "no parameter \"amount\": it has none"},
+        {{brighten, input, out, "--set", "amount"}, "usage:"},
+        {{brighten, input, out, "--set", "=3"}, "usage:"},
+        {{brighten, input, "--out-dir", File("dir"), "--set", "amount=300"}, "cannot be 300"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 2) << ::testing::PrintToString(c.Args);
+        EXPECT_NE(result.Err.find(c.Says), std::string::npos) << result.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(RunCommand, QualityChoosesHowFinelyAJpegIsWritten)

@@ -5,6 +5,7 @@
 #include "compiler/FilterCreator.h"
 #include "compiler/NormalizeSource.h"
 #include "filters/ApplyFilter.h"
+#include "filters/FilterDecoder.h"
 #include "filters/FilterLibrary.h"
 #include "filters/TextItems.h"
 #include "support/FakeShell.h"
@@ -45,46 +46,46 @@ std::string Compiled(const std::string& name)
 
 TEST(ShippedSources, CompileToTheShippedFiles)
 {
-    for (const char* name : {"Invert", "Grayscale", "Sepia", "Brighten", "Darken", "Contrast", "Noise", "Tint"})
+    for (const char* name : {"Invert", "Grayscale", "Sepia", "Brighten", "Darken", "Contrast", "Noise", "Tint", "Threshold"})
         EXPECT_EQ(Compiled(name), Read(Shipped / (std::string(name) + ".fil"))) << name;
 }
 
-// The shipped Threshold ends early with "end", which the compiler never writes; its source
-// computes the same with an if block. Both run over the same picture.
-struct ThresholdSource : ShellFixture {
-    ProgramFolder Folder;
-    ThresholdSource() { State.ProgramFolder = Folder.Path; }
-
-    std::vector<ColorQuad> RunOnRamp(int16_t index)
+// The filters that gained parameters, with their defaults, give exactly the pixels their
+// files without parameters gave (kept beside this test).
+struct ParameterDefaults : ShellFixture {
+    std::vector<ColorQuad> Run(const fs::path& file)
     {
-        EXPECT_TRUE(CreateDocument(State, 15, 15));
+        FilterRecord program;
+        std::string error;
+        EXPECT_TRUE(DecodeFilterFile(file.string(), program, error)) << file << ": " << error;
+        program.Name = "Under test";
+        EXPECT_TRUE(CreateDocument(State, 63, 63));
         State.ImageLoaded = true;
-        for (int32_t x = 0; x <= 15; ++x)
-            for (int32_t y = 0; y <= 15; ++y)
-                State.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(x * 17), static_cast<uint8_t>(120 + y),
-                                                    static_cast<uint8_t>(127 + x % 3), 125};
-        ApplyFilter(State, index);
+        for (int32_t x = 0; x <= 63; ++x)
+            for (int32_t y = 0; y <= 63; ++y)
+                State.ImagePixels(x, y) = ColorQuad{static_cast<uint8_t>(x * 4 + y % 4), static_cast<uint8_t>(y * 4 + x % 4),
+                                                    static_cast<uint8_t>(x * 7 + y * 3), 125};
+        State.PrimaryColor = ColorQuad{200, 30, 90, 255};
+        State.FixedRandomSeed = 11;
+        State.FilterTable = {program};
+        State.FilterCount = 1;
+        ApplyFilter(State, 1);
         return {State.ImagePixels.Data(), State.ImagePixels.Data() + State.ImagePixels.Size()};
     }
 };
 
-TEST_F(ThresholdSource, ComputesWhatTheShippedFileComputes)
+TEST_F(ParameterDefaults, GiveThePixelsOfTheFilesWithoutParameters)
 {
-    fs::copy_file(Shipped / "Threshold.fil", Folder / "Filters" / "Threshold.fil");
-    std::string error;
-    ASSERT_TRUE(RegisterFilterFile((Folder / "Filters.ini").string(), "Threshold.fil", error));
-    const CompileResult result = CompileFilter(UnifyLineBreaks(Read(Shipped / "Threshold.flt")), "",
-                                               (Folder / "Filters" / "FromSource.fil").string());
-    ASSERT_TRUE(result.Ok) << result.Reason;
-    ASSERT_TRUE(RegisterFilterFile((Folder / "Filters.ini").string(), "FromSource.fil", error));
-    LoadFilterLibrary(State);
-    ASSERT_EQ(State.FilterCount, 2);
-
-    const std::vector<ColorQuad> shipped = RunOnRamp(1);
-    const std::vector<ColorQuad> fromSource = RunOnRamp(2);
-    EXPECT_EQ(fromSource, shipped);
-    EXPECT_NE(std::count(shipped.begin(), shipped.end(), ColorQuad{0, 0, 0, 125}), 0);
-    EXPECT_NE(std::count(shipped.begin(), shipped.end(), ColorQuad{255, 255, 255, 125}), 0);
+    const fs::path before = fs::path(PICTAVO_SOURCE_DIR) / "tests" / "compiler" / "unparameterised";
+    for (const char* name : {"Brighten", "Darken", "Contrast", "Threshold", "Noise", "Sepia", "Tint"}) {
+        const std::string file = std::string(name) + ".fil";
+        const std::vector<ColorQuad> was = Run(before / file);
+        EXPECT_EQ(Run(Shipped / file), was) << name;
+        FilterRecord program;
+        std::string error;
+        ASSERT_TRUE(DecodeFilterFile((Shipped / file).string(), program, error));
+        EXPECT_EQ(program.Parameters.size(), 1u) << name;
+    }
 }
 
 }  // namespace

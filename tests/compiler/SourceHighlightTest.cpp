@@ -129,6 +129,9 @@ TEST(DeclaredNames, ReadsTheDeclarationsAsTheCompilerDoes)
     EXPECT_EQ(DeclaredNames("Main ()\n{\n  var x;\n};\n"), std::set<std::string>{});
     // A declaration without its ";" ends the list.
     EXPECT_EQ(DeclaredNames("var a; var b"), std::set<std::string>{"a"});
+    // Parameters are declared names too.
+    EXPECT_EQ(DeclaredNames("param Amount (0, 255, 40);\nvar k;\nparam lvl(-1,1,0);\nMain ()\n{\n};\n"),
+              (std::set<std::string>{"amount", "k", "lvl"}));
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"MoreSlotsThanTheJumpTargets", "cmp,r2,r3,jge,99,mov,r2,0,mov,r3,0"}),
     [](const auto& info) { return info.param.Name; });
 
+TEST_F(Run, ParametersStartTheirRegistersOnBothPaths)
+{
+    Make(24, 17, "mul,r2,r50,r19,add,r3,r51,r20,cmp,r52,r2,jge,7,mov,r4,r52");
+    State.FilterTable[0].Parameters = {{50, "a", 0, 10, 2}, {51, "b", -100, 100, -7}, {52, "c", 0, 255, 40}};
+    State.FilterTable[0].Name = "Sums";
+    for (const std::vector<float>& chosen : {std::vector<float>{}, std::vector<float>{0.5f, 90, 200}}) {
+        State.ParameterChoices["Sums"] = chosen;
+        const Outcome reference = Apply(true, 0, 0);
+        const Outcome batched = Apply(false, 0, 0);
+        ExpectSame(reference.Pixels, batched.Pixels);
+        EXPECT_EQ(reference.Flags, batched.Flags);
+        // Pixel (3, 4), weight 1: red = a * x, green = b + y.
+        const float a = chosen.empty() ? 2 : 0.5f, b = chosen.empty() ? -7 : 90;
+        EXPECT_EQ(reference.Pixels(3, 4).Red, static_cast<uint8_t>(std::nearbyint(std::clamp(a * 3, 0.0f, 255.0f))));
+        EXPECT_EQ(reference.Pixels(3, 4).Green, static_cast<uint8_t>(std::nearbyint(std::clamp(b + 4, 0.0f, 255.0f))));
+    }
+}
+
 struct ShippedPaths : Run, ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ShippedPaths, GiveTheSamePixelsAndFlags)

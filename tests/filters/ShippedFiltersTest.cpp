@@ -45,9 +45,15 @@ TEST_F(ShippedLibrary, ListsEveryStarterWithADescriptionAndAWholeProgram)
         ASSERT_NE(entry, State.FilterTable.end()) << name;
         EXPECT_GE(entry->Description.size(), 20u) << name;
         ASSERT_GT(entry->InstructionCount, 1) << name;
-        // Slot 1 is the des line; no later slot may have failed to decode.
-        for (int32_t slot = 2; slot <= entry->InstructionCount; ++slot)
+        // Slot 1 is the des line; no later slot may have failed to decode (line n is slot n;
+        // a "nop" the compiler wrote is meant empty).
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(Resources + "/Filters/" + name + ".fil", text));
+        for (int32_t slot = 2, at = 0; slot <= entry->InstructionCount; ++slot) {
+            at = static_cast<int32_t>(text.find("\r\n", static_cast<size_t>(at))) + 2;
+            if (text.compare(static_cast<size_t>(at), 7, "\"nop\"\r\n") == 0) continue;
             EXPECT_NE(entry->Instructions[slot - 1].Opcode, 0) << name << " slot " << slot;
+        }
 
         // Each runs on a small picture and changes it.
         ASSERT_TRUE(CreateDocument(State, 7, 5));

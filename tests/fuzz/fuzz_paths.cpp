@@ -73,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.Instructions.push_back(ins);
     }
     record.InstructionCount = slots;
+    // A parameter in one of the working registers: it starts there at its value.
+    if (in.ConsumeBool()) record.Parameters.push_back({50, "p", -1e30f, 1e30f, in.PickValueInArray(Constants)});
+    if (record.Parameters.size() && !(record.Parameters[0].Default >= -1e30f && record.Parameters[0].Default <= 1e30f))
+        record.Parameters[0].Default = 0;
     if (!AnalyseProgram(record).RunsBatched()) return 0;
 
     AppState state;
