@@ -20,7 +20,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include <cstring>
+#include <chrono>
 
 namespace {
 
@@ -79,6 +79,13 @@ struct ParameterPanel : MainWindowFixture {
         QSignalSpy shown(panel->Preview, &LivePreview::Shown);
         row.Slider->setValue(PositionOfValue(row.Parameter, row.Scale, value));
         return shown.wait(5000);
+    }
+
+    // OK, and the run it starts.
+    void PressOk(FrmFilterParameters* panel)
+    {
+        QTest::mouseClick(panel->cmdOK, Qt::LeftButton);
+        QApplication::processEvents();
     }
 
     QColor CanvasMiddle()
@@ -140,8 +147,10 @@ TEST_F(ParameterPanel, EscapeLeavesEverythingAsItWasAndOkAppliesTheChosenValue)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->Sliders->Rows().front().Number->value(), 40);
     ASSERT_TRUE(MoveTo(panel, 70));
-    QTest::mouseClick(panel->cmdOK, Qt::LeftButton);
-    QApplication::processEvents();
+    // The run yields between many small pieces, after the panel has closed.
+    state.FilterRun.ChunkPixels = 500;
+    state.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
+    PressOk(panel);
     EXPECT_FALSE(Panel());
     EXPECT_EQ(Middle(), (ColorQuad{128, 128, 198, 255}));
     EXPECT_EQ(state.History.Steps.size(), steps + 1);
@@ -182,7 +191,7 @@ TEST_F(ParameterPanel, ReuseFilterRepeatsTheLastValues)
     FrmFilterParameters* panel = OpenPanel(0);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(MoveTo(panel, 25));
-    QTest::mouseClick(panel->cmdOK, Qt::LeftButton);
+    PressOk(panel);
     EXPECT_EQ(Middle(), (ColorQuad{128, 128, 153, 255}));
 
     Window.mnuReuseFilter->trigger();
@@ -218,8 +227,7 @@ TEST_F(ParameterPanel, OkGivesWhatThePreviewOfARandomFilterShowed)
     ASSERT_TRUE(panel);
     ASSERT_TRUE(MoveTo(panel, 150));
     const QImage previewed = PictureOnCanvas();
-    QTest::mouseClick(panel->cmdOK, Qt::LeftButton);
-    QApplication::processEvents();
+    PressOk(panel);
     EXPECT_FALSE(Window.Back->PreviewShown());
     EXPECT_EQ(PictureOnCanvas(), previewed);
     EXPECT_FALSE(Window.State.FixedRandomSeed);

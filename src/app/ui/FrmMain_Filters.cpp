@@ -51,12 +51,19 @@ void FrmMain::OpenFilterParameters(int16_t filterIndex)
         const int16_t index = panel->FilterIndex();
         const std::vector<float> values = panel->Values();
         const uint32_t seed = panel->Seed();
-        // The panel goes first: the run's yields must find no window of its own open.
         FilterParameters = nullptr;
-        RememberParameterChoice(State.FilterTable[index - 1].Name, values);
-        ApplyChosenValues(State, index, values, seed);
-        State.LastFilterIndex = index;
-        ShowBusy(State.Busy);
+        // The run starts from the event loop, not from inside the closing panel: its yields
+        // may delete the panel, which must not be on the stack then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, values, seed] {
+                if (RefuseMissingFilter(State, index)) return;
+                RememberParameterChoice(State.FilterTable[index - 1].Name, values);
+                ApplyChosenValues(State, index, values, seed);
+                State.LastFilterIndex = index;
+                ShowBusy(State.Busy);
+            },
+            Qt::QueuedConnection);
     });
     connect(FilterParameters, &QDialog::rejected, this, [this] { FilterParameters = nullptr; });
     FilterParameters->open();
