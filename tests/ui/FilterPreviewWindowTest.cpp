@@ -283,7 +283,7 @@ TEST_F(FilterPreviewWindow, DeclaredParametersShowAsSlidersThatDriveThePreview)
     };
     const Edit edits[] = {
         {"param amount (0, 100, 40);\nparam other (0, 1, 0.5);\n", {70, 0.5f}, 198},  // kept beside a new one
-        {"param amount (0, 80, 40);\n", {70}, 198},                                   // still in range
+        {"param Amount (0, 80, 40);\n", {70}, 198},                                   // still in range
         {"param amount (0, 50, 10);\n", {10}, 138},                                   // out of range: the default
         {"param amount (0, 100, 40);\n", {40}, 168},                                  // the default followed
     };

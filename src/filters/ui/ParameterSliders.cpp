@@ -41,8 +41,11 @@ void ParameterSliders::FollowParameters(const std::vector<FilterParameter>& para
     std::vector<float> values;
     std::vector<bool> moved;
     for (const FilterParameter& p : parameters) {
-        const auto same = std::find_if(Shown.begin(), Shown.end(),
-                                       [&p](const Row& row) { return row.Parameter.Label == p.Label && row.Moved; });
+        // Names are read without regard to case, so "Amount" is still "amount".
+        const QString name = QString::fromStdString(p.Label);
+        const auto same = std::find_if(Shown.begin(), Shown.end(), [&name](const Row& row) {
+            return row.Moved && QString::fromStdString(row.Parameter.Label).compare(name, Qt::CaseInsensitive) == 0;
+        });
         // Compared as the float the run takes: the field shows 0.1 where the range says 0.1f.
         const float chosen = same == Shown.end() ? 0 : float(same->Number->value());
         const bool keeps = same != Shown.end() && chosen >= p.Min && chosen <= p.Max;
