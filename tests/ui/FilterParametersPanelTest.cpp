@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -210,8 +211,12 @@ TEST_F(ParameterPanel, ReuseFilterRepeatsTheLastValues)
 TEST_F(ParameterPanel, TheValuesLastUsedAreReadFromTheSettingsAtStart)
 {
     RememberParameterChoice("Brighten", {12});
+    // A value edited by hand into something else than numbers is passed over.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Pictavo", "Pictavo")
+        .setValue("FilterParameters/Noise", QStringList{"12", "loud"});
     StartWithPicture();
     EXPECT_EQ(Window.State.ParameterChoices["Brighten"], std::vector<float>{12});
+    EXPECT_EQ(Window.State.ParameterChoices.count("Noise"), 0u);
     FrmFilterParameters* panel = OpenPanel(0);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->Sliders->Rows().front().Number->value(), 12);
