@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,17 @@ void SeedFilterRandom(AppState& state)
                               ? *state.FixedRandomSeed
                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     state.FilterRun.RandomKey = RandomKey(seed);
+}
+
+void ApplyChosenValues(AppState& state, int16_t filterIndex, const std::vector<float>& values, uint32_t seed)
+{
+    if (filterIndex <= 0 || filterIndex > static_cast<int32_t>(state.FilterTable.size())) return;
+    state.ParameterChoices[state.FilterTable[filterIndex - 1].Name] = values;
+    const std::optional<uint32_t> kept = std::exchange(state.FixedRandomSeed, seed);
+    FilterRunOptions options;
+    options.ParameterValues = values;
+    ApplyFilter(state, filterIndex, options);
+    state.FixedRandomSeed = kept;
 }
 
 void PrepareRegisters(AppState& state)

@@ -39,6 +39,11 @@ std::string StepBudgetText(int64_t count);
 // ApplyFilter with some of its work left out.
 void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options);
 
+// ApplyFilter with parameter values chosen by the user, who saw them previewed with seed:
+// the values become the filter's last choice (ParameterChoices), and rand1..rand3 are
+// keyed by seed for this run only, so the picture becomes what the preview showed.
+void ApplyChosenValues(AppState& state, int16_t filterIndex, const std::vector<float>& values, uint32_t seed);
+
 // Sets every register for the pixel at FilterRun.CurrentX, CurrentY (registers 1 to 4 are
 // left 0: the caller puts the pixel's channels there). The runs themselves set only the
 // registers a program reads, to these same values.

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SavedGreyPicture.h"
 
 #include "app/PictureFiles.h"
 #include "app/History.h"
@@ -11,11 +12,14 @@
 #include "filters/ApplyFilter.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "compiler/ui/LivePreview.h"
+#include "filters/ui/ParameterSliders.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,12 +31,6 @@ namespace {
 const char* const GreenProgram = "Main ()\n{\n   red = 0;\n   green = 255;\n   blue = 0;\n};\n";
 const char* const NoiseProgram = "Main ()\n{\n   red = rand1*255;\n};\n";
 
-bool SameGrid(const PixelGrid& a, const PixelGrid& b)
-{
-    return a.LowX == b.LowX && a.HighX == b.HighX && a.LowY == b.LowY && a.HighY == b.HighY &&
-           std::memcmp(a.Data(), b.Data(), a.Size() * sizeof(ColorQuad)) == 0;
-}
-
 // A started window with a 201 x 151 picture: grey, one change undoable, saved.
 struct FilterPreviewWindow : MainWindowFixture {
     const ColorQuad Grey{128, 128, 128, 255};
@@ -42,14 +40,7 @@ struct FilterPreviewWindow : MainWindowFixture {
     {
         QDir(Folder.path()).mkdir("Filters");
         Start();
-        AppState& state = Window.State;
-        EXPECT_TRUE(NewPicture(state, 200, 150));
-        state.ImagePixels.Fill(ColorQuad{255, 255, 255, 255});
-        OpenStep(state, "Clear Image", StepKind::Picture);
-        state.ImagePixels.Fill(Grey);
-        CloseStep(state);
-        MarkHistorySaved(state);
-        Redraw(state);
+        EXPECT_TRUE(MakeSavedGreyPicture(Window.State, Grey));
         Window.mnuFilterCreater->trigger();
         QApplication::processEvents();
         Creator = Window.FilterCreater;
@@ -260,6 +251,54 @@ TEST_F(FilterPreviewWindow, TheWindowAnswersWhileALongSourceCompilesAndAStaleCom
     EXPECT_LT(widestGap, compileTime / 2);
     EXPECT_EQ(CanvasMiddle(), QColor(255, 0, 0));
     for (const QList<QVariant>& said : errors) EXPECT_EQ(said.at(0).toString(), QString()) << said.at(0).toString().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The parameters the code declares show as sliders that drive the preview, and follow the
+// code as it is edited: a value the user chose stays while it still fits.
+TEST_F(FilterPreviewWindow, DeclaredParametersShowAsSlidersThatDriveThePreview)
+{
+    const QString body = "main() {\n  red = red + amount;\n};\n";
+    Creator->TCode->setPlainText("param amount (0, 100, 40);\n" + body);
+    Creator->chkPreview->setChecked(true);
+    ASSERT_TRUE(PreviewArrives());
+    ParameterSliders* sliders = Creator->Parameters;
+    ASSERT_EQ(sliders->Rows().size(), 1u);
+    EXPECT_TRUE(sliders->isVisible());
+    EXPECT_EQ(CanvasMiddle(), QColor(168, 128, 128));
+
+    const ParameterSliders::Row row = sliders->Rows().front();
+    QSignalSpy shown(Creator->Preview, &LivePreview::Shown);
+    row.Slider->setValue(PositionOfValue(row.Parameter, row.Scale, 70));
+    ASSERT_TRUE(shown.wait(5000));
+    EXPECT_EQ(CanvasMiddle(), QColor(198, 128, 128));
+
+    struct Edit {
+        const char* Declarations;
+        std::vector<float> Values;
+        int Red;
+    };
+    const Edit edits[] = {
+        {"param amount (0, 100, 40);\nparam other (0, 1, 0.5);\n", {70, 0.5f}, 198},  // kept beside a new one
+        {"param Amount (0, 80, 40);\n", {70}, 198},                                   // still in range
+        {"param amount (0, 50, 10);\n", {10}, 138},                                   // out of range: the default
+        {"param amount (0, 100, 40);\n", {40}, 168},                                  // the default followed
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.Declarations);
+        Creator->TCode->setPlainText(edit.Declarations + body);
+        ASSERT_TRUE(PreviewArrives());
+        EXPECT_EQ(sliders->Values(), edit.Values);
+        EXPECT_EQ(CanvasMiddle(), QColor(edit.Red, 128, 128));
+    }
+
+    Creator->TCode->setPlainText(GreenProgram);
+    ASSERT_TRUE(PreviewArrives());
+    EXPECT_TRUE(sliders->Rows().empty());
+    EXPECT_FALSE(sliders->isVisible());
 }
 
 }  // namespace

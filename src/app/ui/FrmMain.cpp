@@ -14,6 +14,7 @@
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Toolbox.h"
+#include "filters/ui/FrmFilterParameters.h"
 #include "tools/ViewControl.h"
 
 #include <QAction>
@@ -214,6 +215,7 @@ void FrmMain::Start(const QStringList& files)
     Ui.DoEvents();
 
     SetHistoryBudget(State, size_t(HistoryBudgetMiB()) << 20);
+    State.ParameterChoices = RememberedParameterChoices();
     if (HistoryPanelShown()) mnuHistory->trigger();
 
     if (!files.isEmpty()) {
@@ -252,8 +254,9 @@ void FrmMain::LayoutCanvas()
 
 bool FrmMain::RefuseWhileBusy()
 {
-    if (State.Busy) QApplication::beep();
-    return State.Busy;
+    const bool refused = State.Busy || FilterParameters;
+    if (refused) QApplication::beep();
+    return refused;
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #include "app/ui/QtShell.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 class CanvasWidget;
@@ -13,6 +14,7 @@ class FrmResizeDialog;
 class FrmColorSelector;
 class FrmFilter;
 class FrmFilterCreater;
+class FrmFilterParameters;
 class FrmImageBlend;
 class FrmNewImageDialog;
 class FrmSplash;
@@ -67,6 +69,7 @@ public:
     FrmSplash* Splash = nullptr;
     FrmFilter* FilterList = nullptr;
     FrmFilterCreater* FilterCreater = nullptr;
+    QPointer<FrmFilterParameters> FilterParameters;  // while a filter's values are asked for
     FrmImageBlend* ImageBlend = nullptr;
     FrmNewImageDialog* NewImageDialog = nullptr;
     FrmColorSelector* ColorSelector = nullptr;
@@ -109,6 +112,8 @@ public:
     void mnuFilters_Click();
     void mnuFilterCreater_Click();
     void CreateFilterListWindow();  // at start-up: fill the list, keep the window hidden
+    // The panel of a filter's parameters; OK runs the filter with the values chosen.
+    void OpenFilterParameters(int16_t filterIndex);
     // View
     void mnuFitWindow_Click();
     void mnuActualPixels_Click();
@@ -137,7 +142,8 @@ public:
     void PaintColorSwatches();
 
     void ApplyThemeColors();
-    // True (and nothing else happens) while a long loop runs: such commands must wait.
+    // True (and nothing else happens) while a long loop runs or a filter's values are being
+    // chosen: such commands must wait.
     bool RefuseWhileBusy();
 
 signals:

@@ -2,9 +2,11 @@
 #include "app/ui/Toolbox.h"
 
 #include "app/View.h"
+#include "app/ui/RememberedFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterLibrary.h"
 #include "filters/ui/FrmFilter.h"
+#include "filters/ui/FrmFilterParameters.h"
 #include "compiler/ui/FrmFilterCreater.h"
 
 #include <QListWidget>
@@ -25,6 +27,8 @@ void MakeFilterList(FrmMain& window)
                      });
     QObject::connect(window.FilterList, &FrmFilter::FilterApplied, &window,
                      [&window] { window.ShowBusy(window.State.Busy); });
+    QObject::connect(window.FilterList, &FrmFilter::ParametersWanted, &window,
+                     [&window](int16_t filterIndex) { window.OpenFilterParameters(filterIndex); });
 }
 
 }  // namespace
@@ -36,6 +40,33 @@ void FrmMain::CreateFilterListWindow()
     FilterList->FList->clear();
     FilterList->LoadFiltersToList();
     FilterList->hide();
+}
+
+void FrmMain::OpenFilterParameters(int16_t filterIndex)
+{
+    if (FilterParameters || RefuseMissingFilter(State, filterIndex)) return;
+    FilterParameters = new FrmFilterParameters(State, filterIndex, Back, this);
+    FilterParameters->setAttribute(Qt::WA_DeleteOnClose);
+    connect(FilterParameters, &QDialog::accepted, this, [this, panel = FilterParameters.data()] {
+        const int16_t index = panel->FilterIndex();
+        const std::vector<float> values = panel->Values();
+        const uint32_t seed = panel->Seed();
+        FilterParameters = nullptr;
+        // The run starts from the event loop, not from inside the closing panel: its yields
+        // may delete the panel, which must not be on the stack then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, values, seed] {
+                if (RefuseMissingFilter(State, index)) return;
+                RememberParameterChoice(State.FilterTable[index - 1].Name, values);
+                ApplyChosenValues(State, index, values, seed);
+                State.LastFilterIndex = index;
+                ShowBusy(State.Busy);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(FilterParameters, &QDialog::rejected, this, [this] { FilterParameters = nullptr; });
+    FilterParameters->open();
 }
 
 void FrmMain::mnuReuseFilter_Click()

@@ -54,3 +54,31 @@ void ForgetRecentPicture(const QString& path)
     pictures.removeAll(path);
     Settings()->setValue("Files/RecentPictures", pictures);
 }
+
+std::map<std::string, std::vector<float>> RememberedParameterChoices()
+{
+    std::map<std::string, std::vector<float>> choices;
+    const std::unique_ptr<QSettings> settings = Settings();
+    settings->beginGroup("FilterParameters");
+    for (const QString& name : settings->childKeys()) {
+        // A value that is not a list of numbers (the file was edited by hand) is passed
+        // over: the filter starts from its defaults.
+        std::vector<float> values;
+        bool readable = true;
+        for (const QString& text : settings->value(name).toStringList()) {
+            const float value = text.toFloat(&readable);
+            if (!readable) break;
+            values.push_back(value);
+        }
+        if (readable) choices[name.toStdString()] = std::move(values);
+    }
+    return choices;
+}
+
+void RememberParameterChoice(const std::string& filterName, const std::vector<float>& values)
+{
+    QStringList texts;
+    // Nine digits give back the same float.
+    for (float value : values) texts.append(QString::number(value, 'g', 9));
+    Settings()->setValue("FilterParameters/" + QString::fromStdString(filterName), texts);
+}

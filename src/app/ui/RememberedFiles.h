@@ -2,6 +2,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <string>
+#include <vector>
+
 // What the program remembers from one run to the next, in the user's settings: the folder
 // its file dialogs last used and the pictures last opened or saved.
 
@@ -23,3 +27,7 @@ QStringList RecentPictures();
 // Puts the picture first, once, and lets the oldest go.
 void RememberRecentPicture(const QString& path);
 void ForgetRecentPicture(const QString& path);
+
+// The parameter values last used with each filter, by filter name (FilterParameters/NAME).
+std::map<std::string, std::vector<float>> RememberedParameterChoices();
+void RememberParameterChoice(const std::string& filterName, const std::vector<float>& values);

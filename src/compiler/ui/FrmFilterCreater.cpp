@@ -6,6 +6,7 @@
 #include "compiler/NormalizeSource.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/LivePreview.h"
+#include "filters/ui/ParameterSliders.h"
 
 #include <QCheckBox>
 #include <QSizeGrip>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QTextBlock>
 
-#include <random>
+#include <algorithm>
+#include <utility>
+
 
 namespace {
 
@@ -48,12 +51,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setObjectName(name);
     button->setGeometry(where);
     return button;
-}
-
-uint32_t FreshSeed()
-{
-    static std::random_device device;
-    return device() % 1000000;
 }
 
 }  // namespace
@@ -105,6 +102,9 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     lblSeed->setToolTip("The random numbers of the preview come from this seed");
     cmdNewSeed = MakeButton(MainFrame, "cmdNewSeed", "New Seed", TwipRect(3960, 5010, 1455, 375));
     cmdNewSeed->setToolTip("Preview with other random numbers");
+    Parameters = new ParameterSliders(MainFrame);
+    Parameters->setObjectName("Parameters");
+    Parameters->hide();
 
     cmdCreate = MakeButton(MainFrame, "cmdCreate", "Create", TwipRect(480, 5640, 2415, 495));
     cmdCancel = MakeButton(MainFrame, "cmdCancel", "Cancel", TwipRect(3000, 5640, 2415, 495));
@@ -113,11 +113,20 @@ FrmFilterCreater::FrmFilterCreater(AppState& state, QWidget* owner, CanvasWidget
     connect(cmdNewSeed, &QPushButton::clicked, this, &FrmFilterCreater::cmdNewSeed_Click);
 
     Preview = new LivePreview(State, canvas, this);
-    Preview->SetSeed(FreshSeed());
+    Preview->SetSeed(FreshPreviewSeed());
     Preview->SetSource(TCode->toPlainText());
     ShowSeed(false);
     connect(TCode, &QPlainTextEdit::textChanged, this, [this] { Preview->SetSource(TCode->toPlainText()); });
-    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) { Preview->SetActive(on && isVisible()); });
+    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) {
+        Preview->SetActive(on && isVisible());
+        ShowParameterSliders();
+    });
+    connect(Preview, &LivePreview::ParametersDeclared, this, [this](const std::vector<FilterParameter>& parameters) {
+        Parameters->FollowParameters(parameters);
+        ShowParameterSliders();
+    });
+    connect(Parameters, &ParameterSliders::ValuesChanged, this,
+            [this] { Preview->SetParameterValues(Parameters->Values()); });
     connect(Preview, &LivePreview::ErrorChanged, this, [this](const QString& text) {
         PreviewMessage->setText(text);
         PreviewMessage->setToolTip(text);  // the whole of a long message
@@ -145,16 +154,18 @@ void FrmFilterCreater::LayOut()
 {
     if (!cmdCancel) return;  // resized while the controls are being made
     const int grownX = std::max(0, width() - DesignSize().width());
-    const int grownY = std::max(0, height() - DesignSize().height());
+    const int sliders = ParametersHeight();
+    const int grownY = std::max(0, height() - DesignSize().height() - sliders);
     const auto down = [grownY](QRect r) { return r.translated(0, grownY); };
-    MainFrame->setGeometry(TwipRect(120, 120, 7215, 6375).adjusted(0, 0, grownX, grownY));
+    MainFrame->setGeometry(TwipRect(120, 120, 7215, 6375).adjusted(0, 0, grownX, grownY + sliders));
     TCode->setGeometry(TwipRect(480, 1440, 6255, 3255).adjusted(0, 0, grownX, grownY));
     PreviewMessage->setGeometry(down(TwipRect(480, 4740, 6255, 255)).adjusted(0, 0, grownX, 0));
     chkPreview->setGeometry(down(TwipRect(480, 5040, 1215, 315)));
     lblSeed->setGeometry(down(TwipRect(1800, 5070, 2055, 255)));
     cmdNewSeed->setGeometry(down(TwipRect(3960, 5010, 1455, 375)));
-    cmdCreate->setGeometry(down(TwipRect(480, 5640, 2415, 495)));
-    cmdCancel->setGeometry(down(TwipRect(3000, 5640, 2415, 495)));
+    Parameters->setGeometry(down(TwipRect(480, 5460, 6255, 0)).adjusted(0, 0, grownX, Parameters->sizeHint().height()));
+    cmdCreate->setGeometry(down(TwipRect(480, 5640, 2415, 495)).translated(0, sliders));
+    cmdCancel->setGeometry(down(TwipRect(3000, 5640, 2415, 495)).translated(0, sliders));
     if (auto* grip = findChild<QSizeGrip*>("Grip")) {
         grip->move(width() - grip->width(), height() - grip->height());
         grip->raise();
@@ -226,7 +237,7 @@ void FrmFilterCreater::cmdCancel_Click() { hide(); }
 
 void FrmFilterCreater::cmdNewSeed_Click()
 {
-    Preview->SetSeed(FreshSeed());
+    Preview->SetSeed(FreshPreviewSeed());
     ShowSeed(true);
 }
 
@@ -236,6 +247,22 @@ void FrmFilterCreater::ShowSeed(bool readsRandom)
     lblSeed->setText(QString("Seed: %1").arg(Preview->Seed()));
     lblSeed->setVisible(readsRandom);
     cmdNewSeed->setVisible(readsRandom);
+}
+
+int FrmFilterCreater::ParametersHeight() const
+{
+    return Parameters->isHidden() ? 0 : Parameters->sizeHint().height() + Twips(120);
+}
+
+void FrmFilterCreater::ShowParameterSliders()
+{
+    Parameters->setVisible(chkPreview->isChecked() && !Parameters->Rows().empty());
+    const int sliders = ParametersHeight();
+    const int change = sliders - std::exchange(ShownParametersHeight, sliders);
+    setMinimumSize(DesignSize() + QSize(0, sliders));
+    if (change != 0)
+        resize(width(), std::max(minimumHeight(), height() + change));
+    LayOut();
 }
 
 // Cancel and closing hide the window: the canvas gets its plain view back.

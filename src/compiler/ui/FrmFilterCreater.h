@@ -7,6 +7,7 @@
 class CanvasWidget;
 class CodeEditor;
 class LivePreview;
+class ParameterSliders;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -37,6 +38,7 @@ public:
     QCheckBox* chkPreview;
     QLabel* lblSeed;
     QPushButton* cmdNewSeed;
+    ParameterSliders* Parameters;  // the parameters the code declares, driving the preview
     QPushButton* cmdCreate;
     QPushButton* cmdCancel = nullptr;
     LivePreview* Preview;
@@ -58,8 +60,13 @@ private:
     static QSize DesignSize();
     void LayOut();
     void ShowSeed(bool readsRandom);
+    // The sliders show with the preview when the code declares parameters; the window
+    // grows by their height and the code box keeps its own.
+    void ShowParameterSliders();
+    int ParametersHeight() const;
     void ClearErrorMarkOnEdit();
 
     AppState& State;
     QString MarkedCode;  // the code as it was when the error line was marked
+    int ShownParametersHeight = 0;
 };

@@ -4,12 +4,16 @@
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"
 #include "filters/FilterPreview.h"
+#include "filters/FilterRange.h"
 
 #include <QImage>
+
+#include <random>
 
 // One run: what it read from the window and the document, and what it gives back.
 struct PreviewJob {
     uint64_t Generation = 0;
+    QString Source;
     CompiledProgram Compiled;
     PreviewInput Input;
     std::shared_ptr<std::atomic<bool>> Cancel;
@@ -31,6 +35,12 @@ void RunJob(PreviewJob& job)
 }
 
 }  // namespace
+
+uint32_t FreshPreviewSeed()
+{
+    static std::random_device device;
+    return device() % 1000000;
+}
 
 LivePreview::LivePreview(AppState& state, CanvasWidget* canvas, QObject* parent)
     : QObject(parent), State(state), Canvas(canvas)
@@ -67,6 +77,22 @@ void LivePreview::SetSource(const QString& source)
     Changed(true);
 }
 
+void LivePreview::SetProgram(const FilterRecord& program)
+{
+    auto compiled = std::make_shared<CompiledProgram>();
+    compiled->Ok = true;
+    compiled->Program = program;
+    Known = std::move(compiled);
+    Fixed = true;
+    Changed(false);
+}
+
+void LivePreview::SetParameterValues(const std::vector<float>& values)
+{
+    Values = values;
+    Changed(false);
+}
+
 void LivePreview::SetSeed(uint32_t seed)
 {
     CurrentSeed = seed;
@@ -100,6 +126,12 @@ void LivePreview::Launch()
     }
     auto job = std::make_shared<PreviewJob>();
     job->Generation = Generation;
+    job->Source = Source;
+    if (Known && (Fixed || KnownSource == Source)) {
+        job->Compiled = *Known;
+        CompileFinished(job);
+        return;
+    }
     // Compiled on a thread of its own too: a long source takes seconds, and the window must
     // answer meanwhile. The text box ends its lines with LF; the language's line break is
     // CR LF.
@@ -120,10 +152,17 @@ void LivePreview::CompileFinished(const std::shared_ptr<PreviewJob>& job)
         if (std::exchange(LaunchAgain, false) && IsActive) Launch();
         return;
     }
+    if (!Fixed) {
+        Known = std::make_shared<CompiledProgram>(job->Compiled);
+        KnownSource = job->Source;
+    }
     if (!job->Compiled.Ok) {
         Finished(job);
         return;
     }
+    emit ParametersDeclared(job->Compiled.Program.Parameters);
+    // Whoever listens may have changed the values: that change runs the preview anew.
+    if (!IsActive || job->Generation != Generation) return;
     // What is copied of the picture depends on the program; the document is read here, on
     // the window's thread.
     if (!CapturePreviewInput(State, job->Compiled.Program, CurrentSeed, job->Input)) {
@@ -131,6 +170,7 @@ void LivePreview::CompileFinished(const std::shared_ptr<PreviewJob>& job)
         if (Canvas) Canvas->ClearPreview();
         return;
     }
+    job->Input.Parameters = ParameterSettings(job->Compiled.Program.Parameters, Values);
     Cancel = std::make_shared<std::atomic<bool>>(false);
     job->Cancel = Cancel;
     Running = true;

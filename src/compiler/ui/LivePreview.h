@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "filters/FilterProgram.h"
 
 #include <QObject>
 #include <QString>
@@ -9,9 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class CanvasWidget;
+struct CompiledProgram;
 struct PreviewJob;
+
+// A seed for a preview's random numbers, different at each call.
+uint32_t FreshPreviewSeed();
 
 // The Filter Creator's live preview. After a change of the code the preview shows once the
 // typing has stopped for the quiet time; the compile and the run start after a shorter
@@ -19,7 +25,8 @@ struct PreviewJob;
 // ends and the window answers while a long source compiles. A compile that a newer change
 // made stale is dropped. The document is
 // only read on the user-interface thread, when a run starts. A source that does not
-// compile keeps the last good preview on the canvas.
+// compile keeps the last good preview on the canvas. A preview of a filter already in the
+// library is given its program instead of a source, and runs at once.
 class LivePreview : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +41,10 @@ public:
     bool Active() const { return IsActive; }
     // The source typed; its preview follows after the quiet time.
     void SetSource(const QString& source);
+    // A decoded program to preview in place of a source.
+    void SetProgram(const FilterRecord& program);
+    // The values of the program's parameters, in declaration order (defaults where none).
+    void SetParameterValues(const std::vector<float>& values);
     void SetSeed(uint32_t seed);
     uint32_t Seed() const { return CurrentSeed; }
     // True while a preview of the latest change is still to come.
@@ -46,6 +57,8 @@ signals:
     void ReadsRandomChanged(bool readsRandom);
     // A preview has been laid over the canvas.
     void Shown();
+    // The parameters the latest source declares, each time it compiles.
+    void ParametersDeclared(const std::vector<FilterParameter>& parameters);
 
 private:
     // Something the preview depends on changed; typed: by a key, so wait for the quiet time.
@@ -63,6 +76,12 @@ private:
     QTimer Pause;  // then the run starts
     QTimer Quiet;  // then its result may show
     QString Source;
+    // The last compile and the source it was of: a change of anything but the source
+    // runs the program again without compiling it. Fixed: given by SetProgram.
+    std::shared_ptr<const CompiledProgram> Known;
+    QString KnownSource;
+    bool Fixed = false;
+    std::vector<float> Values;
     uint32_t CurrentSeed = 1;
     bool IsActive = false;
     bool QuietPassed = true;

@@ -80,6 +80,10 @@ void FrmFilter::cmdApply_Click()
     State.Ui->DoEvents();
     ClearCanvas(State);
     Redraw(State);
+    if (!State.FilterTable[filterIndex - 1].Parameters.empty()) {
+        emit ParametersWanted(filterIndex);
+        return;
+    }
     ApplyFilter(State, filterIndex);
     State.LastFilterIndex = filterIndex;
     emit FilterApplied();

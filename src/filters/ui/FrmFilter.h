@@ -33,6 +33,8 @@ public:
 signals:
     // A filter chosen here has run (Reuse Filter has something to repeat).
     void FilterApplied();
+    // A filter with parameters was chosen: its values are to be asked for before it runs.
+    void ParametersWanted(int16_t filterIndex);
     // The selected filter's source, to be opened in the Filter Creator.
     void EditSourceRequested(const QString& name, const QString& description, const QString& source);
 
