@@ -1,8 +1,9 @@
-// ApplyFilter over a 1601 x 1201 picture, every pixel selected, for four programs: Noise
+// ApplyFilter over a 1601 x 1201 picture, every pixel selected, for five programs: Noise
 // (random numbers into red, green and blue), the shipped Grayscale (arithmetic on
-// registers), the shipped Blur (27 pixel operands) and Invert. Reported per pixel.
+// registers), the shipped Blur (27 pixel operands), Invert and Swirl (maths and reads of
+// the picture anywhere). Reported per pixel.
 //
-// BM_NativeGrayscale and BM_NativeBlur do the same work by hand on the same grids, in the
+// BM_NativeGrayscale, BM_NativeBlur and BM_NativeSwirl do the same work by hand on the same grids, in the
 // documented order, on one thread: what the engine is measured against. Times are wall
 // clock, since the engine's threads work beside the main one; OMP_NUM_THREADS sets their
 // number.
@@ -10,11 +11,14 @@
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
+#include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -161,7 +165,44 @@ void BM_NativeBlur(benchmark::State& bench)
     clock.Report(bench);
 }
 
+// Swirl as shipped, its turn at the default 2.5: per pixel a square root, an arc tangent, a
+// sine and a cosine, and three bilinear reads of the picture.
+void BM_NativeSwirl(benchmark::State& bench)
+{
+    BenchDocument<> doc;
+    AppState& state = doc.State;
+    FillPicture(state);
+    const int32_t w = state.ImageWidth, h = state.ImageHeight;
+    const float halfW = static_cast<float>(w / 2.0), halfH = static_cast<float>(h / 2.0);
+    const float radius = static_cast<float>(std::min(w, h) / 2.0);
+    PixelClock clock;
+    for (auto _ : bench) {
+        clock.Start();
+        CopyImageIntoSource(state);  // the reads must see the picture unfiltered
+        const PictureSampler sampler = PictureSampler::Over(state.SourcePixels, w, h);
+        for (int32_t x = 0; x <= w; ++x)
+            for (int32_t y = 0; y <= h; ++y) {
+                const float weight = state.SelectionMask(x, y);
+                if (!(weight > 0)) continue;
+                const float dx = static_cast<float>(x - double{halfW}), dy = static_cast<float>(y - double{halfH});
+                const float distance = static_cast<float>(std::sqrt(double{Add(Mul(dx, dx), Mul(dy, dy))}));
+                const float near = static_cast<float>(std::fmax(0.0, 1.0 - double{distance} / radius));
+                const float turn = Mul(Mul(2.5f, near), near);
+                const float angle = Add(static_cast<float>(std::atan2(double{dy}, double{dx})), turn);
+                const float sx = Add(halfW, Mul(distance, static_cast<float>(std::cos(double{angle}))));
+                const float sy = Add(halfH, Mul(distance, static_cast<float>(std::sin(double{angle}))));
+                ColorQuad& pixel = state.ImagePixels(x, y);
+                Store(pixel, weight, pixel.Alpha, sampler.Sample(sx, sy, 2), sampler.Sample(sx, sy, 3), sampler.Sample(sx, sy, 4));
+            }
+        benchmark::DoNotOptimize(state.ImagePixels.Data());
+        benchmark::ClobberMemory();
+        clock.Stop();
+    }
+    clock.Report(bench);
+}
+
 void BM_Noise(benchmark::State& bench) { RunFilter(bench, NoiseProgram); }
+void BM_Swirl(benchmark::State& bench) { RunFilter(bench, Shipped("Swirl.fil")); }
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
 void BM_Blur(benchmark::State& bench) { RunFilter(bench, Shipped("Blur.fil")); }
 void BM_Invert(benchmark::State& bench) { RunFilter(bench, Shipped("Invert.fil")); }
@@ -172,5 +213,7 @@ BENCHMARK(BM_Blur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Swirl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeSwirl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "add,r2,r2,r12,add,r2,r2,r16,add,r3,r3,r13,add,r3,r3,r17,add,r4,r4,r14,add,r4,r4,r18,add,r1,r1,r99"},
         PathCase{"RoundingHalves", "div,r2,r19,2,add,r2,r2,100,div,r3,r20,2,mov,r4,127.5"},
         PathCase{"CmpWithoutAValue", "cmp,r2,cq+0+0,cmp,r3,9,jne,5,mov,r2,1"},
-        PathCase{"MoreSlotsThanTheJumpTargets", "cmp,r2,r3,jge,99,mov,r2,0,mov,r3,0"}),
+        PathCase{"MoreSlotsThanTheJumpTargets", "cmp,r2,r3,jge,99,mov,r2,0,mov,r3,0"},
+        PathCase{"MathsAtTheirEdges", "sub,r40,r19,12,sqrt,r2,r40,floor,r3,r40,log,r4,r40,atan2,r41,r40,r20,"
+                                      "mul,r41,r41,40,min,r1,r41,r3,max,r2,r2,r1,div,r42,0,0,min,r3,r42,r3"},
+        PathCase{"ReadsAnywhere", "mul,r40,r19,0.37,sub,r41,r10,r20,redat,r2,r40,r41,greenat,r3,r41,r40,"
+                                  "blueat,r4,-0.5,r20,alphaat,r1,r19,25,div,r42,1,0,redat,r40,r42,1"},
+        PathCase{"ReadsAnywhereOnOneBranch", "cmp,r19,r20,jge,5,redat,r2,r20,r19,jmp,6,greenat,r3,r19,r20,add,r4,r4,1"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(Run, ParametersStartTheirRegistersOnBothPaths)

@@ -17,6 +17,8 @@ namespace {
 const char* const NeighbourProgram =
     "add,r2,cr-1+0,cr+1+0\r\nmul,r2,r2,0.5\r\nadd,r3,r19,r20\r\nmov,r4,r14\r\n";
 const char* const NoiseProgram = "mul,r2,r06,255\r\nmul,r3,r07,255\r\nmul,r4,r08,255\r\n";
+// Red and green read across the picture's middle, far outside what a zoomed-in view shows.
+const char* const MirrorProgram = "sub,r40,r09,r19\r\nredat,r2,r40,r20\r\nsub,r41,r10,r20\r\ngreenat,r3,r19,r41\r\n";
 // Colours from the pixel and its place only.
 const char* const ColourProgram = "sub,r2,255,r02\r\nadd,r3,r19,r20\r\nmul,r4,r04,0.5\r\n";
 
@@ -86,6 +88,17 @@ TEST_F(FilterPreviewTest, TheVisiblePartAtZoomOneIsWhatApplyFilterGives)
             ASSERT_EQ(preview(Area.Left + i, Area.Bottom + j), applied(Area.Left + i, Area.Bottom + j)) << i << "," << j;
 }
 
+TEST_F(FilterPreviewTest, AProgramThatReadsAnywhereSeesTheWholePicture)
+{
+    Ui.Canvas = IntPoint{40, 30};
+    State.ViewOffset = ViewPoint{-15, 10};
+    const PixelGrid preview = Preview(MirrorProgram);
+    const PixelGrid applied = Applied(MirrorProgram);
+    EXPECT_GT(60 - Area.Left, Area.Right + 9);  // beyond what a neighbour read could reach
+    for (int32_t x = Area.Left; x <= Area.Right; ++x)
+        for (int32_t y = Area.Bottom; y <= Area.Top; ++y) ASSERT_EQ(preview(x, y), applied(x, y)) << x << "," << y;
+}
+
 // Zoomed out, the pixels the canvas draws are filtered: with their neighbours read from the
 // whole picture, or, when the program reads none, from a copy of those pixels alone.
 struct ZoomedOut : FilterPreviewTest, ::testing::WithParamInterface<std::pair<const char*, bool>> {};
@@ -107,8 +120,13 @@ TEST_P(ZoomedOut, ThePixelsTheCanvasDrawsAreFilteredAsApplyFilterDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ZoomedOut,
-                         ::testing::Values(std::make_pair(NeighbourProgram, true), std::make_pair(ColourProgram, false)),
-                         [](const auto& info) { return info.param.second ? "ReadingNeighbours" : "ColoursOnly"; });
+                         ::testing::Values(std::make_pair(NeighbourProgram, true), std::make_pair(ColourProgram, false),
+                                           std::make_pair(MirrorProgram, true)),
+                         [](const auto& info) {
+                             return info.param.first == MirrorProgram ? "ReadingAnywhere"
+                                    : info.param.second              ? "ReadingNeighbours"
+                                                                     : "ColoursOnly";
+                         });
 
 TEST_F(FilterPreviewTest, RandomNumbersAreThoseOfARunWithTheSameSeed)
 {
