@@ -45,6 +45,7 @@ bool SamePicture(const HistoryState& history, size_t a, size_t b)
 
 void ShowHistory(AppState& state)
 {
+    ++state.History.Changes;
     state.UndoAvailable = CanUndo(state);
     if (!state.Ui) return;
     state.Ui->EnableCommand(Command::Undo, state.UndoAvailable);

@@ -50,6 +50,7 @@ struct HistoryState {
     // Why no step can be kept (no memory for the shadows); empty while steps are kept.
     std::string Unavailable;
     bool ChangedWithoutSteps = false;  // a change was made while Unavailable
+    uint64_t Changes = 0;  // counts every change of the steps, for those who watch them
 
     bool Recording = false;
     StepKind OpenKind = StepKind::Picture;

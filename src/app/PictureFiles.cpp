@@ -151,6 +151,27 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     return true;
 }
 
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& path)
+{
+    if (state.Busy || image.Empty() || !PictureFitsDocument(image.Columns, image.Rows)) return false;
+    DocumentGrids grids;
+    if (!AllocateDocumentGridsAround(grids, std::move(image))) return false;
+    InstallDocumentGrids(state, std::move(grids));
+    state.ImageLoaded = true;
+    ShowWholePicture(state);
+    state.ImageTitle = title;
+    // Save writes the original file only where it writes that type; else it asks for a name.
+    state.ImagePath = !path.empty() && WritableFormatFor(path) ? path : std::string();
+    AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
+    PrepareImageHeader(state);
+    EnableDocumentCommands(state);
+    DrawImageView(state);
+    StartHistory(state, "Recovered: " + title);
+    MarkHistoryUnsaved(state);
+    UpdateCaption(state);
+    return true;
+}
+
 bool SaveCommand(AppState& state)
 {
     if (!state.ImageLoaded || state.Busy) return false;

@@ -31,6 +31,10 @@ void OpenCommand(AppState& state);
 // Cancel on the progress strip while the pixels are read, without a message.
 bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title);
 
+// A recovery copy made the document: its pixels exactly as given (alpha included), titled
+// as the picture it was taken of, unsaved; Save writes path only when it writes that type.
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& path);
+
 // File > Save and Save As; true when the document was written. A cancelled dialog writes
 // nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.
 // Save of a document with a file and no changes writes nothing and is true; otherwise Save

@@ -10,11 +10,14 @@ struct DecodeOptions {
     const std::atomic<bool>* Cancel = nullptr;
     // Where a decode that can tell says how far it is, 0 to 1, for a progress strip.
     std::atomic<float>* Progress = nullptr;
+    // A PNG's own alpha is kept, nothing composited onto white (recovery copies).
+    bool KeepAlpha = false;
 };
 
 struct EncodeOptions {
     int Quality = 92;  // JPEG's, 1 to 100
     std::atomic<float>* Progress = nullptr;
+    bool KeepAlpha = false;  // a PNG is written with the grid's alpha (recovery copies)
 };
 
 inline bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }

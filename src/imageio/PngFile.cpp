@@ -52,8 +52,9 @@ void ReadFromFile(png_structp png, png_bytep data, size_t size)
     }
 }
 
-void FinishRow(ColorQuad* row, int32_t columns, bool transparent, uint8_t alpha)
+void FinishRow(ColorQuad* row, int32_t columns, bool transparent, uint8_t alpha, bool keepAlpha)
 {
+    if (transparent && keepAlpha) return;
     if (transparent)
         for (int32_t x = 0; x < columns; ++x) {
             ColorQuad& c = row[x];
@@ -110,13 +111,13 @@ Outcome Decode(PngReading& r, PixelGrid& grid, uint8_t alpha)
             png_read_rows(png, band.data(), nullptr, static_cast<png_uint_32>(count));
             if (passes == 1)
                 for (int32_t i = 0; i < count; ++i)
-                    FinishRow(reinterpret_cast<ColorQuad*>(band[i]), columns, transparent, alpha);
+                    FinishRow(reinterpret_cast<ColorQuad*>(band[i]), columns, transparent, alpha, r.Options->KeepAlpha);
             top += count;
             TellProgress(r.Options->Progress, (double(pass) * rows + top) / (double(passes) * rows));
         }
     if (passes > 1)
         for (int32_t row = 0; row < rows; ++row)
-            FinishRow(grid.Data() + int64_t{row} * columns, columns, transparent, alpha);
+            FinishRow(grid.Data() + int64_t{row} * columns, columns, transparent, alpha, r.Options->KeepAlpha);
     return Outcome::Done;
 }
 
@@ -185,12 +186,13 @@ bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &w, WriteToBytes, FlushBytes);
     png_set_IHDR(png, w.Info, static_cast<png_uint_32>(grid.Columns), static_cast<png_uint_32>(grid.Rows), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 options.KeepAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, PngSaveLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PngSaveFilter);
     png_write_info(png, w.Info);
     png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is not written
+    if (!options.KeepAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is not written
     const int32_t rows = grid.Rows;
     std::array<png_bytep, 16> band{};
     for (int32_t top = 0; top < rows;) {

@@ -77,7 +77,7 @@ start_app() {
   cp -r "$PICTAVO_BIN"/. "$PROGRAM_DIR"/
   local attempt
   for attempt in 1 2 3; do
-    XDG_RUNTIME_DIR="$WORK" XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb "$PROGRAM_DIR/pictavo" "$@" >"$ARTIFACTS/program.log" 2>&1 &
+    XDG_RUNTIME_DIR="$WORK" XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="${XDG_STATE_HOME_FOR_TEST:-$WORK/state}" QT_QPA_PLATFORM=xcb "$PROGRAM_DIR/pictavo" "$@" >"$ARTIFACTS/program.log" 2>&1 &
     APP_PID=$!
     sleep 0.3
     if kill -0 "$APP_PID" 2>/dev/null || ! grep -q "could not connect to display" "$ARTIFACTS/program.log"; then

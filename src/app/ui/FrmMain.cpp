@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "app/ui/RecoveryKeeper.h"
 
 #include "app/Document.h"
 #include "app/PictureFiles.h"
@@ -222,6 +223,10 @@ void FrmMain::Start(const QStringList& files)
         const QFileInfo file(files.first());
         OpenPictureFile(State, file.absoluteFilePath().toStdString(), file.fileName().toStdString());
     }
+
+    Recovery = new RecoveryKeeper(State, this);
+    Recovery->Interval = std::chrono::seconds(RecoveryIntervalSeconds());
+    Recovery->OfferUnowned();
 }
 
 void FrmMain::ApplyThemeColors()
@@ -296,6 +301,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    // Saved, or its changes given up: no copy is kept for the next start.
+    if (Recovery) Recovery->Forget();
     // The dialogs are the main window's own and go with it; the splash is not.
     delete Splash;
     Splash = nullptr;

@@ -15,6 +15,7 @@ class FrmColorSelector;
 class FrmFilter;
 class FrmFilterCreater;
 class FrmFilterParameters;
+class RecoveryKeeper;
 class FrmImageBlend;
 class FrmNewImageDialog;
 class FrmSplash;
@@ -70,6 +71,7 @@ public:
     FrmFilter* FilterList = nullptr;
     FrmFilterCreater* FilterCreater = nullptr;
     QPointer<FrmFilterParameters> FilterParameters;  // while a filter's values are asked for
+    RecoveryKeeper* Recovery = nullptr;              // from Start on
     FrmImageBlend* ImageBlend = nullptr;
     FrmNewImageDialog* NewImageDialog = nullptr;
     FrmColorSelector* ColorSelector = nullptr;

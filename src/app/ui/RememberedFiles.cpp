@@ -18,6 +18,8 @@ std::unique_ptr<QSettings> Settings()
 
 }  // namespace
 
+int RecoveryIntervalSeconds() { return std::clamp(Settings()->value("Recovery/IntervalSeconds", 60).toInt(), 1, 3600); }
+
 int HistoryBudgetMiB() { return std::max(16, Settings()->value("History/BudgetMiB", 1024).toInt()); }
 
 bool HistoryPanelShown() { return Settings()->value("Windows/HistoryShown", false).toBool(); }

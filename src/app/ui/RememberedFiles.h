@@ -17,6 +17,8 @@ void RememberFolder(const QString& folder);
 // The history's memory budget in MiB (History/BudgetMiB in the settings file; 1024 unless
 // set, at least 16).
 int HistoryBudgetMiB();
+// How often a recovery copy of unsaved work is kept, at most: seconds, 60 unless set.
+int RecoveryIntervalSeconds();
 
 // Whether Window > History was shown when the program last ended.
 bool HistoryPanelShown();

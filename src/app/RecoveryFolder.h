@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Where unsaved work is kept while Pictavo runs, so that it survives the program dying:
+// $XDG_STATE_HOME/Pictavo/recovery, else ~/.local/state/Pictavo/recovery. Each running
+// Pictavo keeps at most one copy there, named by an id of its own: ID.png (the pixels,
+// alpha kept), ID.txt (what the copy is of) and ID.lock, which that Pictavo holds locked
+// for as long as it runs. A copy whose lock nobody holds belongs to no running Pictavo.
+std::string RecoveryFolder();
+
+// What a copy is of: the picture's file name ("Untitled" for a new one), its path and
+// format (empty for a new one), and when the copy was taken, as the user reads it.
+struct RecoveryCopy {
+    std::string Id;
+    std::string Name, Path, Format, Time;
+};
+
+std::string RecoveryPicturePath(const std::string& folder, const std::string& id);
+std::string DescribeRecoveryCopy(const RecoveryCopy& copy);
+// False for a description that is not one.
+bool ReadRecoveryDescription(const std::string& text, RecoveryCopy& copy);
+
+// A lock on a copy's lock file: held, the copy is this Pictavo's own, or being offered by it.
+class RecoveryClaim {
+public:
+    RecoveryClaim() = default;
+    RecoveryClaim(const RecoveryClaim&) = delete;
+    RecoveryClaim& operator=(const RecoveryClaim&) = delete;
+    RecoveryClaim(RecoveryClaim&& other) noexcept : Handle(other.Handle) { other.Handle = -1; }
+    RecoveryClaim& operator=(RecoveryClaim&& other) noexcept;
+    ~RecoveryClaim() { Release(); }
+    // False when another running Pictavo holds it, or the lock file cannot be made.
+    bool Claim(const std::string& folder, const std::string& id);
+    void Release();
+    bool Held() const { return Handle >= 0; }
+
+private:
+    int Handle = -1;
+};
+
+// The copies in folder that no running Pictavo owns, oldest first, each claimed in claims
+// (same order) so that no other Pictavo starting now offers it too.
+std::vector<RecoveryCopy> UnownedRecoveryCopies(const std::string& folder, std::vector<RecoveryClaim>& claims);
+
+// Removes a copy's files (its lock file last); missing files are no error.
+void RemoveRecoveryCopy(const std::string& folder, const std::string& id);
+
+// An id no other Pictavo has: the process and the time it started.
+std::string NewRecoveryId();
