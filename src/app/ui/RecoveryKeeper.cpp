@@ -30,10 +30,11 @@ std::string LocalTime()
 
 RecoveryAnswer AskWithButtons(QWidget* window, const std::string& question)
 {
-    QMessageBox box(QMessageBox::Question, "Pictavo", QString::fromStdString(question), QMessageBox::NoButton, window);
-    QPushButton* recover = box.addButton("Recover", QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton("Later", QMessageBox::RejectRole);
+    QMessageBox box(QMessageBox::Question, "Recover unsaved work", QString::fromStdString(question), QMessageBox::NoButton,
+                    window);
+    QPushButton* recover = box.addButton("&Recover", QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton("&Discard", QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton("&Later", QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();
