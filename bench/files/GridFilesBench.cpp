@@ -97,6 +97,31 @@ void BM_WriteGridFile(benchmark::State& run)
 }
 BENCHMARK(BM_WriteGridFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A recovery copy on 12 MP: the copy of the pixels the window's thread takes (it must stay
+// within a frame), and the write beside it (a PNG with alpha, through the checked writer).
+void BM_RecoveryCopyTaken(benchmark::State& run)
+{
+    const PixelGrid& picture = Photograph();  // made before the clock starts
+    for (auto _ : run) {
+        const PixelGrid copy = picture;
+        benchmark::DoNotOptimize(copy.Data());
+    }
+}
+BENCHMARK(BM_RecoveryCopyTaken)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecoveryCopyWritten(benchmark::State& run)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "gridfiles-recovery.png").string();
+    EncodeOptions options;
+    options.KeepAlpha = true;
+    for (auto _ : run) {
+        std::string error;
+        if (!WriteGridFile(Photograph(), path, options, error)) run.SkipWithError(error.c_str());
+    }
+    run.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+BENCHMARK(BM_RecoveryCopyWritten)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The level Save uses against the others, through libpng as Save calls it.
 constexpr int filters[] = {PNG_ALL_FILTERS, PNG_FILTER_SUB, PNG_FILTER_PAETH, PNG_FILTER_NONE, PNG_FILTER_UP};
 
