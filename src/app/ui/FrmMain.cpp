@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "app/ui/FrmPreferences.h"
 #include "app/ui/RecoveryKeeper.h"
 
 #include "app/Document.h"
@@ -115,6 +116,9 @@ void FrmMain::CreateMenus()
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     edit->addSeparator();
     mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
+    edit->addSeparator();
+    mnuPreferences = add(edit, "Preferences...", "mnuPreferences", &FrmMain::mnuPreferences_Click,
+                         QKeySequence(Qt::CTRL | Qt::Key_Comma));
 
     mnuImage = menuBar()->addMenu("&Image");
     mnuImage->setObjectName("mnuImage");
@@ -215,7 +219,7 @@ void FrmMain::Start(const QStringList& files)
     showMaximized();
     Ui.DoEvents();
 
-    SetHistoryBudget(State, size_t(HistoryBudgetMiB()) << 20);
+    TakePreferences();
     State.ParameterChoices = RememberedParameterChoices();
     if (HistoryPanelShown()) mnuHistory->trigger();
 
@@ -227,6 +231,22 @@ void FrmMain::Start(const QStringList& files)
     Recovery = new RecoveryKeeper(State, this);
     Recovery->Interval = std::chrono::seconds(RecoveryIntervalSeconds());
     Recovery->OfferUnowned();
+}
+
+void FrmMain::TakePreferences()
+{
+    Ui.JpegQuality = JpegQualitySetting();
+    SetHistoryBudget(State, size_t(HistoryBudgetMiB()) << 20);
+    if (Recovery) Recovery->Interval = std::chrono::seconds(RecoveryIntervalSeconds());
+}
+
+void FrmMain::mnuPreferences_Click()
+{
+    if (Preferences) return;
+    Preferences = new FrmPreferences(this);
+    Preferences->setAttribute(Qt::WA_DeleteOnClose);
+    connect(Preferences, &QDialog::accepted, this, &FrmMain::TakePreferences);
+    Preferences->open();
 }
 
 void FrmMain::ApplyThemeColors()

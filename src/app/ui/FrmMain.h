@@ -16,6 +16,7 @@ class FrmFilter;
 class FrmFilterCreater;
 class FrmFilterParameters;
 class RecoveryKeeper;
+class FrmPreferences;
 class FrmImageBlend;
 class FrmNewImageDialog;
 class FrmSplash;
@@ -72,6 +73,11 @@ public:
     FrmFilterCreater* FilterCreater = nullptr;
     QPointer<FrmFilterParameters> FilterParameters;  // while a filter's values are asked for
     RecoveryKeeper* Recovery = nullptr;              // from Start on
+    QPointer<FrmPreferences> Preferences;            // while open
+    QAction* mnuPreferences = nullptr;
+    void mnuPreferences_Click();
+    // The settings Preferences writes, put to work.
+    void TakePreferences();
     FrmImageBlend* ImageBlend = nullptr;
     FrmNewImageDialog* NewImageDialog = nullptr;
     FrmColorSelector* ColorSelector = nullptr;

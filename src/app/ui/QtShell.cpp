@@ -369,7 +369,7 @@ bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::s
     const auto work = std::make_shared<BesideWork>();
     bool written = false;
     std::string reason;
-    RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, EncodeOptions{92, &work->Progress}); },
+    RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, EncodeOptions{JpegQuality, &work->Progress}); },
                     false);
     error = std::move(reason);
     return written;

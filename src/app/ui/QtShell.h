@@ -29,6 +29,7 @@ public:
     ~QtShell() override;
 
     std::function<MessageAnswer(const std::string& text, const std::string& title, MessageButtons)> MessageHook;
+    int JpegQuality = 92;  // what Save writes a JPEG at, 1 to 100 (Preferences)
     std::function<FileChoice(bool forSaving)> FileDialogHook;
     // Runs on the decoding thread before Open decodes a picture: a test holds a decode with it.
     std::function<void()> DecodeHook;

@@ -18,9 +18,19 @@ std::unique_ptr<QSettings> Settings()
 
 }  // namespace
 
-int RecoveryIntervalSeconds() { return std::clamp(Settings()->value("Recovery/IntervalSeconds", 60).toInt(), 1, 3600); }
+int JpegQualitySetting() { return std::clamp(Settings()->value("Save/JpegQuality", DefaultJpegQuality).toInt(), 1, 100); }
 
-int HistoryBudgetMiB() { return std::max(16, Settings()->value("History/BudgetMiB", 1024).toInt()); }
+void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds)
+{
+    const auto settings = Settings();
+    settings->setValue("Save/JpegQuality", jpegQuality);
+    settings->setValue("History/BudgetMiB", historyMiB);
+    settings->setValue("Recovery/IntervalSeconds", recoverySeconds);
+}
+
+int RecoveryIntervalSeconds() { return std::clamp(Settings()->value("Recovery/IntervalSeconds", DefaultRecoverySeconds).toInt(), 1, 3600); }
+
+int HistoryBudgetMiB() { return std::max(16, Settings()->value("History/BudgetMiB", DefaultHistoryMiB).toInt()); }
 
 bool HistoryPanelShown() { return Settings()->value("Windows/HistoryShown", false).toBool(); }
 

@@ -16,7 +16,11 @@ void RememberFolder(const QString& folder);
 
 // The history's memory budget in MiB (History/BudgetMiB in the settings file; 1024 unless
 // set, at least 16).
+// What Preferences sets, and what it restores.
+inline constexpr int DefaultJpegQuality = 92, DefaultHistoryMiB = 1024, DefaultRecoverySeconds = 60;
 int HistoryBudgetMiB();
+int JpegQualitySetting();
+void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds);
 // How often a recovery copy of unsaved work is kept, at most: seconds, 60 unless set.
 int RecoveryIntervalSeconds();
 
