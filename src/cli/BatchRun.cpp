@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "cli/OutputFormat.h"
 #include "cli/RunPicture.h"
+#include "filters/FilterNames.h"
 
 #include "filters/FilterDecoder.h"
 #include "app/PictureFormats.h"
@@ -157,7 +158,7 @@ int BatchRunCommand(const std::vector<std::string>& args)
     RunOptions options;
     if (!TakeBatchOptions(args, batch, rest) || !ParseRunOptions(rest, options, positional) || positional.size() < 2)
         return UsageError();
-    options.Program = positional.front();
+    options.Program = FilterProgramPath(positional.front(), ProgramFolder());
     positional.erase(positional.begin());
     if (const int status = TakeParameterSettings(options); status != 0) return status;
     if (!batch.Format.empty() && !WritesFormatOf("picture." + batch.Format)) {

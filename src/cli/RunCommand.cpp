@@ -9,6 +9,7 @@
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
+#include "filters/FilterNames.h"
 #include "imageio/PlainBitmap.h"
 #include "tools/Selection.h"
 
@@ -138,6 +139,13 @@ void LoadMask(AppState& state, const Picture& mask)
 
 }  // namespace
 
+std::string ProgramFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", ec);
+    return ec ? std::string() : program.parent_path().string();
+}
+
 int TakeParameterSettings(RunOptions& options)
 {
     if (options.Settings.empty()) return 0;
@@ -197,7 +205,7 @@ int RunCommand(const std::vector<std::string>& args)
     RunOptions options;
     std::vector<std::string> positional;
     if (!ParseRunOptions(args, options, positional) || positional.size() != 3) return UsageError();
-    options.Program = positional[0];
+    options.Program = FilterProgramPath(positional[0], ProgramFolder());
     if (const std::string refusal = RefusedOutputName(positional[2]); !refusal.empty()) return Fail(std::cerr, refusal);
     if (const int status = TakeParameterSettings(options); status != 0) return status;
     return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);

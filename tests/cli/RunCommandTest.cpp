@@ -160,6 +160,34 @@ TEST_F(RunCommand, WrongSettingsExitWithTwoNamingTheParameterAndItsRange)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST_F(RunCommand, ABareNameIsAFilterOfTheUsersLibraryThenOfTheShippedOneUnlessAFileHasIt)
+{
+    const std::string input = Picture("in.png", {{qRgb(10, 20, 30)}});
+    const std::string data = File("data");
+    std::filesystem::create_directories(data + "/Pictavo/Filters");
+    const char* kept = std::getenv("XDG_DATA_HOME");
+    const std::string before = kept ? kept : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto red = [&](const std::string& program) {
+        const ToolResult result = Run({program, input, File("out.png")});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        return qRed(Read(File("out.png")).pixel(0, 0));
+    };
+    EXPECT_EQ(red("Invert"), 245);  // shipped
+    Folder.Write("data/Pictavo/Filters/Invert.fil", "\"mov\",\"r2\",\"7\"\r\n");
+    Folder.Write("data/Pictavo/Filters/Redder.fil", "\"mov\",\"r2\",\"250\"\r\n");
+    EXPECT_EQ(red("Invert"), 7);  // the user's own comes first
+    EXPECT_EQ(red("Redder"), 250);
+    // A file of that name where the tool runs is the program itself.
+    const std::filesystem::path here = std::filesystem::current_path();
+    Folder.Write("Invert", "\"mov\",\"r2\",\"99\"\r\n");
+    std::filesystem::current_path(Folder.Path);
+    EXPECT_EQ(red("Invert"), 99);
+    std::filesystem::current_path(here);
+    if (kept) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(RunCommand, QualityChoosesHowFinelyAJpegIsWritten)
 {
     std::vector<std::vector<QRgb>> rows(64, std::vector<QRgb>(64));
