@@ -65,8 +65,20 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
         state.Ui->ShowMessage(NameErrorText(name), FilterNameErrorTitle, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    const CompileResult result =
-        CompileFilter(source, description, state.ProgramFolder + "/Filters/" + name + ".fil");
+    // An installed Pictavo keeps what ships as it is: the user's filters go to a library of
+    // their own, where a shipped filter's name would stand for two filters.
+    const std::string& folder = state.UserFolder.empty() ? state.ProgramFolder : state.UserFolder;
+    if (!state.UserFolder.empty()) {
+        for (const FilterRecord& filter : state.FilterTable)
+            if (filter.Folder == state.ProgramFolder && filter.Name == name) {
+                state.Ui->ShowMessage("\"" + name + "\" is the name of a filter that comes with Pictavo. Choose another name "
+                                      "for your own.", FilterNameErrorTitle, MessageButtons::Ok, MessageIcon::Error);
+                return false;
+            }
+        std::error_code ec;
+        std::filesystem::create_directories(folder + "/Filters", ec);
+    }
+    const CompileResult result = CompileFilter(source, description, folder + "/Filters/" + name + ".fil");
     if (!result.Ok) {
         // A folder that cannot be written is no fault of the code and must not be called one.
         if (result.Compiled)
@@ -82,11 +94,11 @@ bool CreateFilter(AppState& state, const std::string& name, const std::string& d
     }
     std::string error;
     // The source beside its program, so that Edit Source can open it again.
-    if (!WriteFileReplacing(FilterSourcePath(state.ProgramFolder, name), source, error))
+    if (!WriteFileReplacing(FilterSourcePath(folder, name), source, error))
         state.Ui->ShowMessage("The filter was compiled, but its source could not be kept.\n" + error,
                               "Filter Creater", MessageButtons::Ok, MessageIcon::Error);
     error.clear();
-    if (!RegisterFilterFile(state.ProgramFolder + "/Filters.ini", name + ".fil", error))
+    if (!RegisterFilterFile(folder + "/Filters.ini", name + ".fil", error))
         state.Ui->ShowMessage("The filter was compiled, but it could not be added to the filter list.\n" + error,
                               "Filter List", MessageButtons::Ok, MessageIcon::Error);
     state.Ui->ShowMessage("Finished Compiling", "Done");

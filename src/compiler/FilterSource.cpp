@@ -18,7 +18,8 @@ bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceTe
     // The name came from Filters.ini: it must not lead out of the Filters folder.
     if (!IsPlainFileName(filter.Name + ".flt")) return false;
     std::string source;
-    const ProgramTextRead read = ReadProgramTextFile(FilterSourcePath(state.ProgramFolder, filter.Name), source);
+    const ProgramTextRead read =
+        ReadProgramTextFile(FilterSourcePath(filter.Folder.empty() ? state.ProgramFolder : filter.Folder, filter.Name), source);
     if (read != ProgramTextRead::Read) {
         if (read != ProgramTextRead::Unreadable) problem = ProgramTextProblem(read);
         return false;

@@ -37,6 +37,7 @@ FilterRecord LoadEntry(const std::string& folder, const std::string& item, Probl
     const bool read = DecodeFilterFile(path, entry, error);
     if (!read && std::filesystem::exists(path, ec)) problems.push_back(path + "\n" + error);
     entry.Missing = !read || entry.InstructionCount <= 0;
+    entry.Folder = folder;
     return entry;
 }
 
@@ -57,11 +58,13 @@ void LoadFilterLibrary(AppState& state)
     Problems problems;
     try {
         std::vector<FilterRecord> table;
-        std::string text;
-        if (ReadTextFile(state.ProgramFolder + "/Filters.ini", text)) {
+        // The shipped library, then the user's own where there is one.
+        for (const std::string& folder : {state.ProgramFolder, state.UserFolder}) {
+            std::string text;
+            if (folder.empty() || !ReadTextFile(folder + "/Filters.ini", text)) continue;
             ItemReader reader(text);
             while (!reader.AtEnd() && static_cast<int32_t>(table.size()) < MaxFilters)
-                table.push_back(LoadEntry(state.ProgramFolder, reader.Next(), problems));
+                table.push_back(LoadEntry(folder, reader.Next(), problems));
         }
         state.FilterTable = std::move(table);
     } catch (const std::bad_alloc&) {

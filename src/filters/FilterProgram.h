@@ -42,6 +42,7 @@ struct FilterRecord {
     std::vector<FilterParameter> Parameters;  // in the order they were declared
     std::string Name;
     std::string Description;
+    std::string Folder;  // the library it was listed in: its Filters folder holds its files
     // The list item's file could not be read or holds no instructions: nothing to run.
     bool Missing = false;
 };

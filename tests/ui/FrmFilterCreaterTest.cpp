@@ -3,12 +3,17 @@
 #include "app/TextFiles.h"
 #include "app/ui/Theme.h"
 #include "compiler/FilterCreator.h"
+#include "compiler/FilterSource.h"
+#include "app/FileReplacing.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
+#include "filters/FilterLibrary.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +171,41 @@ TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)
     ASSERT_TRUE(Window.FilterList);
     ASSERT_EQ(Window.FilterList->FList->count(), 1);
     EXPECT_EQ(Window.FilterList->FList->item(0)->text(), "Noise (Random colours)");
+}
+
+// An installed copy: the program's folder is not written, the user's library is.
+TEST_F(FilterCreator, WithAnUnwritableProgramFolderCreateWritesTheUsersLibraryListedAfterTheShippedOne)
+{
+    QTemporaryDir user;
+    Window.State.UserFolder = user.path().toStdString();
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(PathOf("Filters.ini"), "\"Noise.fil\"\r\n", error));
+    ASSERT_TRUE(WriteFileReplacing(PathOf("Filters/Noise.fil"), NoiseFile, error));
+    LoadFilterLibrary(Window.State);
+    FrmFilterCreater* window = Open();
+    Create(window, "Noise", "Mine");  // a shipped filter's name
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].first.find("\"Noise\" is the name of a filter that comes with Pictavo"), std::string::npos);
+    Messages.clear();
+    Create(window, "Reddish", "Mine", "Main ()\n{\n   red = red + 10;\n};\n");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{{"Finished Compiling", "Done"}}));
+    EXPECT_EQ(Read("Filters.ini"), "\"Noise.fil\"\r\n");  // the shipped list as it was
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(user.filePath("Filters.ini").toStdString(), text));
+    EXPECT_EQ(text, "\"Reddish.fil\"\r\n");
+    EXPECT_TRUE(QFileInfo::exists(user.filePath("Filters/Reddish.fil")));
+
+    Window.mnuFilters->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window.FilterList);
+    ASSERT_EQ(Window.FilterList->FList->count(), 2);
+    EXPECT_EQ(Window.FilterList->FList->item(0)->text(), "Noise (Random colours)");
+    EXPECT_EQ(Window.FilterList->FList->item(1)->text(), "Reddish (Mine)");
+    // Edit Source finds the user's filter's source in the user's library.
+    FilterSourceText source;
+    std::string problem;
+    ASSERT_TRUE(ReadFilterSource(Window.State, 2, source, problem)) << problem;
+    EXPECT_NE(source.Source.find("red + 10"), std::string::npos);
 }
 
 TEST_F(FilterCreator, ErrorShowsTheCompileErrorWithItsLineAndListsNothing)

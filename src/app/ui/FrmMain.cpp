@@ -1,5 +1,6 @@
 #include "app/ui/FrmMain.h"
 #include "app/ui/FrmPreferences.h"
+#include "filters/FilterNames.h"
 #include "app/ui/RecoveryKeeper.h"
 
 #include "app/Document.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -199,6 +202,8 @@ void FrmMain::Start(const QStringList& files)
     Splash->show();
     Ui.DoEvents();
 
+    // An installed copy's folder is not the user's to write: their own filters go elsewhere.
+    if (::access(State.ProgramFolder.c_str(), W_OK) != 0) State.UserFolder = UserLibraryFolder();
     SetSplashStatus("Initializing Program...");
     InitializeProgram(State, [this](const std::string& text) { SetSplashStatus(QString::fromStdString(text)); });
     CreateFilterListWindow();
