@@ -75,6 +75,7 @@ struct RandomSession : MainWindowFixture {
     int SaveCount = 0;
     int WithPicture = 0;  // steps that ended with a picture open
     int CancelAtTurn = -1;  // the event-loop turn of a running filter at which Cancel is clicked
+    int MeddleAtTurn = -1;  // the turn at which the user tries something else meanwhile
     QTimer Poll;
 
     RandomSession()
@@ -84,13 +85,15 @@ struct RandomSession : MainWindowFixture {
         Window.Ui.MessageHook = [this](const std::string& text, const std::string& title, MessageButtons buttons) {
             Messages.emplace_back(text, title);
             Note("  message: " + title + ": " + text.substr(0, 80));
+            if (std::getenv("PICTAVO_SOAK_LOG")) std::cout << Recent.back() << "\n";
             if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
             return buttons == MessageButtons::YesNoCancel ? MessageAnswer::No : MessageAnswer::Yes;
         };
         Poll.setInterval(0);
         QObject::connect(&Poll, &QTimer::timeout, [this] {
-            if (!Window.State.Busy || CancelAtTurn < 0) return;
-            if (CancelAtTurn-- == 0) Window.FilterFrame->cmdCancelFilter->click();
+            if (!Window.State.Busy) return;
+            if (MeddleAtTurn >= 0 && MeddleAtTurn-- == 0) Meddle();
+            if (CancelAtTurn >= 0 && CancelAtTurn-- == 0) Window.FilterFrame->cmdCancelFilter->click();
         });
         Poll.start();
     }
@@ -127,6 +130,28 @@ struct RandomSession : MainWindowFixture {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+
+    // What the user tries while a long loop runs: each must wait or leave the loop's grids alone.
+    void Meddle()
+    {
+        QAction* commands[] = {Window.mnuUndo,     Window.mnuRedo,   Window.mnuRotateCW,  Window.mnuFlipV,
+                               Window.mnuSelAll,   Window.mnuSelInv, Window.mnuClear,     Window.mnuCrop,
+                               Window.mnuPasteNew, Window.mnuCopy,   Window.mnuReuseFilter, Window.mnuImgBlend};
+        const int which = Pick(14);
+        if (which < 12) {
+            Note("  meanwhile " + commands[which]->objectName().toStdString());
+            commands[which]->trigger();
+        } else if (which == 12) {
+            Note("  meanwhile a stroke with tool " + std::to_string(S().CurrentTool));
+            const QPointF p = CanvasPoint();
+            Window.Back_MouseDown(LeftButton, p.x(), p.y());
+            Window.Back_MouseMove(LeftButton, p.x() + 5, p.y() + 3);
+            Window.Back_MouseUp(LeftButton, p.x() + 5, p.y() + 3);
+        } else {
+            Note("  meanwhile a history position");
+            GoToHistoryPosition(S(), 0);
+        }
     }
 
     // ---- the actions; each says what it did ----
@@ -248,6 +273,7 @@ struct RandomSession : MainWindowFixture {
         S().FilterRun.ChunkPixels = Between(50, 4000);
         S().FilterRun.YieldInterval = std::chrono::nanoseconds(0);
         CancelAtTurn = Chance(25) ? Pick(6) : -1;
+        MeddleAtTurn = Chance(20) ? Pick(4) : -1;
         std::ostringstream text;
         text << "filter " << list->item(row)->text().toStdString() << " chunk " << S().FilterRun.ChunkPixels
              << " cancel at " << CancelAtTurn;
@@ -268,7 +294,7 @@ struct RandomSession : MainWindowFixture {
             }
         }
         Settle();
-        CancelAtTurn = -1;
+        CancelAtTurn = MeddleAtTurn = -1;
         return text.str();
     }
 
@@ -297,7 +323,9 @@ struct RandomSession : MainWindowFixture {
             blender->CmdFromClipboard->click();
             text << " from the clipboard";
         }
-        blender->OptWhole->click();
+        const bool region = Chance(30);
+        (region ? blender->OptSelect : blender->OptWhole)->click();
+        if (region) text << " region";
         blender->ChScale->setChecked(Chance(50));
         const int amount = Pick(101);
         blender->BlendVal->setValue(amount);
@@ -474,6 +502,35 @@ struct RandomSession : MainWindowFixture {
         EXPECT_TRUE(SameCells(S().SelectionMask, weights)) << "Undo then Redo of " << name << " changed the weights";
     }
 
+    // The document as it was made or opened, before any step: all steps undone give it back.
+    PixelGrid BasePixels;
+    WeightGrid BaseWeights;
+
+    void RememberFreshDocument()
+    {
+        if (!S().ImageLoaded || !S().History.Steps.empty()) return;
+        BasePixels = S().ImagePixels;
+        BaseWeights = S().SelectionMask;
+    }
+
+    // Back to the start of the history and forward to the end again.
+    void ExpectHistoryWalk()
+    {
+        const HistoryState& h = S().History;
+        if (!S().ImageLoaded || h.Steps.empty() || h.OlderStepsDropped || !h.Unavailable.empty()) return;
+        const PixelGrid pixels = S().ImagePixels;
+        const WeightGrid weights = S().SelectionMask;
+        const size_t applied = h.Applied;
+        GoToHistoryPosition(S(), 0);
+        EXPECT_TRUE(SameCells(S().ImagePixels, BasePixels)) << "every step undone is not the picture first made";
+        EXPECT_TRUE(SameCells(S().SelectionMask, BaseWeights)) << "every step undone is not the selection first made";
+        GoToHistoryPosition(S(), applied);
+        EXPECT_EQ(h.Applied, applied);
+        EXPECT_TRUE(SameCells(S().ImagePixels, pixels)) << "going back and forth through the history changed the picture";
+        EXPECT_TRUE(SameCells(S().SelectionMask, weights)) << "going back and forth through the history changed the weights";
+        Settle();
+    }
+
     void PrintReplay(uint32_t seed, int step)
     {
         std::cout << "[ soak ] failed with PICTAVO_SOAK_SEED=" << seed << " at step " << step << "; the last actions:\n";
@@ -495,11 +552,14 @@ TEST_F(RandomSession, RandomActionsKeepTheDocumentAndTheCommandsConsistent)
         const std::string action = RandomAction();
         WithPicture += S().ImageLoaded;
         Note(std::to_string(step) + ": " + action);
+        if (std::getenv("PICTAVO_SOAK_LOG")) std::cout << Recent.back() << "\n";
         Files.clear();
         Settle();
         ExpectDocumentShapes(S());
         ExpectCommandsFollowTheDocument(Window);
+        RememberFreshDocument();
         if (step % 5 == 0) ExpectUndoRedoRoundTrip();
+        if (step % 37 == 0) ExpectHistoryWalk();
         if (HasFailure()) {
             PrintReplay(seed, step);
             return;
