@@ -16,6 +16,7 @@
 #include "filters/ui/FrmFilter.h"
 #include "filters/ui/FrmFilterParameters.h"
 #include "filters/ui/ParameterSliders.h"
+#include "tools/PixelProbe.h"
 #include "tools/ToolDispatch.h"
 #include "tools/ui/FrmImageBlend.h"
 #include "tools/ui/ToolPanels.h"
@@ -26,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +76,7 @@ struct RandomSession : MainWindowFixture {
     std::vector<std::string> SavedFiles;
     int SaveCount = 0;
     int WithPicture = 0;  // steps that ended with a picture open
+    int CanvasSamples = 0;  // canvas pixels compared with the picture
     int CancelAtTurn = -1;  // the event-loop turn of a running filter at which Cancel is clicked
     int MeddleAtTurn = -1;  // the turn at which the user tries something else meanwhile
     QTimer Poll;
@@ -257,7 +260,9 @@ struct RandomSession : MainWindowFixture {
             if (SavedFiles.empty()) return "load mask: nothing saved yet";
             const std::string path = SavedFiles[Pick(static_cast<int>(SavedFiles.size()))];
             Files.push_back(FileChoice{path, QFileInfo(QString::fromStdString(path)).fileName().toStdString()});
+            MeddleAtTurn = Chance(20) ? Pick(3) : -1;
             Window.mnuLoadMask->trigger();
+            MeddleAtTurn = -1;
             return "load mask " + path;
         }
         }
@@ -412,8 +417,10 @@ struct RandomSession : MainWindowFixture {
         const std::string path = SavedFiles[Pick(static_cast<int>(SavedFiles.size()))];
         const std::string title = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
         Files.push_back(FileChoice{path, title});
+        MeddleAtTurn = Chance(20) ? Pick(3) : -1;
         Window.mnuOpen->trigger();
         Settle();
+        MeddleAtTurn = -1;
         if (S().ImagePath == path && S().ImageSaved) {
             const std::string difference = FirstColourDifference(S(), QImage(QString::fromStdString(path)));
             EXPECT_EQ(difference, "") << "the picture opened from " << path << " differs from the file";
@@ -493,6 +500,7 @@ struct RandomSession : MainWindowFixture {
         const WeightGrid weights = S().SelectionMask;
         const size_t applied = S().History.Applied;
         const std::string name = UndoName(S());
+        const bool saved = S().ImageSaved;
         Window.mnuUndo->trigger();
         EXPECT_EQ(S().History.Applied + 1, applied) << "Undo " << name;
         EXPECT_TRUE(CanRedo(S()));
@@ -500,6 +508,30 @@ struct RandomSession : MainWindowFixture {
         EXPECT_EQ(S().History.Applied, applied) << "Redo " << name;
         EXPECT_TRUE(SameCells(S().ImagePixels, pixels)) << "Undo then Redo of " << name << " changed the picture";
         EXPECT_TRUE(SameCells(S().SelectionMask, weights)) << "Undo then Redo of " << name << " changed the weights";
+        EXPECT_EQ(S().ImageSaved, saved) << "Undo then Redo of " << name << " changed whether the picture is saved";
+    }
+
+    // The status bar and the canvas show the picture as it is: at zoom 1 with nothing veiled,
+    // canvas pixels over the picture have its colours.
+    void ExpectTheWindowShowsThePicture()
+    {
+        EXPECT_EQ(Window.StatusSize->text().toStdString(), PictureSizeText(S()));
+        if (!S().ImageLoaded) return;
+        EXPECT_TRUE(Window.windowTitle().contains(QString::fromStdString(S().ImageTitle)));
+        if (S().Zoom != 1 || S().SelectionPartial || Window.Back->PreviewShown()) return;
+        const QImage& frame = Window.Back->Frame();
+        const int left = ImageScreenLeft(S()), top = ImageScreenTop(S());
+        for (int i = 0; i < 4; ++i) {
+            const int32_t x = Pick(S().ImageWidth + 1), y = Pick(S().ImageHeight + 1);
+            const QPoint at(left + x, top + (S().ImageHeight - y));
+            if (!frame.rect().contains(at)) continue;
+            ++CanvasSamples;
+            const ColorQuad q = S().ImagePixels(x, y);
+            const QRgb shown = frame.pixel(at);
+            EXPECT_TRUE(qRed(shown) == q.Red && qGreen(shown) == q.Green && qBlue(shown) == q.Blue)
+                << "the canvas shows " << qRed(shown) << "," << qGreen(shown) << "," << qBlue(shown) << " over pixel " << x
+                << "," << y << " of " << int(q.Red) << "," << int(q.Green) << "," << int(q.Blue);
+        }
     }
 
     // The document as it was made or opened, before any step: all steps undone give it back.
@@ -541,7 +573,7 @@ struct RandomSession : MainWindowFixture {
 TEST_F(RandomSession, RandomActionsKeepTheDocumentAndTheCommandsConsistent)
 {
     const uint32_t seed = EnvNumber("PICTAVO_SOAK_SEED", 20261213);
-    const int actions = static_cast<int>(EnvNumber("PICTAVO_SOAK_ACTIONS", 600));
+    const int actions = static_cast<int>(EnvNumber("PICTAVO_SOAK_ACTIONS", 2000));
     std::cout << "[ soak ] PICTAVO_SOAK_SEED=" << seed << " PICTAVO_SOAK_ACTIONS=" << actions << "\n";
     Random.seed(seed);
     Start();
@@ -557,6 +589,7 @@ TEST_F(RandomSession, RandomActionsKeepTheDocumentAndTheCommandsConsistent)
         Settle();
         ExpectDocumentShapes(S());
         ExpectCommandsFollowTheDocument(Window);
+        ExpectTheWindowShowsThePicture();
         RememberFreshDocument();
         if (step % 5 == 0) ExpectUndoRedoRoundTrip();
         if (step % 37 == 0) ExpectHistoryWalk();
@@ -566,7 +599,7 @@ TEST_F(RandomSession, RandomActionsKeepTheDocumentAndTheCommandsConsistent)
         }
     }
     std::cout << "[ soak ] " << actions << " actions, " << SaveCount << " saves, " << WithPicture
-              << " with a picture, " << Messages.size() << " messages\n";
+              << " with a picture, " << CanvasSamples << " canvas pixels compared, " << Messages.size() << " messages\n";
 }
 
 }  // namespace
