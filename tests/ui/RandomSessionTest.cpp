@@ -10,6 +10,7 @@
 #include "app/ui/FrmCanvasSizeDialog.h"
 #include "app/ui/FrmNewImageDialog.h"
 #include "app/ui/FrmResizeDialog.h"
+#include "app/ui/HistoryPanel.h"
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/SizeField.h"
 #include "app/ui/Toolbox.h"
@@ -152,8 +153,9 @@ struct RandomSession : MainWindowFixture {
             Window.Back_MouseMove(LeftButton, p.x() + 5, p.y() + 3);
             Window.Back_MouseUp(LeftButton, p.x() + 5, p.y() + 3);
         } else {
-            Note("  meanwhile a history position");
-            GoToHistoryPosition(S(), 0);
+            Note("  meanwhile the first entry of the history panel");
+            if (!Window.History) Window.mnuHistory->trigger();
+            emit Window.History->PositionChosen(0);
         }
     }
 
@@ -343,6 +345,12 @@ struct RandomSession : MainWindowFixture {
 
     std::string UndoRedo()
     {
+        if (Chance(15)) {
+            if (!Window.History) Window.mnuHistory->trigger();
+            const size_t position = static_cast<size_t>(Pick(static_cast<int>(S().History.Steps.size()) + 1));
+            emit Window.History->PositionChosen(position);
+            return "history panel position " + std::to_string(position);
+        }
         const bool undo = Chance(60);
         const bool keys = Chance(50);
         if (keys)
