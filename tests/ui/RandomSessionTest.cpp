@@ -421,6 +421,15 @@ struct RandomSession : MainWindowFixture {
 
     std::string Open()
     {
+        const QList<QAction*> recent = Window.mnuOpenRecent->actions();
+        if (!recent.isEmpty() && Chance(30)) {
+            QAction* entry = recent[Pick(static_cast<int>(recent.size()))];
+            // Opening rebuilds the list: the entry is gone afterwards.
+            const std::string text = "open recent " + entry->text().toStdString();
+            entry->trigger();
+            Settle();
+            return text;
+        }
         if (SavedFiles.empty()) return "open: nothing saved yet";
         const std::string path = SavedFiles[Pick(static_cast<int>(SavedFiles.size()))];
         const std::string title = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
