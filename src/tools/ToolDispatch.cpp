@@ -162,6 +162,9 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
+    // Only a stroke this button began has a step to close: after a press that was refused
+    // (a long loop yielding) the open step is the loop's, and must stay open.
+    if (!state.StrokeActive) return;
     state.MousePos = state.PrevMousePos = RoundedPosition(x, y);
     state.StrokeActive = false;
     CloseStep(state);

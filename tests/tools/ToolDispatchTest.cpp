@@ -279,6 +279,22 @@ TEST_F(Dispatch, StrokesWaitWhileALongLoopRuns)
     EXPECT_EQ(ChangesSince(before).Count, 0);
 }
 
+TEST_F(Dispatch, AReleaseWhileALongLoopRunsLeavesTheLoopsStepOpen)
+{
+    State.CurrentTool = ToolNumber::Spray;
+    const PixelGrid before = State.ImagePixels;
+    OpenStep(State, "Filter", StepKind::Picture);
+    State.Busy = true;
+    State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
+    CanvasMouseDown(State, LeftButton, 400, 300);
+    CanvasMouseUp(State, LeftButton, 400, 300);
+    State.ImagePixels(Width, Height) = ColorQuad{5, 6, 7, 8};  // the loop goes on after the click
+    State.Busy = false;
+    CloseStep(State);
+    UndoStep(State);
+    EXPECT_EQ(ChangesSince(before).Count, 0) << "Undo takes back the whole loop";
+}
+
 struct ChooseToolCase {
     const char* Name;
     int16_t Tool;
