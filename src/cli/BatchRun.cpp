@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/OutputFormat.h"
+#include "cli/PictureCodecs.h"
 #include "cli/RunPicture.h"
 #include "filters/FilterNames.h"
 

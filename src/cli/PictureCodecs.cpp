@@ -17,9 +17,9 @@ LoadedCodecs OpenCodecLibrary()
     // Only the library installed beside the program is opened, by its full path: never one
     // found through the search path or the working folder.
     std::error_code ec;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", ec);
+    const std::string folder = ProgramFolder(ec);
     if (ec) return {nullptr, "the program's own folder cannot be found (" + ec.message() + ")"};
-    const std::string file = (program.parent_path() / PictureCodecLibraryFile).string();
+    const std::string file = (std::filesystem::path(folder) / PictureCodecLibraryFile).string();
     void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = ::dlerror();
@@ -32,6 +32,12 @@ LoadedCodecs OpenCodecLibrary()
 }
 
 }  // namespace
+
+std::string ProgramFolder(std::error_code& error)
+{
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
 
 const PictureCodecTable* LoadPictureCodecs(std::string& error)
 {

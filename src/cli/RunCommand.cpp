@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "cli/CliShell.h"
 #include "cli/OutputFormat.h"
+#include "cli/PictureCodecs.h"
 #include "cli/RunPicture.h"
 
 #include "app/AppState.h"
@@ -138,13 +139,6 @@ void LoadMask(AppState& state, const Picture& mask)
 }
 
 }  // namespace
-
-std::string ProgramFolder()
-{
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", ec);
-    return ec ? std::string() : program.parent_path().string();
-}
 
 int TakeParameterSettings(RunOptions& options)
 {

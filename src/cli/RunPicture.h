@@ -28,9 +28,6 @@ struct RunOptions {
 // outside the parameter's range.
 bool ChooseParameterValues(const FilterRecord& program, const RunOptions& options, std::vector<float>& values,
                            std::string& error);
-// The folder of the running program, where the shipped filters lie ("" if unknown).
-std::string ProgramFolder();
-
 // Puts the values --set chooses into options before any picture is read: 0, or 2 (wrong
 // usage) after saying what is wrong. A program that cannot be read is left to the run.
 int TakeParameterSettings(RunOptions& options);

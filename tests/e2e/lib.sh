@@ -121,6 +121,14 @@ menu_item() {  # letter, n
   xdotool key Return
 }
 
+# Moves to a point of a window (relative to its top-left corner) and clicks.
+click_in() {  # window, x, y
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+  sleep 0.3
+}
+
 # The colour of one pixel of a screenshot as "r,g,b".
 pixel() {
   convert "$ARTIFACTS/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:

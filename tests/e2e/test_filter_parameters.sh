@@ -3,13 +3,7 @@
 # "Brighten"; Home and three pages up put the slider at 75; Return runs it, and the saved
 # picture is grey 100 brightened by 75, not by the default 40.
 source "$(dirname "$0")/lib.sh"
-
-click_in() {  # window, x, y
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.3
-}
+source "$(dirname "$0")/tools_lib.sh"
 
 start_x
 picture="$WORK/grey.bmp"
@@ -44,17 +38,6 @@ sleep 1.5
 shot applied
 
 WINDOW="$MAIN"
-save_and_wait() {
-  local file=$1 before
-  before=$(stat -c %Y.%s "$file")
-  xdotool windowfocus --sync "$MAIN" 2>/dev/null || true
-  xdotool key ctrl+s
-  for _ in $(seq 50); do
-    [ "$(stat -c %Y.%s "$file")" != "$before" ] && { sleep 0.3; return 0; }
-    sleep 0.1
-  done
-  fail "$file was not saved"
-}
 save_and_wait "$picture"
 cp "$picture" "$ARTIFACTS/saved.bmp"
 expect "the saved pixel" "$(file_pixel "$picture" 200 150)" "175,175,175"

@@ -6,13 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools_lib.sh"
 
-click_in() {  # window, x, y
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.3
-}
-
 type_into() {  # window, x, y, text
   click_in "$1" "$2" "$3"
   xdotool key ctrl+a

@@ -5,13 +5,6 @@
 # second Pictavo started beside a first one with unsaved work is not offered its copy.
 source "$(dirname "$0")/lib.sh"
 
-click_in() {  # window, x, y
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.3
-}
-
 COPIES="$WORK/state/Pictavo/recovery"
 mkdir -p "$WORK/config/Pictavo"
 printf '[Recovery]\nIntervalSeconds=1\n' >"$WORK/config/Pictavo/Pictavo.ini"

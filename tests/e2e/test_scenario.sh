@@ -7,14 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools_lib.sh"
 
-# Moves to a point of a window (relative to its top-left corner) and clicks.
-click_in() {  # window, x, y
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.3
-}
-
 # Replaces the text of the box under the point with new text.
 type_into() {  # window, x, y, text
   click_in "$1" "$2" "$3"
