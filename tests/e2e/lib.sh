@@ -31,13 +31,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Starts Xvfb on a free display from :100 to :199 and exports DISPLAY. Tests run in
 # parallel, so each starts its search at a random number, and a display counts as ours only
 # once its lock names our server and a client can connect: a server that is still shutting
-# down on the same number may remove its socket after ours is up.
+# down on the same number may remove its socket after ours is up. -noreset: by default the
+# server resets when its last client leaves (our own check), refusing whoever connects next.
 start_x() {
   local first=$((RANDOM % 100)) i n
   for i in $(seq 0 99); do
     n=$((100 + (first + i) % 100))
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
       kill -0 "$XVFB_PID" 2>/dev/null || break
