@@ -18,3 +18,8 @@ struct FilterSourceText {
 // that is there but refused (too long, holding NUL bytes) also gives false, with the reason
 // in problem.
 bool ReadFilterSource(const AppState& state, int32_t filterIndex, FilterSourceText& text, std::string& problem);
+
+// A source file opened by its path (a file manager's Open With): the name is the file's
+// own without its extension, the description empty. For a program (.fil) the source beside
+// it is read. problem is a whole sentence when false.
+bool ReadFilterSourceFile(const std::string& path, FilterSourceText& text, std::string& problem);

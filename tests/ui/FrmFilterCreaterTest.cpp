@@ -202,10 +202,48 @@ TEST_F(FilterCreator, WithAnUnwritableProgramFolderCreateWritesTheUsersLibraryLi
     EXPECT_EQ(Window.FilterList->FList->item(0)->text(), "Noise (Random colours)");
     EXPECT_EQ(Window.FilterList->FList->item(1)->text(), "Reddish (Mine)");
     // Edit Source finds the user's filter's source in the user's library.
-    FilterSourceText source;
-    std::string problem;
-    ASSERT_TRUE(ReadFilterSource(Window.State, 2, source, problem)) << problem;
-    EXPECT_NE(source.Source.find("red + 10"), std::string::npos);
+    Messages.clear();
+    Window.FilterList->FList->setCurrentRow(1);
+    QTest::mouseClick(Window.FilterList->cmdEditSource, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(window->FilterName->text(), "Reddish");
+    EXPECT_NE(window->TCode->toPlainText().indexOf("red + 10"), -1);
+    // Reload List reads the user's list again: a filter added beside it since shows last.
+    ASSERT_TRUE(WriteFileReplacing(user.filePath("Filters.ini").toStdString(), "\"Reddish.fil\"\r\n\"Bluish.fil\"\r\n", error));
+    ASSERT_TRUE(WriteFileReplacing(user.filePath("Filters/Bluish.fil").toStdString(), "\"des\",\"Blue\"\r\n", error));
+    QTest::mouseClick(Window.FilterList->cmdRel, Qt::LeftButton);
+    ASSERT_EQ(Window.FilterList->FList->count(), 3);
+    EXPECT_EQ(Window.FilterList->FList->item(2)->text(), "Bluish (Blue)");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{}));
+}
+
+// What a file manager's Open With runs: pictavo --edit-filter FILE.
+struct EditFilterArgument : MainWindowFixture, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditFilterArgument, OpensTheSourceInTheFilterCreater)
+{
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(PathOf("Warm.flt"), "Main ()\r\n{\r\n   red = red + 20;\r\n};\r\n", error));
+    Window.Start({"--edit-filter", QString::fromStdString(PathOf(GetParam()))});
+    QApplication::processEvents();
+    ASSERT_TRUE(Window.FilterCreater);
+    EXPECT_TRUE(Window.FilterCreater->isVisible());
+    EXPECT_EQ(Window.FilterCreater->FilterName->text(), "Warm");
+    EXPECT_EQ(Window.FilterCreater->TCode->toPlainText(), "Main ()\n{\n   red = red + 20;\n};\n");
+    EXPECT_TRUE(Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceOrProgram, EditFilterArgument, ::testing::Values("Warm.flt", "Warm.fil"),
+                         [](const auto& info) { return std::string(info.param).substr(5); });
+
+TEST_F(MainWindowFixture, EditFilterArgumentOfAMissingFileSaysSoAndOpensNoCreater)
+{
+    Window.Start({"--edit-filter", QString::fromStdString(PathOf("Gone.flt"))});
+    QApplication::processEvents();
+    EXPECT_FALSE(Window.FilterCreater && Window.FilterCreater->isVisible());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "The filter source " + PathOf("Gone.flt") + " cannot be read.");
+    EXPECT_EQ(Messages[0].second, "Edit Source");
 }
 
 TEST_F(FilterCreator, ErrorShowsTheCompileErrorWithItsLineAndListsNothing)

@@ -228,7 +228,9 @@ void FrmMain::Start(const QStringList& files)
     State.ParameterChoices = RememberedParameterChoices();
     if (HistoryPanelShown()) mnuHistory->trigger();
 
-    if (!files.isEmpty()) {
+    if (files.size() >= 2 && files.first() == QLatin1String("--edit-filter")) {
+        EditFilterFile(files.at(1));
+    } else if (!files.isEmpty()) {
         const QFileInfo file(files.first());
         OpenPictureFile(State, file.absoluteFilePath().toStdString(), file.fileName().toStdString());
     }

@@ -35,7 +35,8 @@ public:
     FrmMain();
     ~FrmMain() override;
 
-    // Start-up with the splash; files given on the command line are then opened.
+    // Start-up with the splash; files given on the command line are then opened, or with
+    // "--edit-filter FILE" that filter source in the Filter Creater.
     void Start(const QStringList& files = {});
 
     AppState State;
@@ -119,6 +120,7 @@ public:
     void mnuReuseFilter_Click();
     void mnuFilters_Click();
     void mnuFilterCreater_Click();
+    void EditFilterFile(const QString& path);
     void CreateFilterListWindow();  // at start-up: fill the list, keep the window hidden
     // The panel of a filter's parameters; OK runs the filter with the values chosen.
     void OpenFilterParameters(int16_t filterIndex);

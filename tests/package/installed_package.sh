@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a user meets it: the validators pass on what it
+# installs; unpacked into a scratch root, its command-line tool runs a shipped filter by
+# name; installed with apt, `pictavo` starts from the PATH and a user with a home folder
+# creates a filter that lands in that user's data folder. Needs root (or sudo) for apt.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+export PICTAVO_ARTIFACTS="${PICTAVO_ARTIFACTS:-${BUILD_DIR:-$root/build}/e2e-artifacts}"
+E2E_NAME=installed_package
+source "$root/tests/e2e/lib.sh"
+
+SUDO=""
+PICTAVO_BIN_DIR="${BUILD_DIR:-$root/build}/bin"
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+USER_NAME=pictavo-tester
+installed=""
+made_user=""
+finish() {
+  cleanup
+  [ -n "$installed" ] && $SUDO apt-get purge -y -qq pictavo >/dev/null 2>&1 || true
+  if [ -n "$made_user" ]; then
+    $SUDO pkill -KILL -u "$USER_NAME" 2>/dev/null || true
+    for _ in $(seq 20); do pgrep -u "$USER_NAME" >/dev/null || break; sleep 0.1; done
+    $SUDO userdel -r "$USER_NAME" >/dev/null 2>&1 || echo "could not remove the user $USER_NAME" >&2
+  fi
+}
+trap finish EXIT
+
+deb="$(PACKAGE_DIR="$WORK/package" "$root/scripts/package" 2>"$ARTIFACTS/package.log" | tail -n1)" ||
+  { cat "$ARTIFACTS/package.log" >&2; fail "scripts/package failed"; }
+echo "package: $deb"
+
+# What the package installs, validated where it lies.
+unpacked="$WORK/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/io.github.pictavo.Pictavo.metainfo.xml
+lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+for size in 48x48 64x64 128x128 256x256; do
+  [ -f "$unpacked/usr/share/icons/hicolor/$size/apps/pictavo.png" ] || fail "no $size icon"
+done
+[ -f "$unpacked/usr/share/icons/hicolor/scalable/apps/pictavo.svg" ] || fail "no scalable icon"
+
+# The unpacked tool, run from elsewhere, finds the shipped filters beside itself.
+"$unpacked/usr/bin/pictavo-filter" --version | grep -q "^pictavo-filter " || fail "no version"
+(cd "$WORK" && "$unpacked/usr/bin/pictavo-filter" run Invert "$root/resources/icons/pictavo.png" unpacked.png)
+(cd "$WORK" && "$PICTAVO_BIN_DIR/pictavo-filter" run "$PICTAVO_BIN_DIR/Filters/Invert.fil" \
+   "$root/resources/icons/pictavo.png" built.png)
+cmp "$WORK/unpacked.png" "$WORK/built.png" || fail "the unpacked tool's Invert differs from the built one's"
+
+# Installed for real, started from the PATH by a user of the machine.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+installed=1
+[ "$(command -v pictavo)" = /usr/bin/pictavo ] || fail "pictavo is not on the PATH"
+if ! id "$USER_NAME" >/dev/null 2>&1; then
+  $SUDO useradd --create-home --shell /bin/bash "$USER_NAME"
+  made_user=1
+fi
+home="$(getent passwd "$USER_NAME" | cut -d: -f6)"
+$SUDO install -o "$USER_NAME" -m 644 /dev/stdin "$home/Warm.flt" <<'SOURCE'
+Main ()
+{
+   red = red + 20;
+};
+SOURCE
+$SUDO rm -rf "$home/.local/share/Pictavo"
+
+start_x
+start_wm
+$SUDO runuser -u "$USER_NAME" -- env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin \
+  QT_QPA_PLATFORM=xcb pictavo --edit-filter "$home/Warm.flt" >"$ARTIFACTS/program.log" 2>&1 &
+APP_PID=$!
+wait_window "^Filter Creater$"
+CREATER="$WINDOW"
+shot creater_opened
+# The name field holds the file's name; Enter there is Create.
+xdotool windowfocus --sync "$CREATER" 2>/dev/null || true
+click_in "$CREATER" 300 60
+xdotool key Return
+wait_window "^Done$"
+shot created
+xdotool key Return
+library="$home/.local/share/Pictavo"
+[ -f "$library/Filters/Warm.fil" ] || fail "the filter is not in $library/Filters"
+grep -q '"Warm.fil"' "$library/Filters.ini" || fail "Filters.ini does not list the filter"
+[ "$(stat -c %U "$library/Filters/Warm.fil")" = "$USER_NAME" ] || fail "the filter is not the user's"
+[ ! -e /usr/lib/pictavo/Filters/Warm.fil ] || fail "the filter went into the shipped library"
+echo "the installed program created Warm in $library"
