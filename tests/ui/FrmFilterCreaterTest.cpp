@@ -241,9 +241,17 @@ TEST_F(MainWindowFixture, EditFilterArgumentOfAMissingFileSaysSoAndOpensNoCreate
     Window.Start({"--edit-filter", QString::fromStdString(PathOf("Gone.flt"))});
     QApplication::processEvents();
     EXPECT_FALSE(Window.FilterCreater && Window.FilterCreater->isVisible());
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first, "The filter source " + PathOf("Gone.flt") + " cannot be read.");
-    EXPECT_EQ(Messages[0].second, "Edit Source");
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{
+                            {"The filter source " + PathOf("Gone.flt") + " cannot be read.", "Edit Source"}}));
+}
+
+TEST_F(MainWindowFixture, EditFilterArgumentWithoutAFileAsksForOne)
+{
+    Window.Start({"--edit-filter"});
+    QApplication::processEvents();
+    EXPECT_FALSE(Window.FilterCreater && Window.FilterCreater->isVisible());
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{
+                            {"--edit-filter needs the path of a filter source (.flt).", "Edit Source"}}));
 }
 
 TEST_F(FilterCreator, ErrorShowsTheCompileErrorWithItsLineAndListsNothing)

@@ -228,8 +228,8 @@ void FrmMain::Start(const QStringList& files)
     State.ParameterChoices = RememberedParameterChoices();
     if (HistoryPanelShown()) mnuHistory->trigger();
 
-    if (files.size() >= 2 && files.first() == QLatin1String("--edit-filter")) {
-        EditFilterFile(files.at(1));
+    if (!files.isEmpty() && files.first() == QLatin1String("--edit-filter")) {
+        EditFilterFile(files.value(1));
     } else if (!files.isEmpty()) {
         const QFileInfo file(files.first());
         OpenPictureFile(State, file.absoluteFilePath().toStdString(), file.fileName().toStdString());

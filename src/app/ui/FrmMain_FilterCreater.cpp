@@ -15,6 +15,10 @@ void FrmMain::mnuFilterCreater_Click()
 
 void FrmMain::EditFilterFile(const QString& path)
 {
+    if (path.isEmpty()) {
+        State.Ui->ShowMessage("--edit-filter needs the path of a filter source (.flt).", "Edit Source");
+        return;
+    }
     FilterSourceText text;
     if (std::string problem; !ReadFilterSourceFile(QFileInfo(path).absoluteFilePath().toStdString(), text, problem)) {
         State.Ui->ShowMessage(problem, "Edit Source");
