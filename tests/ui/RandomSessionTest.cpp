@@ -14,6 +14,8 @@
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/SizeField.h"
 #include "app/ui/Toolbox.h"
+#include "compiler/ui/CodeEditor.h"
+#include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
 #include "filters/ui/FrmFilterParameters.h"
 #include "filters/ui/ParameterSliders.h"
@@ -274,6 +276,8 @@ struct RandomSession : MainWindowFixture {
     // itself now and then cancelled at a random turn of the event loop.
     std::string Filter()
     {
+        // Opening the list reads it again, with the filters the Filter Creater made.
+        if (Chance(30)) Window.mnuFilters->trigger();
         QListWidget* list = Window.FilterList->FList;
         if (list->count() == 0) return "no filters";
         const int row = Pick(list->count());
@@ -302,6 +306,51 @@ struct RandomSession : MainWindowFixture {
         }
         Settle();
         CancelAtTurn = MeddleAtTurn = -1;
+        return text.str();
+    }
+
+    // The Filter Creater, left open or closed, its preview on or off, now and then creating
+    // a filter the list and later filter actions then hold.
+    std::string FilterCreater()
+    {
+        static const char* const codes[] = {
+            "Main ()\n{\n   red = 255 - red;\n};\n",
+            "param Amount (0, 255, 40);\nMain ()\n{\n   green = green + Amount;\n};\n",
+            "Main ()\n{\n   red = redat(cx + 3, cy - 2);\n   blue = sqrt(blue * 255);\n};\n",
+            "Main ()\n{\n   red = red(-1, 1);\n   green = rand1 * 255;\n};\n",
+            "Main ()\n{\n   red = (red;\n};\n",  // a compile error
+        };
+        Window.mnuFilterCreater->trigger();
+        FrmFilterCreater* creater = Window.FilterCreater;
+        std::ostringstream text;
+        text << "filter creater";
+        if (Chance(70)) {
+            const int code = Pick(5);
+            creater->TCode->setPlainText(codes[code]);
+            text << ", code " << code;
+        }
+        if (Chance(50)) {
+            creater->chkPreview->click();
+            text << ", preview " << (creater->chkPreview->isChecked() ? "on" : "off");
+        }
+        // The preview follows the code after a quiet time, off the window's thread: waiting
+        // now and then lets it land between the actions.
+        if (creater->chkPreview->isChecked() && Chance(30)) {
+            const int wait = Between(0, 400);
+            QTest::qWait(wait);
+            text << ", waited " << wait << " ms";
+        }
+        if (Chance(30)) {
+            const QString name = QString("Soak%1").arg(Pick(3));
+            Type(creater->FilterName, name);
+            Type(creater->FilterDesc, "made in the session");
+            creater->cmdCreate->click();
+            text << ", create " << name.toStdString();
+        }
+        if (Chance(40)) {
+            creater->cmdCancel->click();
+            text << ", closed";
+        }
         return text.str();
     }
 
@@ -495,7 +544,7 @@ struct RandomSession : MainWindowFixture {
             {5, &RandomSession::SelectCommand}, {8, &RandomSession::Filter},   {2, &RandomSession::ReuseFilter},
             {3, &RandomSession::Blend},      {12, &RandomSession::UndoRedo},   {7, &RandomSession::ImageCommand},
             {2, &RandomSession::New},        {2, &RandomSession::Open},        {3, &RandomSession::Save},
-            {3, &RandomSession::Clipboard},  {1, &RandomSession::Clear},
+            {3, &RandomSession::Clipboard},  {1, &RandomSession::Clear},      {3, &RandomSession::FilterCreater},
         };
         // Without a picture most actions do nothing: one is made more often then.
         if (!S().ImageLoaded && Chance(50)) return New();
