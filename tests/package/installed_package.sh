@@ -35,8 +35,10 @@ unpacked="$WORK/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/io.github.pictavo.Pictavo.metainfo.xml
-lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+lintian_ok=1
+lintian --fail-on error "$deb" >"$ARTIFACTS/lintian.txt" 2>&1 || lintian_ok=""
+grep -v "running with root privileges" "$ARTIFACTS/lintian.txt" || true
+[ -n "$lintian_ok" ] || fail "lintian reports errors"
 for size in 48x48 64x64 128x128 256x256; do
   [ -f "$unpacked/usr/share/icons/hicolor/$size/apps/pictavo.png" ] || fail "no $size icon"
 done
