@@ -55,6 +55,11 @@ cmp "$WORK/unpacked.png" "$WORK/built.png" || fail "the unpacked tool's Invert d
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 installed=1
 [ "$(command -v pictavo)" = /usr/bin/pictavo ] || fail "pictavo is not on the PATH"
+# What a file manager reads to open a .flt: its type, then the entry that opens that type.
+grep -qx "text/x-pictavo-filter:\*.flt" <(cut -d: -f2- /usr/share/mime/globs2) || fail "no file type for .flt"
+creater_entry=io.github.pictavo.Pictavo.FilterCreater.desktop
+grep -q "^text/x-pictavo-filter=.*$creater_entry" /usr/share/applications/mimeinfo.cache ||
+  fail "no desktop entry opens text/x-pictavo-filter"
 if ! id "$USER_NAME" >/dev/null 2>&1; then
   $SUDO useradd --create-home --shell /bin/bash "$USER_NAME"
   made_user=1
@@ -70,8 +75,12 @@ $SUDO rm -rf "$home/.local/share/Pictavo"
 
 start_x
 start_wm
+# The entry's own command with the file in place of %f, as the file manager runs it.
+read -r -a command <<<"$(sed -n 's/^Exec=//p' "/usr/share/applications/$creater_entry")"
+command=("${command[@]/\%f/$home/Warm.flt}")
+[ "${command[*]}" = "pictavo --edit-filter $home/Warm.flt" ] || fail "the entry runs ${command[*]}"
 $SUDO runuser -u "$USER_NAME" -- env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin \
-  QT_QPA_PLATFORM=xcb pictavo --edit-filter "$home/Warm.flt" >"$ARTIFACTS/program.log" 2>&1 &
+  QT_QPA_PLATFORM=xcb "${command[@]}" >"$ARTIFACTS/program.log" 2>&1 &
 APP_PID=$!
 wait_window "^Filter Creater$"
 CREATER="$WINDOW"
