@@ -87,7 +87,7 @@ CREATER="$WINDOW"
 shot creater_opened
 # The name field holds the file's name; Enter there is Create.
 xdotool windowfocus --sync "$CREATER" 2>/dev/null || true
-click_in "$CREATER" 300 60
+click_in "$CREATER" 300 50
 xdotool key Return
 wait_window "^Done$"
 shot created
