@@ -56,6 +56,24 @@ bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image)
     return true;
 }
 
+bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image, WeightGrid&& mask)
+{
+    if (image.Empty() || image.LowX != 0 || image.LowY != 0 || mask.LowX != 0 || mask.LowY != 0 ||
+        mask.HighX != image.HighX + 1 || mask.HighY != image.HighY + 1)
+        return false;
+    const int32_t width = image.HighX, height = image.HighY;
+    if (width > INT32_MAX - 10 || height > INT32_MAX - 10) return false;
+    DocumentGrids made;
+    if (!made.Source.Allocate(-9, width + 9, -9, height + 9) || !made.Display.Allocate(0, width, 0, height))
+        return false;
+    made.Image = std::move(image);
+    made.Mask = std::move(mask);
+    made.Width = width;
+    made.Height = height;
+    grids = std::move(made);
+    return true;
+}
+
 void InstallDocumentGrids(AppState& state, DocumentGrids&& grids)
 {
     state.ImagePixels = std::move(grids.Image);

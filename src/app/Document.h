@@ -14,6 +14,8 @@ bool AllocateDocumentGrids(DocumentGrids& grids, int32_t width, int32_t height);
 // The same around a picture grid already filled (0..W, 0..H), which is moved in; false,
 // image untouched, when the others cannot be allocated.
 bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image);
+// The same around a picture and its weights (0..W + 1, 0..H + 1); both untouched on failure.
+bool AllocateDocumentGridsAround(DocumentGrids& grids, PixelGrid&& image, WeightGrid&& mask);
 
 // Swaps the grids in for the document's own and sets ImageWidth/ImageHeight.
 void InstallDocumentGrids(AppState& state, DocumentGrids&& grids);

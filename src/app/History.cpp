@@ -1,5 +1,6 @@
 #include "app/History.h"
 
+#include "app/Caption.h"
 #include "app/Document.h"
 #include "app/Shell.h"
 #include "app/View.h"
@@ -45,9 +46,9 @@ bool SamePicture(const HistoryState& history, size_t a, size_t b)
 
 void ShowHistory(AppState& state)
 {
-    ++state.History.Changes;
     state.UndoAvailable = CanUndo(state);
     if (!state.Ui) return;
+    ShowCaption(state);
     state.Ui->EnableCommand(Command::Undo, state.UndoAvailable);
     state.Ui->EnableCommand(Command::Redo, CanRedo(state));
     state.Ui->HistoryChanged();
@@ -82,18 +83,22 @@ void DropOldestWhileOverBudget(HistoryState& history)
     history.OlderStepsDropped = true;
 }
 
+size_t WholeDocumentBytes(const WholeDocument& document)
+{
+    return document.Image.Size() * sizeof(ColorQuad) + document.Mask.Size() * sizeof(float);
+}
+
 // Puts the other document of a size step in place of the document's own, which the step
 // keeps instead. False (nothing changed) without memory for the grids of that size.
 bool SwapDocument(AppState& state, WholeDocument& other)
 {
-    DocumentGrids grids;
-    if (!AllocateDocumentGrids(grids, other.Image.HighX, other.Image.HighY)) return false;
     HistoryState& history = state.History;
     HistoryShadow<ColorQuad> shadow;
     HistoryShadow<float> weightShadow;
     if (!shadow.Take(other.Image) || !weightShadow.Take(other.Mask)) return false;
-    grids.Image = std::move(other.Image);
-    grids.Mask = std::move(other.Mask);
+    // The step's own picture and weights go in as they are: only the working grids are new.
+    DocumentGrids grids;
+    if (!AllocateDocumentGridsAround(grids, std::move(other.Image), std::move(other.Mask))) return false;
     other.Image = std::move(state.ImagePixels);
     other.Mask = std::move(state.SelectionMask);
     InstallDocumentGrids(state, std::move(grids));
@@ -109,7 +114,14 @@ bool SwapDocument(AppState& state, WholeDocument& other)
 bool ApplyStep(AppState& state, HistoryStep& step, bool after)
 {
     HistoryState& history = state.History;
-    if (step.Other) return SwapDocument(state, *step.Other);
+    if (step.Other) {
+        if (!SwapDocument(state, *step.Other)) return false;
+        // The step now holds the other document, which may be far larger or smaller.
+        history.Bytes -= step.Bytes;
+        step.Bytes = WholeDocumentBytes(*step.Other);
+        history.Bytes += step.Bytes;
+        return true;
+    }
     WriteTiles(state.ImagePixels, history.PictureShadow, step.Pixels, after);
     WriteTiles(state.SelectionMask, history.WeightShadow, step.Weights, after);
     if (!step.Weights.empty()) BuildSelectionView(state);
@@ -127,6 +139,7 @@ void AddStep(AppState& state, HistoryStep&& step)
     history.Bytes += step.Bytes;
     history.Steps.push_back(std::move(step));
     ++history.Applied;
+    ++history.Changes;
     DropOldestWhileOverBudget(history);
     FollowSavedState(state);
     ShowHistory(state);
@@ -157,6 +170,7 @@ void StartHistory(AppState& state, std::string firstEntry)
     history.Recording = false;
     history.Unavailable.clear();
     history.ChangedWithoutSteps = false;
+    ++history.Changes;
     state.ImageSaved = true;
     if (!history.PictureShadow.Take(state.ImagePixels) || !history.WeightShadow.Take(state.SelectionMask))
         DropEverything(history, NoMemoryForHistory);
@@ -196,6 +210,7 @@ void CloseStep(AppState& state)
         // Nothing is kept, but a change is still a change.
         if (step.ChangesPicture) state.ImageSaved = false;
         history.ChangedWithoutSteps = true;
+        ++history.Changes;
         ShowHistory(state);
         return;
     }
@@ -208,6 +223,7 @@ void CloseStep(AppState& state)
         DropEverything(history, NoMemoryForHistory);
         if (step.ChangesPicture) state.ImageSaved = false;
         history.ChangedWithoutSteps = true;
+        ++history.Changes;
         ShowHistory(state);
         return;
     }
@@ -244,6 +260,7 @@ void GoToHistoryPosition(AppState& state, size_t position)
         if (!(failed = !ApplyStep(state, history.Steps[history.Applied - 1], false))) --history.Applied;
     while (!failed && history.Applied < position)
         if (!(failed = !ApplyStep(state, history.Steps[history.Applied], true))) ++history.Applied;
+    ++history.Changes;
     if (failed)
         state.Ui->ShowMessage("There is not enough memory to go to that step of the history.", "History",
                               MessageButtons::Ok, MessageIcon::Error);
@@ -266,7 +283,7 @@ bool ChangeDocumentSize(AppState& state, std::string name, PixelGrid&& image, We
     HistoryStep step;
     step.Name = std::move(name);
     step.ChangesPicture = true;
-    step.Bytes = other->Image.Size() * sizeof(ColorQuad) + other->Mask.Size() * sizeof(float);
+    step.Bytes = WholeDocumentBytes(*other);
     step.Other = std::move(other);
     AddStep(state, std::move(step));
     Redraw(state);
@@ -290,12 +307,14 @@ void MarkHistorySaved(AppState& state)
 {
     state.History.SavedAt = state.History.Applied;
     state.ImageSaved = true;
+    ShowCaption(state);
 }
 
 void MarkHistoryUnsaved(AppState& state)
 {
     state.History.SavedAt.reset();
     state.ImageSaved = false;
+    ShowCaption(state);
 }
 
 void SetHistoryBudget(AppState& state, size_t bytes)

@@ -1,5 +1,7 @@
 #include "app/PictureFiles.h"
 
+#include "app/Caption.h"
+
 #include "app/Busy.h"
 #include "app/Document.h"
 #include "app/PictureFormats.h"
@@ -24,15 +26,6 @@ void ReportOpenFailure(AppState& state, const std::string& path, const std::stri
 {
     state.Ui->ShowMessage("The picture could not be opened:\n" + path + "\n\n" + reason, "Open",
                           MessageButtons::Ok, MessageIcon::Error);
-}
-
-// The caption as it was before a title was set: the bare program name without a document.
-void ShowCaptionFor(AppState& state)
-{
-    if (state.ImageTitle.empty())
-        state.Ui->SetCaption("Pictavo");
-    else
-        UpdateCaption(state);
 }
 
 // Writes the document to path in the format its extension names. On failure the file
@@ -91,11 +84,14 @@ bool CreateTitledPicture(AppState& state, const std::string& title, int32_t widt
     UpdateCaption(state);
     if (NewPicture(state, width, height)) return true;
     state.ImageTitle = oldTitle;
-    ShowCaptionFor(state);
+    ShowCaption(state);
     return false;
 }
 
-void UpdateCaption(AppState& state) { state.Ui->SetCaption("Pictavo - " + state.ImageTitle); }
+void UpdateCaption(AppState& state)
+{
+    state.Ui->SetCaption("Pictavo - " + state.ImageTitle + (state.ImageSaved ? "" : " *"));
+}
 
 void OpenCommand(AppState& state)
 {
@@ -118,20 +114,20 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     state.Ui->SetCaption("Pictavo - " + title);
     PixelGrid image;
     if (!state.Ui->LoadPictureGrid(path, image, error)) {
-        ShowCaptionFor(state);
+        ShowCaption(state);
         // Cancel pressed while the file decoded: nothing changed, and the user knows why.
         if (!state.CancelRequested) ReportOpenFailure(state, path, error);
         return false;
     }
     const int32_t columns = image.Columns, rows = image.Rows;
     if (!PictureFitsDocument(columns, rows)) {
-        ShowCaptionFor(state);
+        ShowCaption(state);
         ReportOpenFailure(state, path, PictureTooLargeText(columns, rows));
         return false;
     }
     DocumentGrids grids;
     if (!AllocateDocumentGridsAround(grids, std::move(image))) {
-        ShowCaptionFor(state);
+        ShowCaption(state);
         ReportOpenFailure(state, path, "There is not enough memory to open it (" + SizeText(columns, rows) + ").");
         return false;
     }
@@ -179,7 +175,10 @@ bool SaveCommand(AppState& state)
     // under its old name: it is saved as a type that is written, under a name chosen.
     if (state.ImagePath.empty()) return SaveAsCommand(state);
     // The file already holds the picture: writing it again would only cost a JPEG quality.
-    if (state.ImageSaved) return true;
+    if (state.ImageSaved) {
+        state.Ui->ShowStatus("Nothing to save: the file already holds this picture");
+        return true;
+    }
     if (!WritableFormatFor(state.ImagePath)) return SaveAsCommand(state);
     if (!WriteDocument(state, state.ImagePath)) return false;
     MarkHistorySaved(state);

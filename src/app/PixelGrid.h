@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <type_traits>
 
@@ -56,8 +57,9 @@ public:
     {
         if (this == &other) return *this;
         Grid copy;
-        if (other.Count && copy.Allocate(other.LowX, other.HighX, other.LowY, other.HighY))
-            std::memcpy(copy.Cells.get(), other.Cells.get(), other.Count * sizeof(Cell));
+        // A copy that silently came out empty would pass for "no picture" downstream.
+        if (other.Count && !copy.Allocate(other.LowX, other.HighX, other.LowY, other.HighY)) throw std::bad_alloc();
+        if (other.Count) std::memcpy(copy.Cells.get(), other.Cells.get(), other.Count * sizeof(Cell));
         return *this = std::move(copy);
     }
 

@@ -3,6 +3,7 @@
 #include "filters/FilterRandom.h"
 #include "filters/Interpreter.h"
 #include "filters/Opcodes.h"
+#include "filters/OpenMp.h"
 #include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
 #include "filters/RunThreads.h"
@@ -16,12 +17,6 @@
 #include <memory>
 #include <vector>
 
-#ifdef _OPENMP
-#include <omp.h>
-#define PICTAVO_OMP(directive) _Pragma(#directive)
-#else
-#define PICTAVO_OMP(directive)
-#endif
 
 namespace {
 
@@ -66,8 +61,10 @@ namespace {
 
 // Pixels of one row run together; their registers stay in the first-level cache.
 constexpr int32_t StripLength = 256;
-// A chunk smaller than this runs on one thread: waking the others would cost more.
-[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
+// A range with fewer pixels and less work (pixels x slots) than these runs on one thread:
+// waking the others would cost more.
+constexpr int64_t ParallelFrom = 8192;
+constexpr int64_t ParallelWork = int64_t{1} << 20;
 // Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
 constexpr int8_t NoFlags = 16;
 
@@ -91,14 +88,15 @@ struct Source {
     float Value = 0;
 };
 
-inline Source Fetch(Workspace& ws, const StripOperand& o, const uint8_t* base, int32_t m, float* temp)
+// step: the bytes from one lane's pixel to the next one's.
+inline Source Fetch(Workspace& ws, const StripOperand& o, const uint8_t* base, ptrdiff_t step, int32_t m, float* temp)
 {
     switch (o.Kind) {
     case Form::Lanes: return {ws.Lanes(o.Lanes), 0};
     case Form::Scalar: return {nullptr, o.Value};
     case Form::Pixel: {
         const uint8_t* p = base + o.ByteOffset;
-        for (int32_t i = 0; i < m; ++i) temp[i] = p[4 * i];
+        for (int32_t i = 0; i < m; ++i) temp[i] = p[step * i];
         return {temp, 0};
     }
     default: return {nullptr, 0};
@@ -128,12 +126,13 @@ inline void Binary(float* out, Source a, Source b, int32_t m, const uint8_t* act
 // A binary slot over all lanes with one pixel operand, its bytes read where they are used
 // rather than gathered into lanes first: sums over neighbours are made of these.
 template <typename F>
-inline void BinaryWithPixel(float* out, Source other, const uint8_t* bytes, bool pixelFirst, int32_t m, F f)
+inline void BinaryWithPixel(float* out, Source other, const uint8_t* bytes, ptrdiff_t step, bool pixelFirst, int32_t m,
+                            F f)
 {
-    if (other.Lanes && pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[4 * i]), other.Lanes[i]);
-    else if (other.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(other.Lanes[i], static_cast<float>(bytes[4 * i]));
-    else if (pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[4 * i]), other.Value);
-    else for (int32_t i = 0; i < m; ++i) out[i] = f(other.Value, static_cast<float>(bytes[4 * i]));
+    if (other.Lanes && pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[step * i]), other.Lanes[i]);
+    else if (other.Lanes) for (int32_t i = 0; i < m; ++i) out[i] = f(other.Lanes[i], static_cast<float>(bytes[step * i]));
+    else if (pixelFirst) for (int32_t i = 0; i < m; ++i) out[i] = f(static_cast<float>(bytes[step * i]), other.Value);
+    else for (int32_t i = 0; i < m; ++i) out[i] = f(other.Value, static_cast<float>(bytes[step * i]));
 }
 
 template <typename F>
@@ -162,17 +161,28 @@ struct StripResult {
     int8_t Flags = 0;          // the flags that lane left
 };
 
-// Runs one strip: lanes 0..m-1 are pixels (x0 + i, y).
+// The distance from a pixel to the one above it in each grid of a run, in cells.
+struct RowSteps {
+    ptrdiff_t Source = 0, Weights = 0, Target = 0;
+};
+
+// Runs one strip: lanes 0..m-1 are pixels (x0 + i, y0) along a row, or (x0, y0 + i) up a
+// column when Down. A range narrower than a strip goes up its columns, so a long program is
+// never run over strips of a pixel or two.
+template <bool Down>
 StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs,
                      const std::array<float, 100>& start, const FilterGrids& grids, const PictureSampler& sampler,
-                     int32_t x0, int32_t y, int32_t m)
+                     int32_t x0, int32_t y0, int32_t m, const RowSteps& rowSteps)
 {
     StripResult result;
     const int32_t n = static_cast<int32_t>(plan.Slots.size());
-    const float* weights = grids.Weights ? &(*grids.Weights)(x0, y) : nullptr;
+    const ptrdiff_t weightStep = Down ? rowSteps.Weights : 1;
+    const ptrdiff_t step = Down ? rowSteps.Source * ptrdiff_t{sizeof(ColorQuad)} : ptrdiff_t{sizeof(ColorQuad)};
+    const ptrdiff_t targetStep = Down ? rowSteps.Target : 1;
+    const float* weights = grids.Weights ? &(*grids.Weights)(x0, y0) : nullptr;
     int32_t selected = 0;
     for (int32_t i = 0; i < m; ++i) {
-        const float w = weights ? weights[i] : 1.0f;
+        const float w = weights ? weights[weightStep * i] : 1.0f;
         ws.Weight[i] = w;
         ws.Selected[i] = w > 0;
         selected += ws.Selected[i];
@@ -181,21 +191,24 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
     }
     if (selected == 0) return result;
 
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x0, y));
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x0, y0));
     for (const RegisterStart& s : plan.Starts) {
         float* r = ws.Lanes(s.Lanes);
         switch (s.Kind) {
         case Start::Channel:
-            for (int32_t i = 0; i < m; ++i) r[i] = base[4 * i + s.Byte];
+            for (int32_t i = 0; i < m; ++i) r[i] = base[step * i + s.Byte];
             break;
         case Start::Random:
-            for (int32_t i = 0; i < m; ++i) r[i] = FilterRandom(inputs.RandomKey, x0 + i, y, s.Which);
+            for (int32_t i = 0; i < m; ++i)
+                r[i] = FilterRandom(inputs.RandomKey, Down ? x0 : x0 + i, Down ? y0 + i : y0, s.Which);
             break;
         case Start::X:
-            for (int32_t i = 0; i < m; ++i) r[i] = static_cast<float>(x0 + i);
+            if (Down) std::fill(r, r + m, static_cast<float>(x0));
+            else for (int32_t i = 0; i < m; ++i) r[i] = static_cast<float>(x0 + i);
             break;
         case Start::Uniform:
-            std::fill(r, r + m, s.Lanes == plan.YLanes ? static_cast<float>(y) : start[s.Register]);
+            if (Down && s.Lanes == plan.YLanes) for (int32_t i = 0; i < m; ++i) r[i] = static_cast<float>(y0 + i);
+            else std::fill(r, r + m, s.Lanes == plan.YLanes ? static_cast<float>(y0) : start[s.Register]);
             break;
         default: break;
         }
@@ -220,8 +233,8 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         switch (in.Opcode) {
         case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt: {
             if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
-            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
-            const Source b = Fetch(ws, in.B, base, m, ws.TempB);
+            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
+            const Source b = Fetch(ws, in.B, base, step, m, ws.TempB);
             if (const int32_t channel = SampledChannel(in.Opcode); channel != 0)
                 Binary(out, a, b, m, active, [&](float x, float y) { return sampler.Sample(x, y, channel); });
             else if (in.Opcode == OpAtan2)
@@ -237,19 +250,19 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             if (!active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel)) {
                 const bool pixelFirst = in.A.Kind == Form::Pixel;
                 const StripOperand& pixel = pixelFirst ? in.A : in.B;
-                const Source other = Fetch(ws, pixelFirst ? in.B : in.A, base, m, ws.TempA);
+                const Source other = Fetch(ws, pixelFirst ? in.B : in.A, base, step, m, ws.TempA);
                 const uint8_t* bytes = base + pixel.ByteOffset;
                 switch (in.Opcode) {
-                case OpAdd: BinaryWithPixel(out, other, bytes, pixelFirst, m, AddOp{}); break;
-                case OpSub: BinaryWithPixel(out, other, bytes, pixelFirst, m, SubOp{}); break;
-                case OpMul: BinaryWithPixel(out, other, bytes, pixelFirst, m, MulOp{}); break;
-                case OpDiv: BinaryWithPixel(out, other, bytes, pixelFirst, m, DivOp{}); break;
-                default: BinaryWithPixel(out, other, bytes, pixelFirst, m, ExpOp{}); break;
+                case OpAdd: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, AddOp{}); break;
+                case OpSub: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, SubOp{}); break;
+                case OpMul: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, MulOp{}); break;
+                case OpDiv: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, DivOp{}); break;
+                default: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, ExpOp{}); break;
                 }
                 break;
             }
-            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
-            const Source b = Fetch(ws, in.B, base, m, ws.TempB);
+            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
+            const Source b = Fetch(ws, in.B, base, step, m, ws.TempB);
             switch (in.Opcode) {
             case OpAdd: Binary(out, a, b, m, active, AddOp{}); break;
             case OpSub: Binary(out, a, b, m, active, SubOp{}); break;
@@ -267,7 +280,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         }
         case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog: {
             if (in.A.Kind == Form::None) break;
-            const Source a = Fetch(ws, in.A, base, m, ws.TempA);
+            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
             switch (in.Opcode) {
             case OpMov: Unary(out, a, m, active, [](float v) { return v; }); break;
             case OpSin: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sin(double{v})); }); break;
@@ -329,7 +342,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         }
     }
 
-    ColorQuad* target = &(*grids.Target)(x0, y);
+    ColorQuad* target = &(*grids.Target)(x0, y0);
     const float* r1 = ws.Lanes(plan.Output[1]);
     const float* r2 = ws.Lanes(plan.Output[2]);
     const float* r3 = ws.Lanes(plan.Output[3]);
@@ -339,7 +352,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
     uint32_t differs = 0;
     for (int32_t i = 0; i < m; ++i) {
         uint32_t old;
-        std::memcpy(&old, target + i, sizeof old);
+        std::memcpy(&old, target + targetStep * i, sizeof old);
         const float w = ws.Weight[i], keep = 1.0f - w;
         const uint32_t mixed = uint32_t{MixChannel(w, keep, r4[i], static_cast<uint8_t>(old))} |
                                uint32_t{MixChannel(w, keep, r3[i], static_cast<uint8_t>(old >> 8))} << 8 |
@@ -347,7 +360,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
                                uint32_t{MixChannel(w, keep, r1[i], static_cast<uint8_t>(old >> 24))} << 24;
         const uint32_t stored = w > 0 ? mixed : old;
         differs |= stored ^ old;
-        std::memcpy(static_cast<void*>(target + i), &stored, sizeof stored);
+        std::memcpy(static_cast<void*>(target + targetStep * i), &stored, sizeof stored);
     }
     result.Changed = differs != 0;
     for (int32_t i = m - 1; i >= 0; --i)
@@ -420,59 +433,129 @@ std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& 
     return made;
 }
 
+BatchedLayout LayOutBatchedRange(const PixelRect& rect, int64_t first, int64_t last, int64_t slots)
+{
+    BatchedLayout layout;
+    const int64_t rows = rect.Rows();
+    if (rows <= 0 || first >= last) return layout;
+    // Along a row the strips are as long as the columns the range spans; up a column, as
+    // long as the column. A long program costs the same per strip whatever its length, so
+    // the longer ones win; rows stay preferred, as they read the grids front to back.
+    const int64_t across = (last - 1) / rows - first / rows + 1;
+    const int64_t alongRow = std::min<int64_t>(across, StripLength), upColumn = std::min<int64_t>(rows, StripLength);
+    layout.Down = upColumn > 2 * alongRow;
+    if (layout.Down) {
+        for (int64_t column = first / rows; column <= (last - 1) / rows; ++column) {
+            const int64_t from = std::max(first, column * rows), to = std::min(last, (column + 1) * rows);
+            layout.Strips += (to - from + StripLength - 1) / StripLength;
+        }
+    } else {
+        for (int64_t row = 0; row < rows; ++row) {
+            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
+            const int64_t to = last - 1 - row < 0 ? -1 : (last - 1 - row) / rows;
+            if (to >= from) layout.Strips += (to - from + StripLength) / StripLength;
+        }
+    }
+    layout.Parallel = layout.Strips > 1 && ((last - first) >= ParallelFrom || (last - first) * std::max<int64_t>(slots, 1) >= ParallelWork);
+    return layout;
+}
+
+namespace {
+
+// The strips of a range laid out up its columns: each a run of one column's pixels.
+struct ColumnStrip {
+    int32_t X, Y, Count;
+};
+
+std::vector<ColumnStrip> ColumnStrips(const PixelRect& rect, int64_t first, int64_t last)
+{
+    std::vector<ColumnStrip> strips;
+    const int64_t rows = rect.Rows();
+    for (int64_t column = first / rows; column <= (last - 1) / rows; ++column) {
+        const int64_t to = std::min(last, (column + 1) * rows);
+        for (int64_t k = std::max(first, column * rows); k < to; k += StripLength)
+            strips.push_back({rect.Left + static_cast<int32_t>(column), rect.Bottom + static_cast<int32_t>(k % rows),
+                              static_cast<int32_t>(std::min<int64_t>(StripLength, to - k))});
+    }
+    return strips;
+}
+
+// What one thread found: whether it changed a pixel, and the flags of the last pixel of the
+// documented order that ran a cmp.
+struct ThreadFindings {
+    bool Changed = false;
+    int64_t FlaggedPixel = -1;
+    int32_t Flags = 0;
+
+    void Take(const StripResult& strip, int64_t pixelOfLane0, int64_t pixelsPerLane)
+    {
+        Changed |= strip.Changed;
+        if (strip.LastFlagged < 0) return;
+        const int64_t k = pixelOfLane0 + strip.LastFlagged * pixelsPerLane;
+        if (k > FlaggedPixel) {
+            FlaggedPixel = k;
+            Flags = strip.Flags;
+        }
+    }
+};
+
+}  // namespace
+
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
 {
+    const BatchedLayout layout = LayOutBatchedRange(rect, first, last, static_cast<int64_t>(program.Slots.size()));
     // Every core that other work leaves free now; OMP_DYNAMIC, when set, leaves the choice to
     // the runtime.
 #ifdef _OPENMP
     static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
-    const int threads = last - first < ParallelFrom ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
+    const int threads = !layout.Parallel ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
 #endif
     const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
     const StripPlan& plan = program.Strips ? *program.Strips : *own;
     const std::array<float, 100> start = StartingRegisters(inputs);
     const PictureSampler sampler = PictureSampler::Over(*grids.Source, inputs.ImageWidth, inputs.ImageHeight);
     const int64_t rows = rect.Rows(), columns = rect.Columns();
-    bool changed = false;
-    int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
-    int32_t flags = compareFlags;
+    const RowSteps rowSteps{grids.Source->Columns, grids.Weights ? grids.Weights->Columns : 0, grids.Target->Columns};
+    const std::vector<ColumnStrip> upColumns = layout.Down ? ColumnStrips(rect, first, last) : std::vector<ColumnStrip>{};
+    ThreadFindings found;
+    found.Flags = compareFlags;
 
-    // Row by row: in each row the pixels of the range are one run of columns.
-    PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
+    PICTAVO_OMP(omp parallel if (layout.Parallel) num_threads(threads))
     {
         Workspace ws(plan.LaneSets);
-        bool localChanged = false;
-        int64_t localPixel = -1;
-        int32_t localFlags = 0;
-        PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
-        for (int64_t row = 0; row < rows; ++row) {
-            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
-            const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
-            const int32_t y = rect.Bottom + static_cast<int32_t>(row);
-            for (int64_t column = from; column <= to; column += StripLength) {
-                const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
-                const int32_t x0 = rect.Left + static_cast<int32_t>(column);
-                const StripResult strip = RunStrip(plan, ws, inputs, start, grids, sampler, x0, y, m);
-                localChanged |= strip.Changed;
-                if (strip.LastFlagged >= 0) {
-                    const int64_t k = (column + strip.LastFlagged) * rows + row;
-                    if (k > localPixel) {
-                        localPixel = k;
-                        localFlags = strip.Flags;
-                    }
+        ThreadFindings local;
+        if (layout.Down) {
+            PICTAVO_OMP(omp for schedule(dynamic, 1) nowait)
+            for (size_t i = 0; i < upColumns.size(); ++i) {
+                const ColumnStrip& c = upColumns[i];
+                const StripResult strip = RunStrip<true>(plan, ws, inputs, start, grids, sampler, c.X, c.Y, c.Count, rowSteps);
+                local.Take(strip, int64_t{c.X - rect.Left} * rows + (c.Y - rect.Bottom), 1);
+            }
+        } else {
+            // Row by row: in each row the pixels of the range are one run of columns.
+            PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
+            for (int64_t row = 0; row < rows; ++row) {
+                const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
+                const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
+                const int32_t y = rect.Bottom + static_cast<int32_t>(row);
+                for (int64_t column = from; column <= to; column += StripLength) {
+                    const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
+                    const int32_t x0 = rect.Left + static_cast<int32_t>(column);
+                    const StripResult strip = RunStrip<false>(plan, ws, inputs, start, grids, sampler, x0, y, m, rowSteps);
+                    local.Take(strip, column * rows + row, rows);
                 }
             }
         }
         PICTAVO_OMP(omp critical)
         {
-            changed |= localChanged;
-            if (localPixel > flaggedPixel) {
-                flaggedPixel = localPixel;
-                flags = localFlags;
+            found.Changed |= local.Changed;
+            if (local.FlaggedPixel > found.FlaggedPixel) {
+                found.FlaggedPixel = local.FlaggedPixel;
+                found.Flags = local.Flags;
             }
         }
     }
-    compareFlags = flags;
-    return changed;
+    compareFlags = found.Flags;
+    return found.Changed;
 }

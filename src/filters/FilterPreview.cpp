@@ -6,11 +6,13 @@
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
+#include "filters/OpenMp.h"
 #include "filters/PixelMix.h"
 #include "filters/ProgramAnalysis.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -102,7 +104,13 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
                               input.Parameters.empty() ? ParameterSettings(program.Parameters) : input.Parameters};
     int32_t flags = 0;
 
-    if (input.Whole()) {
+    const ProgramAnalysis analysis = AnalyseProgram(program);
+    // A program that reads neither its pixel's place nor the random numbers of that place
+    // gives a sample what it gives the pixel it stands for: the samples are a picture of
+    // their own, run as a filter run does.
+    const bool readsPlace = analysis.Reads[6] || analysis.Reads[7] || analysis.Reads[8] || analysis.Reads[19] ||
+                            analysis.Reads[20];
+    if (input.Whole() || (!input.Dense && !readsPlace)) {
         // Every pixel of the area, as a filter run does it, in parts between looks at cancel.
         for (int32_t y = samples.Bottom; y <= samples.Top; ++y)
             std::copy(&input.Source(samples.Left, y), &input.Source(samples.Left, y) + columns, &result(samples.Left, y));
@@ -117,14 +125,22 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
     }
 
     // Zoomed out: the pixels drawn, each with its own place, random numbers and neighbours.
+    // Pixels whose results do not hang on each other run on every core.
     const std::vector<PreparedSlot> slots = PrepareSlots(program, input.Source);
     const PictureSampler sampler = PictureSampler::Over(input.Source, input.ImageWidth, input.ImageHeight);
     const std::array<float, 100> starting = StartingRegisters(inputs);
-    std::array<float, 100> registers{};
-    float* const r = registers.data();
     const int32_t slotCount = static_cast<int32_t>(slots.size());
+    const bool independent = analysis.RunsBatched();
+    std::atomic<bool> stopped{false};
+    PICTAVO_OMP(omp parallel for schedule(dynamic, 1) if (independent))
     for (int32_t i = 0; i < columns; ++i) {
-        if (cancel.load(std::memory_order_relaxed)) return false;
+        if (stopped.load(std::memory_order_relaxed) || cancel.load(std::memory_order_relaxed)) {
+            stopped = true;
+            continue;
+        }
+        std::array<float, 100> registers{};
+        float* const r = registers.data();
+        int32_t columnFlags = independent ? 0 : flags;
         const int32_t x = input.SampleColumns[i];
         for (int32_t j = 0; j < rows; ++j) {
             const int32_t y = input.SampleRows[j];
@@ -142,14 +158,16 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
             for (int32_t n = 0; n < 3; ++n) r[6 + n] = FilterRandom(inputs.RandomKey, x, y, n);
             r[19] = static_cast<float>(x);
             r[20] = static_cast<float>(y);
-            flags = RunSlots(slots.data(), slotCount, r, reinterpret_cast<const uint8_t*>(&input.Source(cellX, cellY)),
-                             flags, nullptr, &sampler);
+            columnFlags = RunSlots(slots.data(), slotCount, r,
+                                   reinterpret_cast<const uint8_t*>(&input.Source(cellX, cellY)), columnFlags, nullptr,
+                                   &sampler);
             const float keep = 1.0f - weight;
             out = PackColorQuad(MixChannel(weight, keep, r[1], old.Alpha), MixChannel(weight, keep, r[2], old.Red),
                                 MixChannel(weight, keep, r[3], old.Green), MixChannel(weight, keep, r[4], old.Blue));
         }
+        if (!independent) flags = columnFlags;
     }
-    return true;
+    return !stopped.load() && !cancel.load(std::memory_order_relaxed);
 }
 
 bool ProgramReadsRandom(const FilterRecord& program)

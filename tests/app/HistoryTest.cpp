@@ -275,3 +275,47 @@ TEST_F(History, NewAndOpenStartANewHistoryNamedForTheDocument)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SavedState, TheCaptionEndsWithAStarWhileSaveWouldWriteSomething)
+{
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch");
+    Stroke(1, 1, {9, 9, 9, 9}).Do(State, Ui);
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch *");
+    UndoStep(State);
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch");
+    RedoStep(State);
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch *");
+    MarkHistorySaved(State);
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch");
+    SelectHalf().Do(State, Ui);  // the selection is never an unsaved change
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch");
+    MarkHistoryUnsaved(State);
+    EXPECT_EQ(Ui.Caption, "Pictavo - Sketch *");
+}
+
+TEST_F(History, ASizeStepCountsTheDocumentItHoldsAfterEveryUndoAndRedo)
+{
+    const size_t whole = 150 * 100 * sizeof(ColorQuad) + 151 * 101 * sizeof(float);
+    const size_t cropped = 100 * 70 * sizeof(ColorQuad) + 101 * 71 * sizeof(float);
+    Crop().Do(State, Ui);
+    EXPECT_EQ(State.History.Bytes, whole);  // the step keeps the picture before the crop
+    UndoStep(State);
+    EXPECT_EQ(State.History.Bytes, cropped);  // now it keeps the cropped one
+    RedoStep(State);
+    EXPECT_EQ(State.History.Bytes, whole);
+}
+
+TEST_F(History, OnlyAChangeOfTheStepsCountsForThoseWhoWatchThem)
+{
+    const uint64_t before = State.History.Changes;
+    SetHistoryBudget(State, State.History.Budget);  // as Preferences' OK does
+    EXPECT_EQ(State.History.Changes, before);
+    Stroke(1, 1, {9, 9, 9, 9}).Do(State, Ui);
+    EXPECT_EQ(State.History.Changes, before + 1);
+    UndoStep(State);
+    EXPECT_EQ(State.History.Changes, before + 2);
+}
+
+}  // namespace

@@ -102,6 +102,8 @@ TEST_F(Saving, SaveOfAnUnchangedDocumentWithAFileWritesNothing)
         EXPECT_TRUE(SaveCommand(State)) << path;
         EXPECT_TRUE(Ui.Saved.empty()) << path;
         EXPECT_TRUE(Ui.SaveAnswers.empty()) << path;  // no dialog either
+        ASSERT_FALSE(Ui.Statuses.empty()) << path;  // but the user hears why
+        EXPECT_EQ(Ui.Statuses.back(), "Nothing to save: the file already holds this picture") << path;
     }
 }
 

@@ -79,7 +79,8 @@ TEST_P(BothPaths, GiveTheSamePixelsAndFlags)
     Make(24, 17, GetParam().Text);
     for (int32_t flags : {0, 5, 14}) {
         const Outcome reference = Apply(true, 0, flags);
-        for (int64_t chunk : {int64_t{0}, int64_t{1}, int64_t{37}}) {
+        // Chunks narrower than a strip run up the columns, wider ones along the rows.
+        for (int64_t chunk : {int64_t{0}, int64_t{1}, int64_t{37}, int64_t{200}}) {
             SCOPED_TRACE("flags " + std::to_string(flags) + ", chunk " + std::to_string(chunk));
             const Outcome batched = Apply(false, chunk, flags);
             ExpectSame(reference.Pixels, batched.Pixels);

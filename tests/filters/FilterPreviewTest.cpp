@@ -21,6 +21,8 @@ const char* const NoiseProgram = "mul,r2,r06,255\r\nmul,r3,r07,255\r\nmul,r4,r08
 const char* const MirrorProgram = "sub,r40,r09,r19\r\nredat,r2,r40,r20\r\nsub,r41,r10,r20\r\ngreenat,r3,r19,r41\r\n";
 // Colours from the pixel and its place only.
 const char* const ColourProgram = "sub,r2,255,r02\r\nadd,r3,r19,r20\r\nmul,r4,r04,0.5\r\n";
+// Colours from the pixel alone: zoomed out, the samples run as a picture of their own.
+const char* const PixelOnlyProgram = "sub,r2,255,r02\r\ncmp,r03,100\r\njge,5\r\nmul,r4,r04,0.5\r\n";
 
 struct FilterPreviewTest : ShellFixture {
     // A 61 x 41 picture of varied pixels, the selection weights rising from left to right.
@@ -121,11 +123,12 @@ TEST_P(ZoomedOut, ThePixelsTheCanvasDrawsAreFilteredAsApplyFilterDoes)
 
 INSTANTIATE_TEST_SUITE_P(Programs, ZoomedOut,
                          ::testing::Values(std::make_pair(NeighbourProgram, true), std::make_pair(ColourProgram, false),
-                                           std::make_pair(MirrorProgram, true)),
+                                           std::make_pair(MirrorProgram, true), std::make_pair(PixelOnlyProgram, false)),
                          [](const auto& info) {
-                             return info.param.first == MirrorProgram ? "ReadingAnywhere"
-                                    : info.param.second              ? "ReadingNeighbours"
-                                                                     : "ColoursOnly";
+                             return info.param.first == MirrorProgram      ? "ReadingAnywhere"
+                                    : info.param.first == PixelOnlyProgram ? "ThePixelAlone"
+                                    : info.param.second                    ? "ReadingNeighbours"
+                                                                           : "ColoursOnly";
                          });
 
 TEST_F(FilterPreviewTest, RandomNumbersAreThoseOfARunWithTheSameSeed)

@@ -2,27 +2,34 @@
 # Builds the Debian package and checks it as a user meets it: the validators pass on what it
 # installs; unpacked into a scratch root, its command-line tool runs a shipped filter by
 # name; installed with apt, `pictavo` starts from the PATH and a user with a home folder
-# creates a filter that lands in that user's data folder. Needs root (or sudo) for apt.
+# creates a filter that lands in that user's data folder. The installing and the user happen
+# in a throwaway root (tests/package/throwaway_root.sh), so the machine running the tests is
+# left as it was; where none can be made the stage is skipped, except under CI=true, where that
+# fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+if [ "${PICTAVO_THROWAWAY_ROOT:-}" != 1 ]; then
+  if ! why="$("$root/tests/package/throwaway_root.sh" true 2>&1)"; then
+    if [ "${CI:-}" = true ]; then
+      echo "FAIL: the package stage needs a throwaway root, and none can be made here: $why" >&2
+      exit 1
+    fi
+    echo "== skipped: the package stage needs a throwaway root, and none can be made here: $why =="
+    exit 0
+  fi
+  exec "$root/tests/package/throwaway_root.sh" "$0" "$@"
+fi
 export PICTAVO_ARTIFACTS="${PICTAVO_ARTIFACTS:-${BUILD_DIR:-$root/build}/e2e-artifacts}"
 E2E_NAME=installed_package
 source "$root/tests/e2e/lib.sh"
 
+# Root here, in the throwaway root: what is installed and the user added go with it.
 SUDO=""
 PICTAVO_BIN_DIR="${BUILD_DIR:-$root/build}/bin"
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 USER_NAME=pictavo-tester
-installed=""
-made_user=""
 finish() {
   cleanup
-  [ -n "$installed" ] && $SUDO apt-get purge -y -qq pictavo >/dev/null 2>&1 || true
-  if [ -n "$made_user" ]; then
-    $SUDO pkill -KILL -u "$USER_NAME" 2>/dev/null || true
-    for _ in $(seq 20); do pgrep -u "$USER_NAME" >/dev/null || break; sleep 0.1; done
-    $SUDO userdel -r "$USER_NAME" >/dev/null 2>&1 || echo "could not remove the user $USER_NAME" >&2
-  fi
+  pkill -KILL -u "$USER_NAME" 2>/dev/null || true
 }
 trap finish EXIT
 
@@ -53,17 +60,13 @@ cmp "$WORK/unpacked.png" "$WORK/built.png" || fail "the unpacked tool's Invert d
 
 # Installed for real, started from the PATH by a user of the machine.
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-installed=1
 [ "$(command -v pictavo)" = /usr/bin/pictavo ] || fail "pictavo is not on the PATH"
 # What a file manager reads to open a .flt: its type, then the entry that opens that type.
 grep -qx "text/x-pictavo-filter:\*.flt" <(cut -d: -f2- /usr/share/mime/globs2) || fail "no file type for .flt"
 creater_entry=io.github.pictavo.Pictavo.FilterCreater.desktop
 grep -q "^text/x-pictavo-filter=.*$creater_entry" /usr/share/applications/mimeinfo.cache ||
   fail "no desktop entry opens text/x-pictavo-filter"
-if ! id "$USER_NAME" >/dev/null 2>&1; then
-  $SUDO useradd --create-home --shell /bin/bash "$USER_NAME"
-  made_user=1
-fi
+id "$USER_NAME" >/dev/null 2>&1 || $SUDO useradd --create-home --shell /bin/bash "$USER_NAME"
 home="$(getent passwd "$USER_NAME" | cut -d: -f6)"
 $SUDO install -o "$USER_NAME" -m 644 /dev/stdin "$home/Warm.flt" <<'SOURCE'
 Main ()

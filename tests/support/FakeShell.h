@@ -48,6 +48,7 @@ public:
     std::map<Command, bool> Enabled;
     std::map<Panel, bool> PanelVisible;
     std::string Caption;
+    std::vector<std::string> Statuses;
     std::vector<int32_t> ProgressWidths;
     const PixelGrid* Overlay = nullptr;  // the overlay set for the frames
     std::vector<bool> BusyShown;         // each start (true) and end of a long loop
@@ -79,6 +80,7 @@ public:
     void SetProgressWidth(int32_t width) override { ProgressWidths.push_back(width); }
     void EnableCommand(Command command, bool enabled) override { Enabled[command] = enabled; }
     void SetCaption(const std::string& caption) override { Caption = caption; }
+    void ShowStatus(const std::string& text) override { Statuses.push_back(text); }
     MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                               MessageIcon icon) override
     {

@@ -134,11 +134,16 @@ TEST_P(DialogKeys, TheMainWindowsShortcutsDoNotActInTheDialog)
     QWidget* focus = GetParam().Open(Window);
     QSignalSpy fitted(Window.mnuFitWindow, &QAction::triggered);
     QSignalSpy listed(Window.mnuFilters, &QAction::triggered);
+    QSignalSpy selectedAll(Window.mnuSelAll, &QAction::triggered);
     QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(fitted.count(), 0);
     EXPECT_EQ(listed.count(), 0);
+    EXPECT_EQ(selectedAll.count(), 0) << "Ctrl+A in a dialog is the dialog's";
+    if (auto* box = qobject_cast<QLineEdit*>(focus); box && !box->text().isEmpty())
+        EXPECT_EQ(box->selectedText(), box->text()) << "Ctrl+A in a text box chooses its text";
     EXPECT_TRUE(focus->window()->isVisible());
 
     // In the main window they act as before.

@@ -6,6 +6,8 @@
 #include "compiler/FilterSource.h"
 #include "app/FileReplacing.h"
 #include "compiler/ui/CodeEditor.h"
+#include "compiler/ui/FilterHighlighter.h"
+#include "compiler/SourceHighlight.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"
 #include "filters/FilterLibrary.h"
@@ -151,6 +153,28 @@ TEST_F(FilterCreator, TheCodeBoxNumbersItsLinesAndMarksRefusedForms)
     cursor.removeSelectedText();
     QApplication::processEvents();
     EXPECT_EQ(marks(2).count("level"), 0u);
+}
+
+TEST_F(FilterCreator, TypingADeclarationColoursOnlyTheLinesThatUseTheName)
+{
+    FrmFilterCreater* window = Open();
+    QString source = "var level;\nMain ()\n{\n";
+    for (int i = 0; i < 3000; ++i) source += "  red = red + 1;\n";
+    source += "  levels = red;\n};\n";
+    window->TCode->setPlainText(source);
+    QApplication::processEvents();
+    FilterHighlighter* colouring = window->TCode->Highlighter();
+    colouring->BlocksColoured = 0;
+    QTextCursor cursor(window->TCode->document());
+    cursor.setPosition(QString("var level").size());
+    cursor.insertText("s");  // "levels" is declared now, "level" no more
+    QApplication::processEvents();
+    EXPECT_LT(colouring->BlocksColoured, 10) << "a key in a declaration coloured the whole source again";
+    const QTextBlock use = window->TCode->document()->findBlockByNumber(3003);
+    ASSERT_EQ(use.text(), "  levels = red;");
+    ASSERT_FALSE(use.layout()->formats().isEmpty());
+    EXPECT_EQ(use.layout()->formats().first().format.foreground(),
+              colouring->FormatOf(static_cast<int>(SourceTokenKind::DeclaredVariable)).foreground());
 }
 
 TEST_F(FilterCreator, CreateCompilesListsAndTheFilterListShowsIt)

@@ -58,10 +58,10 @@ TEST_F(NewImageDialog, HasItsControlsAndSettings)
     EXPECT_EQ(dialog->Cancel->text(), "Cancel");
     EXPECT_EQ(dialog->Cancel->toolTip(), "Cancel Operation");
     EXPECT_EQ(dialog->ScrollX->minimum(), 1);
-    EXPECT_EQ(dialog->ScrollX->maximum(), 1600);
+    EXPECT_EQ(dialog->ScrollX->maximum(), 14128163);  // every size a document holds
     EXPECT_EQ(dialog->ScrollX->value(), 800);
     EXPECT_EQ(dialog->ScrollY->minimum(), 1);
-    EXPECT_EQ(dialog->ScrollY->maximum(), 1200);
+    EXPECT_EQ(dialog->ScrollY->maximum(), 14128163);
     EXPECT_EQ(dialog->ScrollY->value(), 600);
     EXPECT_EQ(dialog->X_Value->text(), "800");
     EXPECT_EQ(dialog->X_Value->toolTip(), "Width of Image");
@@ -120,30 +120,30 @@ TEST_F(NewImageDialog, TypingDoesNotMoveTheSliderThroughPartialNumbers)
 TEST_F(NewImageDialog, WrongNumbersAreReportedWithTheRangeWhenTheFieldIsFinished)
 {
     FrmNewImageDialog* dialog = Open();
-    for (const char* text : {"2000", "0", "abc", "", "-5", "1600.6"}) {
+    for (const char* text : {"14128164", "0", "abc", "", "-5", "14128163.6"}) {
         Messages.clear();
         Type(dialog->X_Value, text);
         Finish(dialog->X_Value);
         EXPECT_EQ(dialog->ScrollX->value(), 800) << text;
         EXPECT_EQ(dialog->X_Value->text(), "800") << text;  // the box shows the value that counts again
         ASSERT_EQ(Messages.size(), 1u) << text;
-        EXPECT_EQ(Messages[0], std::make_pair(std::string("Please Enter a Number between 1 and 1600"),
+        EXPECT_EQ(Messages[0], std::make_pair(std::string("Please Enter a Number between 1 and 14128163"),
                                               std::string("Problem")));
     }
     Messages.clear();
-    Type(dialog->Y_Value, "1201");
+    Type(dialog->Y_Value, "99999999");
     Finish(dialog->Y_Value);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 1200");
+    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 14128163");
 }
 
 TEST_F(NewImageDialog, CreateWithAWrongNumberStillTypedReportsItAndMakesNothing)
 {
     FrmNewImageDialog* dialog = Open();
-    Type(dialog->X_Value, "2000");
+    Type(dialog->X_Value, "14128164");
     dialog->Create->click();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 1600");
+    EXPECT_EQ(Messages[0].first, "Please Enter a Number between 1 and 14128163");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(Window.State.ImageLoaded);
 
@@ -175,11 +175,11 @@ TEST_F(NewImageDialog, SmallestAndLargestSizes)
 
     Window.State.ImageSaved = true;  // no save question in between
     dialog = Open();
-    dialog->ScrollX->setValue(1600);
-    dialog->ScrollY->setValue(1200);
+    dialog->ScrollX->setValue(1920);
+    dialog->ScrollY->setValue(1080);
     dialog->Create->click();
-    EXPECT_EQ(Window.State.ImagePixels.Columns, 1600);
-    EXPECT_EQ(Window.State.ImagePixels.Rows, 1200);
+    EXPECT_EQ(Window.State.ImagePixels.Columns, 1920);
+    EXPECT_EQ(Window.State.ImagePixels.Rows, 1080);
 }
 
 TEST_F(NewImageDialog, TitleIsRequiredButASpaceCounts)

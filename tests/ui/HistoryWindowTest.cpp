@@ -102,4 +102,14 @@ TEST_F(HistoryWindow, ThePanelShowsTheStepsAndAClickGoesThere)
     EXPECT_FALSE(HistoryPanelShown());
 }
 
+TEST_F(HistoryWindow, ThePanelOpensInsideTheScreenWhateverTheMainWindowsSize)
+{
+    // As at start, before the main window has its final size: far wider than the screen.
+    const QRect area = Window.screen()->availableGeometry();
+    Window.setGeometry(area.left() + 100, area.top(), area.width() * 3, area.height());
+    Window.mnuHistory->trigger();
+    ASSERT_TRUE(Window.History && Window.History->isVisible());
+    EXPECT_TRUE(area.contains(Window.History->frameGeometry())) << "the panel reaches past the screen's edge";
+}
+
 }  // namespace

@@ -174,7 +174,12 @@ TEST_F(ImageMenuWindow, CanvasSizeDialogGrowsAroundTheChosenAnchorWithTheSeconda
     FrmCanvasSizeDialog* dialog = Window.CanvasSizeDialog;
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->Anchor[4]->isChecked()) << "centred at first";
+    EXPECT_EQ(dialog->Anchor[4]->text(), QString::fromUtf8("\u25cf"));
     QTest::mouseClick(dialog->Anchor[0], Qt::LeftButton);
+    // The dot follows the choice, and the others point the way the canvas grows.
+    EXPECT_EQ(dialog->Anchor[0]->text(), QString::fromUtf8("\u25cf"));
+    EXPECT_EQ(dialog->Anchor[4]->text(), QString::fromUtf8("\u2198"));
+    EXPECT_EQ(dialog->Anchor[2]->text(), QString::fromUtf8("\u2192"));
     Type(dialog->Width.Text, "50");
     Type(dialog->Height.Text, "32");
     Keys(dialog->Height.Text, Qt::Key_Enter);

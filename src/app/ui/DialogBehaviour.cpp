@@ -6,13 +6,19 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,6 +130,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        // A text box keeps its own editing keys wherever it stands: Ctrl+A there means its text.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (EditsText(static_cast<QWidget*>(watched)) &&
+            (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy) ||
+             key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))) {
+            event->accept();
+            return true;
+        }
         const QWidget* window = static_cast<QWidget*>(watched)->window();
         if (window == Main || !OwnedByMain(window) || window->property(MainShortcutsApply).toBool()) return false;
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
@@ -137,6 +151,12 @@ protected:
     }
 
 private:
+    static bool EditsText(const QWidget* widget)
+    {
+        return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+               qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+    }
+
     bool OwnedByMain(const QWidget* window) const
     {
         for (const QWidget* w = window; w; w = w->parentWidget())
@@ -192,6 +212,20 @@ void ApplyDialogBehaviour(QWidget* dialog, bool topmost, bool hideOnFocusLoss)
     SetThemeBackground(dialog);
     dialog->installEventFilter(new DragByFrame(dialog));
     if (hideOnFocusLoss) dialog->installEventFilter(new HideWhenMainWindowActivated(dialog));
+}
+
+void KeepInsideScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame's corner, moved just enough that the whole window shows, the top left first
+    // when it is larger than the screen.
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) window->move(window->pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 void CentreOnScreen(QWidget* window)

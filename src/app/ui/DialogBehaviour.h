@@ -11,6 +11,8 @@ void ApplyDialogBehaviour(QWidget* dialog, bool topmost, bool hideOnFocusLoss);
 
 // Centres a window on the screen.
 void CentreOnScreen(QWidget* window);
+// Moves a window that reaches past the edges of the screen it opens on back inside it.
+void KeepInsideScreen(QWidget* window);
 
 // Enter presses the default button (or the window's button that has the focus) and Escape
 // the cancel button, wherever the focus is, except in a control that takes these keys

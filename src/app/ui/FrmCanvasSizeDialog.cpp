@@ -19,18 +19,19 @@ FrmCanvasSizeDialog::FrmCanvasSizeDialog(AppState& state, QWidget* owner) : QWid
     grid->addWidget(new QLabel("Anchor:", this), 3, 0, Qt::AlignTop);
     auto* anchors = new QGridLayout;
     anchors->setSpacing(2);
-    static const char* const Arrows[9] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u25cf", "\u2192", "\u2199", "\u2193", "\u2198"};
     static const char* const Tips[9] = {"Top left", "Top", "Top right", "Left", "Centre", "Right",
                                         "Bottom left", "Bottom", "Bottom right"};
     for (int i = 0; i < 9; ++i) {
         Anchor[i] = new QToolButton(this);
         Anchor[i]->setObjectName(QString("Anchor%1").arg(i));
-        Anchor[i]->setText(QString::fromUtf8(Arrows[i]));
         Anchor[i]->setToolTip(Tips[i]);
         Anchor[i]->setCheckable(true);
         Anchor[i]->setAutoExclusive(true);
         Anchor[i]->setFixedSize(28, 28);
         anchors->addWidget(Anchor[i], i / 3, i % 3);
+        connect(Anchor[i], &QToolButton::toggled, this, [this](bool on) {
+            if (on) ShowAnchorArrows();
+        });
     }
     Anchor[static_cast<int>(CanvasAnchor::Centre)]->setChecked(true);
     grid->addLayout(anchors, 3, 1);
@@ -51,6 +52,18 @@ void FrmCanvasSizeDialog::Open()
     activateWindow();
     Width.Text->setFocus();
     Width.Text->selectAll();
+}
+
+void FrmCanvasSizeDialog::ShowAnchorArrows()
+{
+    // The dot marks the anchor; every other button points the way the canvas grows from it.
+    static const char* const Arrows[9] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u25cf", "\u2192", "\u2199", "\u2193", "\u2198"};
+    const int chosen = static_cast<int>(ChosenAnchor());
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (int i = 0; i < 9; ++i) {
+        const int dx = sign(i % 3 - chosen % 3), dy = sign(i / 3 - chosen / 3);
+        Anchor[i]->setText(QString::fromUtf8(Arrows[(dy + 1) * 3 + dx + 1]));
+    }
 }
 
 CanvasAnchor FrmCanvasSizeDialog::ChosenAnchor() const

@@ -29,5 +29,7 @@ signals:
     void CanvasSizeChosen(int columns, int rows, CanvasAnchor anchor);
 
 private:
+    void ShowAnchorArrows();
+
     AppState& State;
 };

@@ -1,6 +1,7 @@
 #include "app/Document.h"
 #include "app/History.h"
 #include "app/ui/FrmMain.h"
+#include "app/ui/DialogBehaviour.h"
 #include "app/ui/HistoryPanel.h"
 #include "app/ui/RememberedFiles.h"
 
@@ -51,6 +52,8 @@ void FrmMain::mnuHistory_Click()
         History->move(mapToGlobal(QPoint(width() - History->width() - 40, 120)));
     }
     if (History) {
+        // At start the main window may not have its final size yet.
+        if (shown) KeepInsideScreen(History);
         History->setVisible(shown);
         if (shown) History->Refresh();
     }

@@ -1,5 +1,6 @@
 #include "app/ui/FrmNewImageDialog.h"
 
+#include "app/ImageCommands.h"
 #include "app/NumberText.h"
 #include "app/PictureFiles.h"
 #include "app/Shell.h"
@@ -64,7 +65,7 @@ FrmNewImageDialog::FrmNewImageDialog(AppState& state, QWidget* owner) : QWidget(
     ScrollX = new QScrollBar(Qt::Horizontal, properties);
     ScrollX->setObjectName("ScrollX");
     ScrollX->setGeometry(TwipRect(240, 840, 6375, 255));
-    ScrollX->setRange(1, 1600);
+    ScrollX->setRange(1, LargestPictureSide());
     ScrollX->setValue(800);
     X_Value = MakeTextBox(properties, "X_Value", "800", "Width of Image", TwipRect(240, 1200, 6375, 285));
     X_Value->setAlignment(Qt::AlignCenter);
@@ -73,7 +74,7 @@ FrmNewImageDialog::FrmNewImageDialog(AppState& state, QWidget* owner) : QWidget(
     ScrollY = new QScrollBar(Qt::Horizontal, properties);
     ScrollY->setObjectName("ScrollY");
     ScrollY->setGeometry(TwipRect(240, 2040, 6375, 255));
-    ScrollY->setRange(1, 1200);
+    ScrollY->setRange(1, LargestPictureSide());
     ScrollY->setValue(600);
     Y_Value = MakeTextBox(properties, "Y_Value", "600", "Height of Image", TwipRect(240, 2400, 6375, 285));
     Y_Value->setAlignment(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -84,6 +85,11 @@ void QtShell::EnableCommand(Command command, bool enabled)
 void QtShell::HistoryChanged() { Window.ShowHistory(); }
 
 void QtShell::SetCaption(const std::string& caption) { Window.setWindowTitle(QString::fromStdString(caption)); }
+
+void QtShell::ShowStatus(const std::string& text)
+{
+    Window.statusBar()->showMessage(QString::fromStdString(text), 5000);
+}
 
 namespace {
 

@@ -50,6 +50,7 @@ public:
     // What the core last asked for a command; while a long loop runs it stays greyed anyway.
     bool CommandWanted(Command command) const { return Wanted[static_cast<int>(command)]; }
     void SetCaption(const std::string& caption) override;
+    void ShowStatus(const std::string& text) override;
     MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                               MessageIcon icon) override;
     FileChoice AskOpenFile(const std::string& filter) override;

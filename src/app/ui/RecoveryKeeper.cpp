@@ -86,7 +86,13 @@ void RecoveryKeeper::Take()
         return;
     }
     // One copy of the pixels here; everything slow happens beside the window's thread.
-    auto pixels = std::make_shared<const PixelGrid>(State.ImagePixels);
+    std::shared_ptr<const PixelGrid> pixels;
+    try {
+        pixels = std::make_shared<const PixelGrid>(State.ImagePixels);
+    } catch (const std::bad_alloc&) {
+        Written(false, "there is not enough memory to copy the picture");
+        return;
+    }
     RecoveryCopy copy;
     copy.Id = OwnId;
     copy.Path = State.ImagePath;

@@ -2,13 +2,32 @@
 
 #include "compiler/SourceHighlight.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 // Block states: whether the line ended where an operand must follow.
 constexpr int OperandExpected = 1;
 constexpr int OperatorExpected = 0;
+
+bool IsNameCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+// Whether the line holds the name as a whole word.
+bool UsesName(const QString& line, const QString& name)
+{
+    for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !IsNameCharacter(line[at - 1])) && (end == line.size() || !IsNameCharacter(line[end])))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -41,6 +60,7 @@ QTextCharFormat FilterHighlighter::FormatOf(int kind) const
 
 void FilterHighlighter::highlightBlock(const QString& text)
 {
+    ++BlocksColoured;
     bool expectOperand = previousBlockState() != OperatorExpected;  // -1 for the first line
     const std::string line = text.toStdString();
     for (const SourceSpan& span : ClassifySourceLine(line, Declared, expectOperand)) {
@@ -57,9 +77,19 @@ void FilterHighlighter::DocumentChanged()
     if (Rehighlighting || !document()) return;
     std::set<std::string> declared = DeclaredNames(document()->toPlainText().toStdString());
     if (declared == Declared) return;
+    // Only the lines that use a name declared or given up change colour: on a long source,
+    // colouring every line again at each key typed in a declaration held the keys up.
+    std::vector<std::string> names;
+    std::set_symmetric_difference(declared.begin(), declared.end(), Declared.begin(), Declared.end(),
+                                  std::back_inserter(names));
+    std::vector<QString> changed;
+    for (const std::string& name : names) changed.push_back(QString::fromStdString(name));
     Declared = std::move(declared);
-    // A declaration changes the colour of that name on every line.
     Rehighlighting = true;
-    rehighlight();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (std::any_of(changed.begin(), changed.end(), [&](const QString& name) { return UsesName(text, name); }))
+            rehighlightBlock(block);
+    }
     Rehighlighting = false;
 }
