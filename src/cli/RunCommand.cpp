@@ -6,7 +6,6 @@
 
 #include "app/AppState.h"
 #include "app/Document.h"
-#include "app/Rounding.h"
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
