@@ -21,7 +21,7 @@ class Shell;
 struct AppState {
     Shell* Ui = nullptr;
     std::string ProgramFolder;  // holds Filters.ini, Brushes.ini and their folders
-    // The user's own filter library (UserLibraryFolder), used where the program's folder
+    // The user's own filter library (UserFilterFolder), used where the program's folder
     // cannot be written (an installed copy): its filters follow the shipped ones, and
     // Create writes there. Empty: everything lives beside the program.
     std::string UserFolder;
