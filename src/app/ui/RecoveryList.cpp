@@ -114,9 +114,13 @@ void RecoveryList::ReadSmallPictures(std::vector<std::string> paths)
         QImageReader reader(QString::fromStdString(paths[row]), "png");
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > LargestRead || size.height() > LargestRead) continue;
-        reader.setScaledSize(size.scaled(SmallSide, SmallSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        const QImage small = reader.read();
-        if (small.isNull()) continue;
+        QImage whole = reader.read();
+        if (whole.isNull()) continue;
+        // A pixel's alpha is the program's own, not a transparency: the canvas shows the
+        // colours alone, and so does the small picture.
+        whole = whole.convertToFormat(QImage::Format_ARGB32);
+        whole.reinterpretAsFormat(QImage::Format_RGB32);
+        const QImage small = whole.scaled(SmallSide, SmallSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // Queued to the window's thread; dropped if the list is gone by then.
         QMetaObject::invokeMethod(this, [this, row, small] {
             if (QListWidgetItem* item = List->item(int(row))) item->setIcon(QIcon(QPixmap::fromImage(small)));
