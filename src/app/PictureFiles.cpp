@@ -147,7 +147,7 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     return true;
 }
 
-bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& path)
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath)
 {
     if (state.Busy || image.Empty() || !PictureFitsDocument(image.Columns, image.Rows)) return false;
     DocumentGrids grids;
@@ -157,7 +157,7 @@ bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string&
     ShowWholePicture(state);
     state.ImageTitle = title;
     // Save writes the original file only where it writes that type; else it asks for a name.
-    state.ImagePath = !path.empty() && WritableFormatFor(path) ? path : std::string();
+    state.ImagePath = !savePath.empty() && WritableFormatFor(savePath) ? savePath : std::string();
     AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
     PrepareImageHeader(state);
     EnableDocumentCommands(state);

@@ -32,8 +32,9 @@ void OpenCommand(AppState& state);
 bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title);
 
 // A recovery copy made the document: its pixels exactly as given (alpha included), titled
-// as the picture it was taken of, unsaved; Save writes path only when it writes that type.
-bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& path);
+// as the picture it was taken of, unsaved; Save writes savePath (RecoveredSavePath) only when
+// it writes that type, and otherwise asks for a name.
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath);
 
 // File > Save and Save As; true when the document was written. A cancelled dialog writes
 // nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.

@@ -1,9 +1,9 @@
 #include "app/RecoveryFolder.h"
 
-#include "app/TextFiles.h"
 #include "app/XdgFolders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,15 +23,14 @@ std::string PathOf(const std::string& folder, const std::string& id, const char*
     return (fs::path(folder) / (id + extension)).string();
 }
 
-// An id is letters, digits and "-": a description never names a file elsewhere.
-bool IsId(const std::string& id)
+}  // namespace
+
+bool IsRecoveryId(const std::string& id)
 {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
     });
 }
-
-}  // namespace
 
 std::string RecoveryFolder()
 {
@@ -81,7 +80,7 @@ RecoveryClaim& RecoveryClaim::operator=(RecoveryClaim&& other) noexcept
 bool RecoveryClaim::Claim(const std::string& folder, const std::string& id)
 {
     Release();
-    const int handle = ::open(PathOf(folder, id, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int handle = ::open(PathOf(folder, id, ".lock").c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle < 0) return false;
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         ::close(handle);
@@ -99,36 +98,19 @@ void RecoveryClaim::Release()
     Handle = -1;
 }
 
-std::vector<RecoveryCopy> UnownedRecoveryCopies(const std::string& folder, std::vector<RecoveryClaim>& claims)
+bool RecoveryCopyInUse(const std::string& folder, const std::string& id)
 {
-    std::vector<std::pair<fs::file_time_type, RecoveryCopy>> found;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const fs::path& path = entry.path();
-        if (path.extension() != ".txt" || !IsId(path.stem().string())) continue;
-        RecoveryCopy copy;
-        copy.Id = path.stem().string();
-        std::string text;
-        std::error_code exists;
-        if (!fs::exists(RecoveryPicturePath(folder, copy.Id), exists) || !ReadTextFile(path.string(), text) ||
-            !ReadRecoveryDescription(text, copy))
-            continue;
-        found.emplace_back(entry.last_write_time(ec), std::move(copy));
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<RecoveryCopy> copies;
-    for (auto& [when, copy] : found) {
-        RecoveryClaim claim;
-        if (!claim.Claim(folder, copy.Id)) continue;  // its Pictavo still runs
-        claims.push_back(std::move(claim));
-        copies.push_back(std::move(copy));
-    }
-    return copies;
+    // No lock file: nobody ever held it. One that cannot be opened as a file is left alone.
+    const int handle = ::open(PathOf(folder, id, ".lock").c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return errno != ENOENT;
+    const bool held = ::flock(handle, LOCK_EX | LOCK_NB) != 0;
+    ::close(handle);  // lets go of the lock just taken, if it was
+    return held;
 }
 
 void RemoveRecoveryCopy(const std::string& folder, const std::string& id)
 {
-    if (!IsId(id)) return;
+    if (!IsRecoveryId(id)) return;
     std::error_code ec;
     fs::remove(PathOf(folder, id, ".png"), ec);
     fs::remove(PathOf(folder, id, ".txt"), ec);

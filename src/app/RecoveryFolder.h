@@ -39,9 +39,12 @@ private:
     int Handle = -1;
 };
 
-// The copies in folder that no running Pictavo owns, oldest first, each claimed in claims
-// (same order) so that no other Pictavo starting now offers it too.
-std::vector<RecoveryCopy> UnownedRecoveryCopies(const std::string& folder, std::vector<RecoveryClaim>& claims);
+// True while a running Pictavo holds the copy's lock. Asked with a descriptor of its own,
+// closed at once, so that looking at many copies holds none of them.
+bool RecoveryCopyInUse(const std::string& folder, const std::string& id);
+
+// True for an id this program could have made: a description never names a file elsewhere.
+bool IsRecoveryId(const std::string& id);
 
 // Removes a copy's files (its lock file last); missing files are no error.
 void RemoveRecoveryCopy(const std::string& folder, const std::string& id);

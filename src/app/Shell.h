@@ -98,6 +98,13 @@ public:
     // with OpenedAlpha, as Open holds pictures; false with a reason. A shell that reads some
     // files straight into a grid does so; Cancel is handled as for LoadPicture.
     virtual bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error);
+    // Decodes a recovery copy (a PNG this program wrote) into a grid with its own alpha, as
+    // LoadPictureGrid does otherwise, Cancel included. A shell without a reader of its own for
+    // them gives every pixel OpenedAlpha.
+    virtual bool LoadRecoveryGrid(const std::string& path, PixelGrid& grid, std::string& error)
+    {
+        return LoadPictureGrid(path, grid, error);
+    }
     // Writes the grid (bottom-up) as the file's extension asks; false with a reason on failure.
     virtual bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) = 0;
 };

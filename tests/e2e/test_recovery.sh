@@ -2,7 +2,9 @@
 # Unsaved work survives the program being killed. Invert a grey picture, wait for the
 # recovery copy, kill -9, start again: Recover brings the inverted picture back and Save
 # writes it into the original file. Then once more, and Discard leaves no copy. Last, a
-# second Pictavo started beside a first one with unsaved work is not offered its copy.
+# second Pictavo started beside a first one with unsaved work is not offered its copy. Then
+# a broken folder holds up no start: descriptions that are a link to /dev/zero and a pipe,
+# and a picture without one, are offered in one list as untitled pictures; Later keeps them.
 source "$(dirname "$0")/lib.sh"
 
 COPIES="$WORK/state/Pictavo/recovery"
@@ -97,4 +99,23 @@ kill -0 "$SECOND" 2>/dev/null || fail "the second Pictavo did not start"
   fail "the second Pictavo offers the first one's copy"
 [ -e "$FIRST_COPY" ] || fail "the running Pictavo's copy is gone"
 kill "$SECOND" 2>/dev/null || true
+wait "$SECOND" 2>/dev/null || true
+
+# A broken folder.
+kill -9 "$APP_PID" 2>/dev/null || true
+wait "$APP_PID" 2>/dev/null || true
+rm -f "$COPIES"/*
+broken="pictavo-91-1 pictavo-92-1 pictavo-93-1"
+for id in $broken; do convert -size 40x30 'xc:rgb(200,20,20)' "PNG32:$COPIES/$id.png"; done
+ln -s /dev/zero "$COPIES/pictavo-91-1.txt"
+mkfifo "$COPIES/pictavo-92-1.txt"
+start_app
+wait_window "^Recover unsaved work$"
+shot broken_folder
+[ "$(xdotool search --onlyvisible --name "^Recover unsaved work$" | wc -l)" = 1 ] || fail "more than one question"
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+xdotool key alt+l
+wait_gone "^Recover unsaved work$"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the list"
+for id in $broken; do [ -f "$COPIES/$id.png" ] || fail "Later lost $id"; done
 echo "recovery: passed"

@@ -1,3 +1,4 @@
+#include "CancelOnTheStrip.h"
 #include "MainWindowFixture.h"
 
 #include "app/PictureFiles.h"
@@ -234,20 +235,9 @@ TEST_F(FileMenu, CancelledOpenWithoutAPictureLeavesNone)
     big.fill(qRgb(10, 200, 30));
     const std::string path = PathOf("big.png");
     big.save(QString::fromStdString(path));
-    std::atomic<bool> clicked{false};
-    Window.Ui.DecodeHook = [&] {
-        while (!clicked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &Window, [&] {
-        if (!Window.FilterFrame->isVisible()) return;
-        Window.FilterFrame->cmdCancelFilter->click();
-        clicked.store(true);
-    });
-    poll.start(0);
+    CancelOnTheStrip cancel(Window);
     Files = {FileChoice{path, "big.png"}};
     Window.mnuOpen->trigger();
-    poll.stop();
     EXPECT_FALSE(Window.State.ImageLoaded);
     EXPECT_EQ(Window.windowTitle(), "Pictavo");
     EXPECT_FALSE(Window.mnuSave->isEnabled());

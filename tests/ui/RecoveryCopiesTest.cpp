@@ -1,6 +1,7 @@
 // Recovery copies of unsaved work: kept at most an interval after a change (a fake clock
 // here), exact to the alpha, gone once the picture is saved or its changes given up, and
-// offered back at the next start only when no running Pictavo owns them.
+// offered back at the next start in one list, only when no running Pictavo owns them.
+#include "CancelOnTheStrip.h"
 #include "MainWindowFixture.h"
 
 #include "app/Document.h"
@@ -9,12 +10,22 @@
 #include "app/RecoveryFolder.h"
 #include "app/TextFiles.h"
 #include "app/ui/RecoveryKeeper.h"
+#include "app/ui/RecoveryList.h"
+#include "support/TempFolder.h"
 #include "imageio/GridFile.h"
 
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <deque>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -165,24 +176,51 @@ RecoveryCopy LeaveCopy(const std::string& folder, const std::string& id, const s
     return copy;
 }
 
+// Answers the list with these choices in turn (then Later), keeping what it was shown.
+struct ListAnswers {
+    std::deque<RecoveryChoice> Choices;
+    std::vector<std::vector<RecoveryEntry>> Shown;
+    std::function<RecoveryChoice(const std::vector<RecoveryEntry>&)> operator()()
+    {
+        return [this](const std::vector<RecoveryEntry>& entries) {
+            Shown.push_back(entries);
+            if (Choices.empty()) return RecoveryChoice{};
+            RecoveryChoice choice = Choices.front();
+            Choices.pop_front();
+            return choice;
+        };
+    }
+};
+
+bool PixelsAre(const PixelGrid& grid, const PixelGrid& expected)
+{
+    return grid.Size() == expected.Size() &&
+           std::memcmp(grid.Data(), expected.Data(), grid.Size() * sizeof(ColorQuad)) == 0;
+}
+
 TEST_F(RecoveryCopies, RecoverOpensTheCopyExactlyAsAnUnsavedPictureThatSavesToItsFile)
 {
     PixelGrid left;
     const std::string original = PathOf("holiday.png");
     LeaveCopy(Keeper->Folder(), "pictavo-1-1", original, left);
-    std::vector<std::string> asked;
-    Keeper->Ask = [&](const std::string& question) {
-        asked.push_back(question);
-        return RecoveryAnswer::Recover;
-    };
+    ListAnswers list;
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {0}}};
+    Keeper->Choose = list();
     Keeper->OfferUnowned();
-    ASSERT_EQ(asked, std::vector<std::string>{"Pictavo closed without saving holiday.png (2026-12-13 09:41). Recover it?"});
+    ASSERT_EQ(list.Shown.size(), 1u);
+    ASSERT_EQ(list.Shown[0].size(), 1u);
+    EXPECT_EQ(list.Shown[0][0].Copy.Name, "holiday.png");
+    EXPECT_EQ(list.Shown[0][0].Copy.Path, original);
+    EXPECT_EQ(list.Shown[0][0].Copy.Time, "2026-12-13 09:41");
     ASSERT_TRUE(State().ImageLoaded);
     EXPECT_EQ(State().ImageTitle, "holiday.png");
     EXPECT_FALSE(State().ImageSaved);
     EXPECT_EQ(State().ImagePath, original);
-    ASSERT_EQ(State().ImagePixels.Size(), left.Size());
-    EXPECT_EQ(std::memcmp(State().ImagePixels.Data(), left.Data(), left.Size() * sizeof(ColorQuad)), 0);
+    EXPECT_TRUE(PixelsAre(State().ImagePixels, left));
+    // The copy it came from stays until this Pictavo has kept one of its own.
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), "pictavo-1-1")));
+    TickAt(0s);
+    ASSERT_TRUE(Kept());
     EXPECT_FALSE(fs::exists(RecoveryPicturePath(Keeper->Folder(), "pictavo-1-1")));
     ASSERT_TRUE(SaveCommand(State()));
     EXPECT_TRUE(fs::exists(original));
@@ -196,13 +234,13 @@ TEST_F(RecoveryCopies, DiscardRemovesLaterKeepsAndACopyARunningPictavoOwnsIsNotO
     LeaveCopy(Keeper->Folder(), "pictavo-3-3", "", pixels);
     RecoveryClaim running;  // another Pictavo, still running, owns the third
     ASSERT_TRUE(running.Claim(Keeper->Folder(), "pictavo-3-3"));
-    std::vector<std::string> asked;
-    Keeper->Ask = [&](const std::string& question) {
-        asked.push_back(question);
-        return asked.size() == 1 ? RecoveryAnswer::Discard : RecoveryAnswer::Later;
-    };
+    ListAnswers list;
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Discard, {0}}, RecoveryChoice{RecoveryAnswer::Later, {}}};
+    Keeper->Choose = list();
     Keeper->OfferUnowned();
-    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_EQ(list.Shown.size(), 2u);  // one list, shown again after the Discard
+    EXPECT_EQ(list.Shown[0].size(), 2u);
+    EXPECT_EQ(list.Shown[1].size(), 1u);
     EXPECT_FALSE(State().ImageLoaded);
     const int left = fs::exists(RecoveryPicturePath(Keeper->Folder(), "pictavo-1-1")) +
                      fs::exists(RecoveryPicturePath(Keeper->Folder(), "pictavo-2-2"));
@@ -214,11 +252,135 @@ TEST_F(RecoveryCopies, ARecoveredPictureOfATypeSaveDoesNotWriteAsksForANewName)
 {
     PixelGrid pixels;
     LeaveCopy(Keeper->Folder(), "pictavo-4-4", PathOf("anim.gif"), pixels);
-    Keeper->Ask = [](const std::string&) { return RecoveryAnswer::Recover; };
+    ListAnswers list;
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {0}}};
+    Keeper->Choose = list();
     Keeper->OfferUnowned();
     ASSERT_TRUE(State().ImageLoaded);
     EXPECT_EQ(State().ImageTitle, "anim.gif");
     EXPECT_EQ(State().ImagePath, "");
+}
+
+// Two earlier runs each left a picture. Recovering one keeps the other for later, and
+// offering again never replaces the recovered picture, or this Pictavo's copy of it,
+// without the save question.
+TEST_F(RecoveryCopies, TwoCopiesRecoveredOneAfterTheOtherBothSurvive)
+{
+    PixelGrid first, second;
+    LeaveCopy(Keeper->Folder(), "pictavo-1-1", PathOf("first.png"), first);
+    LeaveCopy(Keeper->Folder(), "pictavo-2-2", PathOf("second.png"), second);
+    second(0, 0) = ColorQuad{9, 9, 9, 9};
+    std::string error;
+    EncodeOptions options;
+    options.KeepAlpha = true;
+    ASSERT_TRUE(WriteGridFile(second, RecoveryPicturePath(Keeper->Folder(), "pictavo-2-2"), options, error));
+    ListAnswers list;
+    Keeper->Choose = list();
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {1}}};
+    Keeper->OfferUnowned();
+    ASSERT_EQ(list.Shown.size(), 1u);
+    ASSERT_EQ(list.Shown[0].size(), 2u);  // both in one list
+    const std::string recovered = list.Shown[0][1].Copy.Id, other = list.Shown[0][0].Copy.Id;
+    const PixelGrid& expected = recovered == "pictavo-1-1" ? first : second;
+    ASSERT_TRUE(PixelsAre(State().ImagePixels, expected));
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), recovered)));
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), other)));
+    TickAt(0s);
+    ASSERT_TRUE(Kept());
+    EXPECT_FALSE(fs::exists(RecoveryPicturePath(Keeper->Folder(), recovered)));
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), other)));
+
+    // Offered again: the other one alone; Recover asks about the unsaved picture, and Cancel
+    // leaves everything as it was.
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {0}}, RecoveryChoice{RecoveryAnswer::Later, {}}};
+    Answers = {MessageAnswer::Cancel};
+    Keeper->OfferUnowned();
+    ASSERT_EQ(list.Shown.size(), 3u);
+    ASSERT_EQ(list.Shown[1].size(), 1u);
+    EXPECT_EQ(list.Shown[1][0].Copy.Id, other);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "Do You Wish to Save your Changes?");
+    EXPECT_TRUE(PixelsAre(State().ImagePixels, expected));
+    TickAt(1s);
+    PixelGrid own;
+    DecodeOptions read;
+    read.KeepAlpha = true;
+    ASSERT_EQ(ReadGridFile(Picture(), own, 0, read, error), GridFileRead::Done) << error;
+    EXPECT_TRUE(PixelsAre(own, expected));
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), other)));
+}
+
+TEST_F(RecoveryCopies, ACopyWhoseNameIsNotItsPathsFileNameShowsThePathAndSaveAsks)
+{
+    PixelGrid pixels;
+    const std::string other = PathOf("thesis.png");
+    {
+        std::ofstream(other) << "the user's other file";
+    }
+    LeaveCopy(Keeper->Folder(), "pictavo-5-5", other, pixels);
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing((fs::path(Keeper->Folder()) / "pictavo-5-5.txt").string(),
+                                   DescribeRecoveryCopy(RecoveryCopy{"pictavo-5-5", "holiday.jpg", other, "jpg", "now"}),
+                                   error));
+    ListAnswers list;
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {0}}};
+    Keeper->Choose = list();
+    Keeper->OfferUnowned();
+    ASSERT_EQ(list.Shown.size(), 1u);
+    EXPECT_NE(RecoveryList::RowText(list.Shown[0][0]).toStdString().find(other), std::string::npos);
+    ASSERT_TRUE(State().ImageLoaded);
+    EXPECT_EQ(State().ImageTitle, "holiday.jpg");
+    EXPECT_EQ(State().ImagePath, "");
+    Window.mnuSave->trigger();  // asks for a name; the test's dialog is cancelled
+    EXPECT_EQ(ReadText(other), "the user's other file");
+}
+
+TEST_F(RecoveryCopies, ACopyIsDecodedBesideTheWindowAndCancelLeavesItOnOffer)
+{
+    PixelGrid pixels;
+    LeaveCopy(Keeper->Folder(), "pictavo-6-6", PathOf("slow.png"), pixels);
+    CancelOnTheStrip cancel(Window);
+    ListAnswers list;
+    list.Choices = {RecoveryChoice{RecoveryAnswer::Recover, {0}}, RecoveryChoice{RecoveryAnswer::Later, {}}};
+    Keeper->Choose = list();
+    Keeper->OfferUnowned();
+    EXPECT_NE(cancel.DecodeThread(), std::thread::id());
+    EXPECT_NE(cancel.DecodeThread(), std::this_thread::get_id());
+    EXPECT_EQ(list.Shown.size(), 2u);  // offered again after Cancel
+    EXPECT_FALSE(State().ImageLoaded);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(fs::exists(RecoveryPicturePath(Keeper->Folder(), "pictavo-6-6")));
+}
+
+TEST_F(RecoveryCopies, TheListShowsEveryCopyWithItsPathTimeAndSizeAndRecoverTakesOne)
+{
+    PixelGrid pixels;
+    LeaveCopy(Keeper->Folder(), "pictavo-1-1", PathOf("a.png"), pixels);
+    LeaveCopy(Keeper->Folder(), "pictavo-2-2", "", pixels);
+    const std::vector<RecoveryEntry> entries = OfferableRecoveryCopies(Keeper->Folder(), "");
+    ASSERT_EQ(entries.size(), 2u);
+    RecoveryList list(Keeper->Folder(), entries, &Window);
+    ASSERT_EQ(list.List->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QString text = list.List->item(row)->text();
+        EXPECT_TRUE(text.contains("5 x 3 pixels")) << text.toStdString();
+        // The one without a description is untitled, at its picture's time.
+        const bool described = entries[size_t(row)].Described;
+        EXPECT_EQ(text.contains(QString::fromStdString("a.png\n" + PathOf("a.png") + "\nKept 2026-12-13 09:41")),
+                  described)
+            << text.toStdString();
+        EXPECT_EQ(text.startsWith("Untitled\nNever saved to a file\nKept "), !described) << text.toStdString();
+    }
+    EXPECT_TRUE(list.RecoverButton->isEnabled());  // the newest is chosen at first
+    list.List->selectAll();
+    EXPECT_FALSE(list.RecoverButton->isEnabled());
+    EXPECT_TRUE(list.DiscardButton->isEnabled());
+    QTimer::singleShot(0, &list, [&] { list.DiscardButton->click(); });
+    const RecoveryChoice choice = list.Choose();
+    EXPECT_EQ(choice.Answer, RecoveryAnswer::Discard);
+    EXPECT_EQ(choice.Rows, (std::vector<size_t>{0, 1}));
+    QTimer::singleShot(0, &list, [&] { list.reject(); });
+    EXPECT_EQ(list.Choose().Answer, RecoveryAnswer::Later);
 }
 
 }  // namespace

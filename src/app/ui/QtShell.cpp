@@ -7,6 +7,7 @@
 #include "app/ui/FrmMain.h"
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/RememberedFiles.h"
+#include "imageio/GridFile.h"
 #include "imageio/PictureCodec.h"
 
 #include <QAction>
@@ -341,6 +342,28 @@ std::optional<Picture> QtShell::LoadPicture(const std::string& path, std::string
 
 bool QtShell::LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error)
 {
+    return DecodeGridBesideEvents(path, grid, error, [](const std::string& file, PixelGrid& result, std::string& why,
+                                                        const DecodeOptions& options) {
+        return DecodePictureGrid(file, result, why, options);
+    });
+}
+
+bool QtShell::LoadRecoveryGrid(const std::string& path, PixelGrid& grid, std::string& error)
+{
+    return DecodeGridBesideEvents(path, grid, error, [](const std::string& file, PixelGrid& result, std::string& why,
+                                                        DecodeOptions options) {
+        options.KeepAlpha = true;
+        switch (ReadGridFile(file, result, 255, options, why)) {
+        case GridFileRead::Done: return true;
+        case GridFileRead::NotThisKind: why = "it is not a picture this program wrote."; return false;
+        case GridFileRead::Failed: return false;
+        }
+        return false;
+    });
+}
+
+bool QtShell::DecodeGridBesideEvents(const std::string& path, PixelGrid& grid, std::string& error, GridDecoder decode)
+{
     struct Decoding {
         PixelGrid Result;
         bool Read = false;
@@ -348,10 +371,9 @@ bool QtShell::LoadPictureGrid(const std::string& path, PixelGrid& grid, std::str
     };
     const auto work = std::make_shared<BesideWork>();
     const auto decoding = std::make_shared<Decoding>();
-    const bool done = RunBesideEvents(work, [path, work, decoding, hook = DecodeHook] {
+    const bool done = RunBesideEvents(work, [path, work, decoding, hook = DecodeHook, decode = std::move(decode)] {
         if (hook) hook();
-        decoding->Read = DecodePictureGrid(path, decoding->Result, decoding->Error,
-                                           DecodeOptions{0, &work->Cancel, &work->Progress});
+        decoding->Read = decode(path, decoding->Result, decoding->Error, DecodeOptions{0, &work->Cancel, &work->Progress});
     }, true);
     if (!done) {
         error = "Opening was cancelled.";

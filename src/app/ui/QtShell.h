@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Shell.h"
+#include "imageio/PictureOptions.h"
 
 #include <QString>
 
@@ -59,6 +60,7 @@ public:
     std::optional<Picture> LoadPicture(const std::string& path, std::string& error) override;
     std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error) override;
     bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error) override;
+    bool LoadRecoveryGrid(const std::string& path, PixelGrid& grid, std::string& error) override;
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
 
     // A piece of work on a thread of its own, and what it tells the window meanwhile.
@@ -75,6 +77,10 @@ private:
     // work->Progress. With cancellable, Cancel returns false at once, the job told to stop
     // and left to end by itself; otherwise the job is always waited for.
     bool RunBesideEvents(const std::shared_ptr<BesideWork>& work, std::function<void()> job, bool cancellable);
+    // Decodes path with decode beside the window's events, as Open does.
+    using GridDecoder = std::function<bool(const std::string& path, PixelGrid& grid, std::string& error,
+                                           const DecodeOptions& options)>;
+    bool DecodeGridBesideEvents(const std::string& path, PixelGrid& grid, std::string& error, GridDecoder decode);
 
     FrmMain& Window;
     // Decodes left behind by Cancel: a reader cannot always be stopped at once, so each

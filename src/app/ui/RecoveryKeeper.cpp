@@ -1,54 +1,27 @@
 #include "app/ui/RecoveryKeeper.h"
 
-#include "app/PictureFiles.h"
+#include "app/FileReplacing.h"
 #include "app/Shell.h"
-#include "app/TextFiles.h"
+#include "app/ui/RecoveryList.h"
 #include "imageio/GridFile.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string LocalTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
-RecoveryAnswer AskWithButtons(QWidget* window, const std::string& question)
-{
-    QMessageBox box(QMessageBox::Question, "Recover unsaved work", QString::fromStdString(question), QMessageBox::NoButton,
-                    window);
-    QPushButton* recover = box.addButton("&Recover", QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton("&Discard", QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton("&Later", QMessageBox::RejectRole);
-    box.setDefaultButton(recover);
-    box.setEscapeButton(later);
-    box.exec();
-    return box.clickedButton() == recover ? RecoveryAnswer::Recover
-           : box.clickedButton() == discard ? RecoveryAnswer::Discard
-                                            : RecoveryAnswer::Later;
-}
-
-}  // namespace
-
 RecoveryKeeper::RecoveryKeeper(AppState& state, QWidget* window, std::function<Clock::time_point()> now)
     : QObject(window), State(state), Window(window), Now(std::move(now)), Where(RecoveryFolder()), OwnId(NewRecoveryId())
 {
-    Ask = [this](const std::string& question) { return AskWithButtons(Window, question); };
+    Choose = [this](const std::vector<RecoveryEntry>& entries) {
+        RecoveryList list(Where, entries, Window);
+        return list.Choose();
+    };
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { Tick(); });
     timer->start(1000);
@@ -64,7 +37,7 @@ void RecoveryKeeper::WaitForWrite()
 void RecoveryKeeper::Tick()
 {
     if (!State.ImageLoaded || State.ImageSaved) {
-        if (HaveCopy) Forget();
+        if (HaveCopy || Adopted.Held()) Forget();
         Due.reset();
         CopiedChanges = State.History.Changes;
         return;
@@ -82,7 +55,7 @@ void RecoveryKeeper::Take()
     std::error_code ec;
     fs::create_directories(Where, ec);
     if (!Own.Held() && !Own.Claim(Where, OwnId)) {
-        Written(false, ec ? ec.message() : "the folder cannot be written");
+        Written(false, ec ? ec.message() : "the folder cannot be written", 0);
         return;
     }
     // One copy of the pixels here; everything slow happens beside the window's thread.
@@ -99,22 +72,24 @@ void RecoveryKeeper::Take()
     copy.Name = State.ImagePath.empty() ? std::string("Untitled") : fs::path(State.ImagePath).filename().string();
     copy.Format = State.ImagePath.empty() ? std::string() : fs::path(State.ImagePath).extension().string();
     if (!copy.Format.empty() && copy.Format[0] == '.') copy.Format.erase(0, 1);
-    copy.Time = LocalTime();
+    copy.Time = RecoveryTimeText(std::time(nullptr));
     WriterDone = false;
-    Writer = std::thread([this, pixels, copy, folder = Where] {
+    Writer = std::thread([this, pixels, copy, folder = Where, take = ++Takes] {
         std::string error;
         EncodeOptions options;
         options.KeepAlpha = true;
         const bool ok = WriteGridFile(*pixels, RecoveryPicturePath(folder, copy.Id), options, error) &&
                         WriteFileReplacing((fs::path(folder) / (copy.Id + ".txt")).string(), DescribeRecoveryCopy(copy), error);
-        QMetaObject::invokeMethod(this, [this, ok, error] { Written(ok, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, ok, error, take] { Written(ok, error, take); }, Qt::QueuedConnection);
         WriterDone = true;
     });
 }
 
-void RecoveryKeeper::Written(bool ok, const std::string& error)
+void RecoveryKeeper::Written(bool ok, const std::string& error, uint64_t take)
 {
     if (ok) {
+        // The recovered picture is kept as this Pictavo's own now: the copy it came from goes.
+        if (take > AdoptedAfter) LetAdoptedGo();
         // Saved (or given up) while it was written: it is not wanted.
         HaveCopy = true;
         if (State.ImageSaved || !State.ImageLoaded) Forget();
@@ -134,33 +109,61 @@ void RecoveryKeeper::Forget()
     if (!Where.empty()) RemoveRecoveryCopy(Where, OwnId);
     Own.Release();
     HaveCopy = false;
+    LetAdoptedGo();
+}
+
+void RecoveryKeeper::LetAdoptedGo()
+{
+    if (!Adopted.Held()) return;
+    RemoveRecoveryCopy(Where, AdoptedId);
+    Adopted.Release();
+    AdoptedId.clear();
 }
 
 void RecoveryKeeper::OfferUnowned()
 {
     if (Where.empty()) return;
-    std::vector<RecoveryClaim> claims;
-    const std::vector<RecoveryCopy> copies = UnownedRecoveryCopies(Where, claims);
-    for (size_t i = 0; i < copies.size(); ++i) {
-        const RecoveryCopy& copy = copies[i];
-        const RecoveryAnswer answer =
-            Ask("Pictavo closed without saving " + copy.Name + " (" + copy.Time + "). Recover it?");
-        if (answer == RecoveryAnswer::Later) continue;
-        if (answer == RecoveryAnswer::Recover) {
-            PixelGrid image;
-            std::string error;
-            DecodeOptions options;
-            options.KeepAlpha = true;
-            if (ReadGridFile(RecoveryPicturePath(Where, copy.Id), image, 255, options, error) != GridFileRead::Done ||
-                !OpenRecoveredPicture(State, std::move(image), copy.Name, copy.Path)) {
-                State.Ui->ShowMessage("The recovery copy of " + copy.Name + " cannot be read" +
-                                          (error.empty() ? std::string(".") : ": " + error),
-                                      "Recovery", MessageButtons::Ok, MessageIcon::Error);
-                continue;  // kept for another try
-            }
+    std::vector<RecoveryEntry> entries = OfferableRecoveryCopies(Where, OwnId);
+    while (!entries.empty()) {
+        const RecoveryChoice choice = Choose(entries);
+        if (choice.Answer == RecoveryAnswer::Later || choice.Rows.empty()) return;
+        if (choice.Answer == RecoveryAnswer::Discard) {
+            Discard(entries, choice.Rows);
+            continue;
         }
-        if (answer == RecoveryAnswer::Recover) Due = Now();  // kept again as this Pictavo's own at once
-        claims[i].Release();
-        RemoveRecoveryCopy(Where, copy.Id);
+        const RecoveryEntry chosen = entries.at(choice.Rows.front());
+        RecoveryClaim claim;
+        switch (RecoverCopy(State, Where, chosen, claim)) {
+        case RecoverOutcome::Opened:
+            // The picture it replaced, if any, was saved or given up by the user.
+            LetAdoptedGo();
+            Adopted = std::move(claim);
+            AdoptedId = chosen.Copy.Id;
+            AdoptedAfter = Takes;
+            CopiedChanges = State.History.Changes;
+            Due = Now();  // kept as this Pictavo's own at once
+            return;
+        case RecoverOutcome::Gone:
+            entries.erase(entries.begin() + std::ptrdiff_t(choice.Rows.front()));
+            State.Ui->ShowMessage("The recovery copy of " + chosen.Copy.Name +
+                                      " is no longer there: another Pictavo has taken it.",
+                                  "Recovery", MessageButtons::Ok, MessageIcon::Error);
+            break;
+        case RecoverOutcome::Unreadable:
+        case RecoverOutcome::Stopped: break;  // offered again
+        }
     }
+}
+
+void RecoveryKeeper::Discard(std::vector<RecoveryEntry>& entries, const std::vector<size_t>& rows)
+{
+    std::vector<size_t> gone = rows;
+    std::sort(gone.rbegin(), gone.rend());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    // A copy another Pictavo took meanwhile is its own to offer; it leaves this list either way.
+    for (const size_t row : gone)
+        if (row < entries.size()) {
+            DiscardRecoveryCopy(Where, entries[row].Copy.Id);
+            entries.erase(entries.begin() + std::ptrdiff_t(row));
+        }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppState.h"
 #include "app/RecoveryFolder.h"
+#include "app/RecoveryOffer.h"
 
 #include <QObject>
 
@@ -11,16 +12,26 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QWidget;
 
 enum class RecoveryAnswer { Recover, Discard, Later };
 
+// What the user did in the list of copies: the button, and the rows chosen (indexes into
+// the list shown; Recover takes one).
+struct RecoveryChoice {
+    RecoveryAnswer Answer = RecoveryAnswer::Later;
+    std::vector<size_t> Rows;
+};
+
 // Keeps a recovery copy of the picture while it has unsaved changes: at most Interval after
 // the first change not yet in a copy, taken in one step on the window's thread and written
 // beside it (RecoveryFolder.h), so no event waits for the file. A copy goes once the
 // picture is saved or its changes are given up. At the next start the copies no running
-// Pictavo owns are offered back, one after the other.
+// Pictavo owns are offered back in one list (RecoveryList.h); a recovered copy stays on
+// disk until this Pictavo has kept a copy of its own of the picture, or the picture is saved
+// or given up.
 class RecoveryKeeper : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,7 +40,8 @@ public:
 
     // Looks at the document; its timer calls it every second.
     void Tick();
-    // Asks about each copy that no running Pictavo owns.
+    // Offers the copies that no running Pictavo owns, all in one list, until the user
+    // recovers one or closes the list.
     void OfferUnowned();
     // The picture's changes are safe or given up: its copy goes.
     void Forget();
@@ -37,20 +49,26 @@ public:
     void WaitForWrite();
 
     std::chrono::seconds Interval{60};
-    // Asks "Pictavo closed without saving ..."; replaced by tests.
-    std::function<RecoveryAnswer(const std::string& question)> Ask;
+    // Shows the list and waits for a choice; replaced by tests.
+    std::function<RecoveryChoice(const std::vector<RecoveryEntry>& entries)> Choose;
     const std::string& Folder() const { return Where; }
     const std::string& Id() const { return OwnId; }
 
 private:
     void Take();
-    void Written(bool ok, const std::string& error);
+    void Written(bool ok, const std::string& error, uint64_t take);
+    void Discard(std::vector<RecoveryEntry>& entries, const std::vector<size_t>& rows);
+    void LetAdoptedGo();
 
     AppState& State;
     QWidget* Window;
     std::function<Clock::time_point()> Now;
     std::string Where, OwnId;
     RecoveryClaim Own;
+    // The copy the picture was recovered from, held until it is not needed.
+    RecoveryClaim Adopted;
+    std::string AdoptedId;
+    uint64_t Takes = 0, AdoptedAfter = 0;  // copies begun, and how many before the recovery
     std::optional<Clock::time_point> Due;
     uint64_t CopiedChanges = 0;
     bool HaveCopy = false;
