@@ -44,6 +44,9 @@ struct AppState {
     bool ImageSaved = false;
     bool UndoAvailable = false;  // Undo can act
     HistoryState History;
+    // The bytes the system can still give (MemAvailable); a test sets its own. Empty: the
+    // system's, read when asked.
+    std::function<std::optional<uint64_t>()> MemoryGauge;
 
     // The view
     float Zoom = 1;

@@ -2,6 +2,7 @@
 
 #include "app/Document.h"
 #include "app/History.h"
+#include "app/MemoryNeed.h"
 #include "app/PictureFiles.h"
 #include "app/PictureGeometry.h"
 #include "app/PictureLimit.h"
@@ -55,6 +56,8 @@ bool NewPictureFromClipboard(AppState& state, const Picture& picture)
     };
     if (!PictureFitsDocument(picture.Width, picture.Height))
         return refuse(PictureTooLargeText(picture.Width, picture.Height));
+    if (const std::string refusal = MemoryRefusal(state, picture.Width, picture.Height); !refusal.empty())
+        return refuse(refusal);
     DocumentGrids grids;
     if (!AllocateDocumentGrids(grids, picture.Width - 1, picture.Height - 1))
         return refuse("There is not enough memory for it.");

@@ -1,5 +1,7 @@
 #include "app/FileReplacing.h"
 
+#include "app/ProcField.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -14,6 +16,37 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+std::optional<unsigned> UmaskInStatus(std::string_view status)
+{
+    const std::optional<std::string_view> field = ProcField(status, "Umask:");
+    if (!field || field->empty()) return std::nullopt;
+    unsigned mask = 0;
+    for (const char digit : *field) {
+        if (digit < '0' || digit > '7') return std::nullopt;
+        mask = mask * 8 + unsigned(digit - '0');
+        if (mask > 0777) return std::nullopt;
+    }
+    return mask;
+}
+
+unsigned CurrentUmask()
+{
+    constexpr unsigned Usual = 022;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Usual;
+    char text[4096];
+    size_t length = 0;
+    for (ssize_t got; length < sizeof text && (got = ::read(fd, text + length, sizeof text - length)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        length += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    return UmaskInStatus(std::string_view(text, length)).value_or(Usual);
+}
 
 namespace {
 
@@ -49,16 +82,8 @@ bool FollowLinks(fs::path& path, std::string& error)
     return false;
 }
 
-// The permissions a new file gets: read and write for all, less the umask. The umask can
-// only be read by setting it, so the two calls are kept together.
-mode_t NewFileMode()
-{
-    static std::mutex guard;
-    const std::lock_guard<std::mutex> lock(guard);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+// The permissions a new file gets: read and write for all, less the umask.
+mode_t NewFileMode() { return 0666 & ~static_cast<mode_t>(CurrentUmask()); }
 
 struct Target {
     bool Exists = false;

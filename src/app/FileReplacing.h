@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,3 +38,11 @@ void RemoveUnfinishedTemporaries() noexcept;
 using PieceWriter = std::function<bool(std::string_view piece)>;
 using ContentMaker = std::function<bool(const PieceWriter& write)>;
 bool WriteFileReplacing(const std::string& path, uint64_t size, const ContentMaker& make, std::string& error);
+
+// The process's umask, read without setting it: umask() is process-wide, and setting it
+// even for a moment gives a file another thread creates then the wrong permissions.
+// 022 where it cannot be read.
+unsigned CurrentUmask();
+
+// The mask on the "Umask:" line of a /proc/PID/status text; nothing without a valid one.
+std::optional<unsigned> UmaskInStatus(std::string_view status);

@@ -1,6 +1,8 @@
 #include "app/ImageCommands.h"
 
 #include "app/History.h"
+#include "app/MemoryNeed.h"
+#include "app/PictureFormats.h"
 #include "app/PictureLimit.h"
 #include "app/Shell.h"
 
@@ -17,12 +19,16 @@ void Install(AppState& state, const std::string& name, bool made, PictureAndWeig
     state.Ui->ShowMessage("There is not enough memory for " + name + ".", name, MessageButtons::Ok, MessageIcon::Error);
 }
 
-}  // namespace
-
-int32_t LargestPictureSide()
+// A new size is judged against the memory the system can give before anything is made.
+bool MemoryAllows(AppState& state, int32_t columns, int32_t rows, const std::string& name)
 {
-    return static_cast<int32_t>(PixelGrid::MaxCells / (1 + 2 * SourceBorder) - 2 * SourceBorder);
+    const std::string refusal = MemoryRefusal(state, columns, rows);
+    if (refusal.empty()) return true;
+    state.Ui->ShowMessage(refusal, name, MessageButtons::Ok, MessageIcon::Error);
+    return false;
 }
+
+}  // namespace
 
 std::string SizeRefusal(int64_t columns, int64_t rows)
 {
@@ -30,6 +36,20 @@ std::string SizeRefusal(int64_t columns, int64_t rows)
     return "The picture would be too large (" + std::to_string(columns) + " x " + std::to_string(rows) +
            " pixels). With the border of 9 pixels that filters read around it, a picture can have at most "
            "268,435,456 pixels: (width + 18) x (height + 18) must not be more.";
+}
+
+std::string ChosenSizeRefusal(const AppState& state, int64_t columns, int64_t rows)
+{
+    std::string refusal = SizeRefusal(columns, rows);
+    return refusal.empty() ? MemoryRefusal(state, columns, rows) : refusal;
+}
+
+std::string ChosenSizeQuestion(const AppState& state, int64_t columns, int64_t rows, const std::string& command)
+{
+    const std::string tight = FormatSizeRefusal(state.ImagePath, columns, rows, "would be");
+    if (tight.empty()) return {};
+    return tight + "\n\nSave could not write it to its file; Save As could write it in another format, such as "
+                   "PNG.\n\n" + command + " anyway?";
 }
 
 bool CanCropToSelection(const AppState& state)
@@ -50,7 +70,8 @@ void CropToSelection(AppState& state)
 
 void ResizeImage(AppState& state, int32_t columns, int32_t rows, Resampling how)
 {
-    if (!CanChange(state) || !PictureFitsDocument(columns, rows)) return;
+    if (!CanChange(state) || !PictureFitsDocument(columns, rows) || !MemoryAllows(state, columns, rows, "Resize"))
+        return;
     PictureAndWeights result;
     const bool made = ResamplePicture(state.ImagePixels, state.SelectionMask, columns, rows, how, result);
     Install(state, "Resize", made, result);
@@ -58,7 +79,8 @@ void ResizeImage(AppState& state, int32_t columns, int32_t rows, Resampling how)
 
 void ChangeCanvasSize(AppState& state, int32_t columns, int32_t rows, CanvasAnchor anchor)
 {
-    if (!CanChange(state) || !PictureFitsDocument(columns, rows)) return;
+    if (!CanChange(state) || !PictureFitsDocument(columns, rows) || !MemoryAllows(state, columns, rows, "Canvas Size"))
+        return;
     PictureAndWeights result;
     const bool made =
         ExtendCanvas(state.ImagePixels, state.SelectionMask, columns, rows, anchor, state.SecondaryColor, result);

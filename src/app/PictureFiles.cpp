@@ -9,6 +9,7 @@
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/History.h"
+#include "app/MemoryNeed.h"
 #include "app/View.h"
 #include "tools/ViewControl.h"
 #include "tools/Selection.h"
@@ -32,6 +33,15 @@ void ReportOpenFailure(AppState& state, const std::string& path, const std::stri
 // on disk is left as it was and the user is told which one could not be written.
 bool WriteDocument(AppState& state, const std::string& path)
 {
+    // A format that cannot hold the picture's size is said before anything is encoded.
+    if (const std::string refusal = FormatSizeRefusal(path, state.ImagePixels.Columns, state.ImagePixels.Rows);
+        !refusal.empty()) {
+        state.ImageSaved = false;
+        state.Ui->ShowMessage("The picture could not be saved to:\n" + path + "\n\n" + refusal +
+                                  " Save As can write it in another format, such as PNG.",
+                              "Save", MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     // Lets the window repaint where the file dialog was; nothing may replace the
     // document meanwhile.
     SetBusy(state, true);
@@ -52,6 +62,11 @@ bool WriteDocument(AppState& state, const std::string& path)
 bool NewPicture(AppState& state, int32_t width, int32_t height)
 {
     if (state.Busy) return false;
+    if (const std::string refusal = MemoryRefusal(state, int64_t{width} + 1, int64_t{height} + 1); !refusal.empty()) {
+        state.Ui->ShowMessage("The picture could not be created.\n\n" + refusal, "New", MessageButtons::Ok,
+                              MessageIcon::Error);
+        return false;
+    }
     const ViewPoint oldOffset = state.ViewOffset;
     const float oldZoom = state.Zoom;
     const std::string oldPath = state.ImagePath;
@@ -123,6 +138,11 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     if (!PictureFitsDocument(columns, rows)) {
         ShowCaption(state);
         ReportOpenFailure(state, path, PictureTooLargeText(columns, rows));
+        return false;
+    }
+    if (const std::string refusal = MemoryRefusal(state, columns, rows); !refusal.empty()) {
+        ShowCaptionFor(state);
+        ReportOpenFailure(state, path, refusal);
         return false;
     }
     DocumentGrids grids;

@@ -47,3 +47,14 @@ std::string WithWritableExtension(const std::string& path, std::string_view chos
     const std::string usual(extensions.substr(0, extensions.find(' ')));
     return path + (!path.empty() && path.back() == '.' ? "" : ".") + usual;
 }
+
+std::string FormatSizeRefusal(std::string_view path, int64_t columns, int64_t rows, std::string_view be)
+{
+    const WritableFormat* format = WritableFormatFor(path);
+    if (!format || format->LargestSide == 0 || (columns <= format->LargestSide && rows <= format->LargestSide))
+        return {};
+    std::string name(format->Name);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name + " can hold at most " + std::string(format->LargestSideText) + " pixels a side, and the picture " +
+           std::string(be) + " " + std::to_string(columns) + " x " + std::to_string(rows) + " pixels.";
+}

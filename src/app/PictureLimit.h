@@ -15,6 +15,12 @@ inline bool PictureFitsDocument(int64_t width, int64_t height)
     return width > 0 && height > 0 && (width + 2 * SourceBorder) * (height + 2 * SourceBorder) <= PixelGrid::MaxCells;
 }
 
+// The longest side a picture may have (its other side 1).
+inline constexpr int32_t LargestPictureSide()
+{
+    return static_cast<int32_t>(PixelGrid::MaxCells / (1 + 2 * SourceBorder) - 2 * SourceBorder);
+}
+
 // The most bytes one 32-bit picture of a size that fits takes (the square one), rounded up
 // to whole megabytes: the allocation limit a decoding library is given.
 inline constexpr int64_t LargestPictureMegabytes()

@@ -47,6 +47,17 @@ Taps MakeTaps(int32_t from, int32_t to, Resampling how)
 {
     Taps taps;
     taps.First.reserve(static_cast<size_t>(to) + 1);
+    // A side whose size stays passes its pixels through: the cubic does not go through
+    // its samples, and at scale 1 it would still blur them.
+    if (from == to) {
+        for (int32_t j = 0; j < to; ++j) {
+            taps.First.push_back(j);
+            taps.Index.push_back(j);
+            taps.Weight.push_back(1.0f);
+        }
+        taps.First.push_back(to);
+        return taps;
+    }
     const double ratio = double(from) / to;
     const double stretch = std::max(1.0, ratio);
     const double radius = (how == Resampling::BestQuality ? 2.0 : 1.0) * stretch;

@@ -1,6 +1,7 @@
 #include "imageio/GridFile.h"
 
 #include "app/FileReplacing.h"
+#include "app/MemoryNeed.h"
 #include "app/PictureFormats.h"
 #include "app/PictureGrid.h"
 #include "app/PictureLimit.h"
@@ -49,6 +50,7 @@ std::string DeclaredSizeRefusal(int64_t width, int64_t height, const DecodeOptio
     if (options.MaxSide > 0 && (width > options.MaxSide || height > options.MaxSide))
         return "The picture is larger than " + SizeText(options.MaxSide, options.MaxSide) + " (" +
                SizeText(width, height) + ").";
+    if (options.MemoryAvailable) return MemoryRefusal(width, height, options.MemoryAvailable);
     return "";
 }
 
@@ -105,6 +107,10 @@ bool WriteGridFile(const PixelGrid& grid, const std::string& path, const EncodeO
 {
     if (grid.Empty()) {
         error = "There is no picture to save.";
+        return false;
+    }
+    if (std::string refusal = FormatSizeRefusal(path, grid.Columns, grid.Rows); !refusal.empty()) {
+        error = std::move(refusal);
         return false;
     }
     // Bitmaps are written row band by row band, with no encoded file in memory.

@@ -2,6 +2,7 @@
 
 #include "app/PictureOrientation.h"
 #include "imageio/ExifOrientation.h"
+#include "imageio/WholeFile.h"
 
 #include <algorithm>
 #include <array>
@@ -92,13 +93,15 @@ void SkipSource(j_decompress_ptr info, long count)
 
 void TermSource(j_decompress_ptr) {}
 
+// The first EXIF block decides, as other readers have it; a later one (an editor's
+// leftover) does not turn the picture again.
 int OrientationOf(const jpeg_decompress_struct& info)
 {
     for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
-        if (m->marker == JPEG_APP0 + 1) {
-            const int orientation = ExifOrientation(std::span<const uint8_t>(m->data, m->data_length));
-            if (orientation != 1) return orientation;
-        }
+        if (m->marker == JPEG_APP0 + 1)
+            if (const std::optional<int> orientation =
+                    ExifOrientation(std::span<const uint8_t>(m->data, m->data_length)))
+                return *orientation;
     return 1;
 }
 
@@ -150,6 +153,12 @@ Outcome Decode(JpegReading& r, PixelGrid& grid, uint8_t alpha, int& orientation)
 GridFileRead ReadJpegGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const DecodeOptions& options,
                           std::string& error)
 {
+    // A cut file may declare a vast frame: judged from its structure before the decoder
+    // allocates anything for it (a progressive file's coefficients, the grid).
+    if (!JpegFileMayBeWhole(fileno(file))) {
+        error = IncompleteFileText;
+        return GridFileRead::Failed;
+    }
     auto reading = std::make_unique<JpegReading>();
     JpegReading& r = *reading;
     r.File = file;

@@ -67,7 +67,7 @@ bool FileIsWhole(const QString& name, const QByteArray& format)
     const uchar* bytes = file.map(0, file.size());
     if (!bytes) return true;
     const std::span<const uint8_t> data(bytes, static_cast<size_t>(file.size()));
-    return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data) && JpegScanIsComplete(data);
+    return format == "bmp" ? BmpDataIsWhole(data) : JpegDataIsWhole(data) && JpegScansCanFillFrame(data) && JpegScanIsComplete(data);
 }
 
 // The decoded image as the core's colours, a band of rows at a time so that no second
@@ -245,6 +245,10 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
 {
     if (grid.Empty()) {
         error = "There is no picture to save.";
+        return false;
+    }
+    if (std::string refusal = FormatSizeRefusal(path, grid.Columns, grid.Rows); !refusal.empty()) {
+        error = std::move(refusal);
         return false;
     }
     if (WritesAsGridFile(path)) return WriteGridFile(grid, path, options, error);

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 struct DecodeOptions {
     // A picture whose file declares a side longer than this is refused before decoding;
@@ -12,6 +13,9 @@ struct DecodeOptions {
     std::atomic<float>* Progress = nullptr;
     // A PNG's own alpha is kept, nothing composited onto white (recovery copies).
     bool KeepAlpha = false;
+    // The bytes the system can give: a picture whose document would need more is refused
+    // before decoding (Open). Nothing: not judged.
+    std::optional<uint64_t> MemoryAvailable = std::nullopt;
 };
 
 struct EncodeOptions {

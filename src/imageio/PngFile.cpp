@@ -1,10 +1,12 @@
 #include "imageio/PngFile.h"
 
+#include "app/PictureLimit.h"
 #include "imageio/OverWhite.h"
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -13,6 +15,17 @@
 static_assert(PngSaveFilter == PNG_FILTER_UP);
 
 namespace {
+
+// The library's error message, kept in a fixed buffer: the error callback runs inside
+// the library and jumps out of it, so nothing there may allocate or need a destructor.
+struct ErrorText {
+    char Text[256] = {};
+    void Keep(png_const_charp message)
+    {
+        if (Text[0] || !message) return;
+        std::strncpy(Text, message, sizeof Text - 1);
+    }
+};
 
 enum class Outcome { Done, Refused, Incomplete, Damaged, Cancelled, NoMemory };
 
@@ -26,17 +39,23 @@ struct PngReading {
     bool EndedEarly = false;
     bool WasCancelled = false;
     int64_t DeclaredWidth = 0, DeclaredHeight = 0;
-    std::string Message;
+    ErrorText Message;
 };
 
-void OnError(png_structp png, png_const_charp message)
+[[noreturn]] void OnError(png_structp png, png_const_charp message)
 {
-    auto& reading = *static_cast<PngReading*>(png_get_error_ptr(png));
-    if (reading.Message.empty()) reading.Message = message;
+    static_cast<PngReading*>(png_get_error_ptr(png))->Message.Keep(message);
     png_longjmp(png, 1);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
+
+// The library refuses sides over a million pixels unless told otherwise; a document holds
+// longer ones, and its own limit is judged apart.
+void AllowDocumentSides(png_structp png)
+{
+    png_set_user_limits(png, static_cast<png_uint_32>(LargestPictureSide()), static_cast<png_uint_32>(LargestPictureSide()));
+}
 
 // The file as the library asks for it; a cancelled Open stops at the next read.
 void ReadFromFile(png_structp png, png_bytep data, size_t size)
@@ -130,7 +149,10 @@ GridFileRead ReadPngGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const 
     r.File = file;
     r.Options = &options;
     r.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, OnError, OnWarning);
-    if (r.Png) r.Info = png_create_info_struct(r.Png);
+    if (r.Png) {
+        AllowDocumentSides(r.Png);
+        r.Info = png_create_info_struct(r.Png);
+    }
     if (!r.Png || !r.Info) {
         png_destroy_read_struct(&r.Png, nullptr, nullptr);
         error = NoMemoryToOpenText;
@@ -143,7 +165,7 @@ GridFileRead ReadPngGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const 
     case Outcome::Done: grid = std::move(decoded); return GridFileRead::Done;
     case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, options); break;
     case Outcome::Incomplete: error = IncompleteFileText; break;
-    case Outcome::Damaged: error = DamagedPictureText(r.Message); break;
+    case Outcome::Damaged: error = DamagedPictureText(r.Message.Text); break;
     case Outcome::Cancelled: error = OpeningCancelledText; break;
     case Outcome::NoMemory: error = NoMemoryToOpenText; break;
     }
@@ -157,16 +179,17 @@ struct PngWriting {
     png_infop Info = nullptr;
     std::vector<uint8_t>* Bytes = nullptr;
     bool OutOfMemory = false;
-    std::string Message;
+    ErrorText Message;
 };
 
-void OnWriteError(png_structp png, png_const_charp message)
+[[noreturn]] void OnWriteError(png_structp png, png_const_charp message)
 {
-    auto& writing = *static_cast<PngWriting*>(png_get_error_ptr(png));
-    if (writing.Message.empty()) writing.Message = message;
+    static_cast<PngWriting*>(png_get_error_ptr(png))->Message.Keep(message);
     png_longjmp(png, 1);
 }
 
+// The jump out of the library comes after the handler has ended: jumping from inside a
+// catch block would skip the end of the exception's handling.
 void WriteToBytes(png_structp png, png_bytep data, size_t size)
 {
     auto& writing = *static_cast<PngWriting*>(png_get_io_ptr(png));
@@ -174,8 +197,8 @@ void WriteToBytes(png_structp png, png_bytep data, size_t size)
         writing.Bytes->insert(writing.Bytes->end(), data, data + size);
     } catch (const std::bad_alloc&) {
         writing.OutOfMemory = true;
-        png_longjmp(png, 1);
     }
+    if (writing.OutOfMemory) png_longjmp(png, 1);
 }
 
 void FlushBytes(png_structp) {}
@@ -214,7 +237,10 @@ bool EncodePng(const PixelGrid& grid, const EncodeOptions& options, std::vector<
     PngWriting w;
     w.Bytes = &bytes;
     w.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnWriteError, OnWarning);
-    if (w.Png) w.Info = png_create_info_struct(w.Png);
+    if (w.Png) {
+        AllowDocumentSides(w.Png);
+        w.Info = png_create_info_struct(w.Png);
+    }
     bool encoded = false;
     if (w.Png && w.Info) {
         try {
@@ -228,6 +254,6 @@ bool EncodePng(const PixelGrid& grid, const EncodeOptions& options, std::vector<
     png_destroy_write_struct(&w.Png, &w.Info);
     if (!encoded)
         error = w.OutOfMemory ? "There is not enough memory to save it."
-                              : "The picture could not be encoded (" + w.Message + ").";
+                              : "The picture could not be encoded (" + std::string(w.Message.Text) + ").";
     return encoded;
 }

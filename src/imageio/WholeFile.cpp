@@ -1,7 +1,13 @@
 #include "imageio/WholeFile.h"
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -79,6 +85,141 @@ bool JpegDataIsWhole(std::span<const uint8_t> d)
             ++pos;
         if (pos + 1 >= d.size()) return false;
     }
+}
+
+namespace {
+
+struct FrameComponent {
+    uint8_t Id = 0, H = 1, V = 1;
+    std::array<bool, 64> Finished{};  // a progressive scan sent the coefficient's last bit
+    bool Scanned = false;
+};
+
+struct Frame {
+    bool Found = false, Progressive = false, Arithmetic = false;
+    uint32_t Width = 0, Height = 0;
+    std::vector<FrameComponent> Components;
+};
+
+bool IsFrameMarker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+// SOFn: precision, height, width, then (id, sampling, table) per component.
+bool ReadFrame(std::span<const uint8_t> segment, uint8_t marker, Frame& frame)
+{
+    if (segment.size() < 6) return false;
+    frame.Found = true;
+    frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    frame.Arithmetic = marker >= 0xC9;
+    frame.Height = segment[1] << 8 | segment[2];
+    frame.Width = segment[3] << 8 | segment[4];
+    const size_t count = segment[5];
+    if (count == 0 || segment.size() < 6 + 3 * count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        FrameComponent c;
+        c.Id = segment[6 + 3 * i];
+        c.H = segment[7 + 3 * i] >> 4;
+        c.V = segment[7 + 3 * i] & 15;
+        if (c.H == 0 || c.V == 0) return false;
+        frame.Components.push_back(c);
+    }
+    return true;
+}
+
+// SOS: the components it codes, then the spectral range and the bit position it sends.
+bool ReadScan(std::span<const uint8_t> segment, Frame& frame)
+{
+    if (segment.empty() || segment.size() < 1 + 2 * size_t{segment[0]} + 3) return false;
+    const size_t count = segment[0];
+    const uint8_t first = segment[1 + 2 * count], last = segment[2 + 2 * count];
+    const uint8_t low = segment[3 + 2 * count] & 15;
+    for (size_t i = 0; i < count; ++i)
+        for (FrameComponent& c : frame.Components)
+            if (c.Id == segment[1 + 2 * i]) {
+                c.Scanned = true;
+                if (low == 0)
+                    for (int k = first; k <= std::min<int>(last, 63); ++k) c.Finished[static_cast<size_t>(k)] = true;
+            }
+    return true;
+}
+
+// The blocks of 8 x 8 samples of every component: each needs a Huffman code of its own.
+uint64_t BlocksOf(const Frame& frame)
+{
+    uint8_t hMax = 1, vMax = 1;
+    for (const FrameComponent& c : frame.Components) {
+        hMax = std::max(hMax, c.H);
+        vMax = std::max(vMax, c.V);
+    }
+    uint64_t blocks = 0;
+    for (const FrameComponent& c : frame.Components) {
+        const uint64_t columns = (uint64_t{frame.Width} * c.H + hMax - 1) / hMax;
+        const uint64_t rows = (uint64_t{frame.Height} * c.V + vMax - 1) / vMax;
+        blocks += (columns + 7) / 8 * ((rows + 7) / 8);
+    }
+    return blocks;
+}
+
+bool FrameCanBeFilled(const Frame& frame, uint64_t codedBytes)
+{
+    if (!frame.Found) return true;
+    for (const FrameComponent& c : frame.Components) {
+        if (!c.Scanned) return false;
+        if (frame.Progressive)
+            for (const bool finished : c.Finished)
+                if (!finished) return false;
+    }
+    return frame.Arithmetic || codedBytes * 8 >= BlocksOf(frame);
+}
+
+}  // namespace
+
+bool JpegScansCanFillFrame(std::span<const uint8_t> d)
+{
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return true;
+    Frame frame;
+    uint64_t codedBytes = 0;
+    size_t pos = 2;
+    // Walked as JpegDataIsWhole walks: judged at the end marker or where the file ends;
+    // a break in the structure is damage the reader judges.
+    while (pos < d.size()) {
+        if (d[pos] != 0xFF) return true;
+        while (pos < d.size() && d[pos] == 0xFF) ++pos;
+        if (pos >= d.size()) break;
+        const uint8_t marker = d[pos++];
+        if (marker == 0xD9) break;
+        if (marker == 0x01 || IsRestartMarker(marker)) continue;
+        if (pos + 2 > d.size()) break;
+        const size_t length = d[pos] << 8 | d[pos + 1];
+        if (length < 2) return true;
+        const size_t end = std::min(pos + length, d.size());
+        const std::span<const uint8_t> segment = d.subspan(pos + 2, end - pos - 2);
+        pos = end;
+        if (IsFrameMarker(marker)) {
+            if (frame.Found || !ReadFrame(segment, marker, frame)) return true;
+        } else if (marker == 0xDA) {
+            if (!frame.Found || !ReadScan(segment, frame)) return true;
+            const size_t start = pos;
+            while (pos + 1 < d.size() &&
+                   !(d[pos] == 0xFF && d[pos + 1] != 0x00 && d[pos + 1] != 0xFF && !IsRestartMarker(d[pos + 1])))
+                ++pos;
+            if (pos + 1 >= d.size()) pos = d.size();
+            codedBytes += pos - start;
+        }
+    }
+    return FrameCanBeFilled(frame, codedBytes);
+}
+
+bool JpegFileMayBeWhole(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return true;
+    const auto size = static_cast<size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) return true;
+    const std::span<const uint8_t> data(static_cast<const uint8_t*>(mapped), size);
+    const bool whole = JpegDataIsWhole(data) && JpegScansCanFillFrame(data);
+    ::munmap(mapped, size);
+    return whole;
 }
 
 namespace {

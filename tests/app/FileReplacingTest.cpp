@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -97,6 +103,68 @@ TEST_F(Replacing, ANewFileFollowsTheUmask)
         ASSERT_TRUE(Write(path, "new")) << Error;
         EXPECT_EQ(ModeOf(path), 0666 & ~mask);
     }
+}
+
+// Another thread creating files while new files are written sees the umask as it is: the
+// writer never changes it, not even for a moment.
+TEST_F(Replacing, WritingANewFileLeavesTheUmaskAsItIsForOtherThreads)
+{
+    const Umask set(022);
+    std::atomic<bool> writing{true};
+    std::vector<mode_t> wrongModes;
+    std::thread creator([&] {
+        for (int i = 0; writing.load() || i < 100; ++i) {
+            const std::string path = PathOf("other" + std::to_string(i % 50));
+            const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) != 0644) wrongModes.push_back(info.st_mode & 07777);
+            ::close(fd);
+            ::unlink(path.c_str());
+        }
+    });
+    for (int i = 0; i < 400; ++i) {
+        const std::string path = PathOf("new" + std::to_string(i) + ".fil");
+        EXPECT_TRUE(Write(path, "x")) << Error;
+        fs::remove(path);
+    }
+    writing = false;
+    creator.join();
+    EXPECT_TRUE(wrongModes.empty()) << wrongModes.size() << " files made meanwhile had mode " << std::oct
+                                    << wrongModes.front();
+}
+
+struct StatusCase {
+    const char* Name;
+    const char* Text;
+    std::optional<unsigned> Mask;
+};
+
+class UmaskStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(UmaskStatus, IsReadFromTheUmaskLine)
+{
+    EXPECT_EQ(UmaskInStatus(GetParam().Text), GetParam().Mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacing, UmaskStatus,
+    testing::Values(StatusCase{"Usual", "Name:\tpictavo\nUmask:\t0022\nState:\tR (running)\n", 022u},
+                    StatusCase{"Strict", "Umask:\t0077\n", 077u},
+                    StatusCase{"None", "Umask:\t0000\n", 0u},
+                    StatusCase{"LastLine", "Name:\tx\nUmask:\t0027", 027u},
+                    StatusCase{"Missing", "Name:\tx\nState:\tR\n", std::nullopt},
+                    StatusCase{"NotOctal", "Umask:\t0089\n", std::nullopt},
+                    StatusCase{"Empty", "Umask:\t\n", std::nullopt},
+                    StatusCase{"TooLarge", "Umask:\t017777\n", std::nullopt},
+                    StatusCase{"OnlyAtALineStart", "XUmask:\t0022\n", std::nullopt}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.Name; });
+
+TEST_F(Replacing, TheProcessUmaskIsReadWithoutChangingIt)
+{
+    const Umask set(027);
+    EXPECT_EQ(CurrentUmask(), 027u);
+    EXPECT_EQ(::umask(027), 027u);
 }
 
 TEST_F(Replacing, ARefusedTargetIsLeftAsItWas)

@@ -127,6 +127,27 @@ TEST_F(ImageCommands, SizesBeyondWhatOpenAcceptsAreRefusedWithTheLimit)
     EXPECT_EQ(State.ImageWidth, 7);
 }
 
+TEST_F(ImageCommands, ASizeTheFilesFormatCannotHoldIsAskedAbout)
+{
+    EXPECT_EQ(ChosenSizeQuestion(State, 70'000, 20, "Resize"), "") << "no file yet";
+    State.ImagePath = "/p/photo.jpg";
+    EXPECT_EQ(ChosenSizeQuestion(State, 65'500, 20, "Resize"), "");
+    EXPECT_EQ(ChosenSizeQuestion(State, 70'000, 20, "Canvas Size"),
+              "A JPEG file can hold at most 65,500 pixels a side, and the picture would be 70000 x 20 pixels.\n\n"
+              "Save could not write it to its file; Save As could write it in another format, such as PNG.\n\n"
+              "Canvas Size anyway?");
+    State.ImagePath = "/p/photo.png";
+    EXPECT_EQ(ChosenSizeQuestion(State, 1'200'000, 2, "Resize"), "");
+}
+
+TEST_F(ImageCommands, ASizeTheMemoryCannotGiveIsRefusedInTheDialog)
+{
+    State.MemoryGauge = [] { return std::optional<uint64_t>(uint64_t{100} << 20); };
+    EXPECT_EQ(ChosenSizeRefusal(State, 1000, 1000), "");
+    EXPECT_NE(ChosenSizeRefusal(State, 10'000, 10'000).find("There is not enough memory"), std::string::npos);
+    EXPECT_NE(ChosenSizeRefusal(State, 20'000, 20'000).find("268,435,456"), std::string::npos);
+}
+
 TEST_F(ImageCommands, CopyGivesOpaquePixelsOrTheSelectedRectangleWithWeightsAsOpacity)
 {
     ClipboardPixels whole;

@@ -157,6 +157,25 @@ TEST_F(Saving, FailedWriteNamesTheFileAndLeavesTheDocumentUnsaved)
     EXPECT_FALSE(State.Busy);
 }
 
+TEST_F(Saving, AFormatThatCannotHoldTheSizeIsSaidBeforeEncoding)
+{
+    ASSERT_TRUE(CreateTitledPicture(State, "wide", 65'500, 0));  // 65,501 x 1 pixels
+    State.ImageSaved = false;
+    State.ImagePath = "/pictures/wide.jpg";
+    EXPECT_FALSE(SaveCommand(State));
+    EXPECT_TRUE(Ui.Saved.empty());
+    EXPECT_FALSE(State.ImageSaved);
+    ASSERT_EQ(Ui.Messages.size(), 1u);
+    EXPECT_EQ(Ui.Messages[0].Title, "Save");
+    EXPECT_EQ(Ui.Messages[0].Text,
+              "The picture could not be saved to:\n/pictures/wide.jpg\n\nA JPEG file can hold at most 65,500 pixels "
+              "a side, and the picture is 65501 x 1 pixels. Save As can write it in another format, such as PNG.");
+
+    Ui.SaveAnswers = {FileChoice{"/pictures/wide.png", "wide.png"}};
+    EXPECT_TRUE(SaveAsCommand(State));
+    EXPECT_EQ(Ui.Saved["/pictures/wide.png"].Columns, 65'501);
+}
+
 TEST_F(Saving, SaveQuestionYesGoesOnOnlyAfterARealSave)
 {
     struct Case {

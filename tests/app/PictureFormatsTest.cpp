@@ -73,4 +73,33 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"TrailingDot", "/p/photo.", "png", "/p/photo.png"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.Name); });
 
+struct SideCase {
+    const char* Name;
+    const char* Path;
+    int64_t Columns, Rows;
+    const char* Refusal;
+};
+
+class FormatSides : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(FormatSides, AreJudgedBeforeAnythingIsEncoded)
+{
+    EXPECT_EQ(FormatSizeRefusal(GetParam().Path, GetParam().Columns, GetParam().Rows), GetParam().Refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FormatSides,
+    ::testing::Values(
+        SideCase{"JpegAtItsLimit", "/p/a.jpg", 65'500, 65'500, ""},
+        SideCase{"JpegOneWider", "/p/a.JPEG", 65'501, 2,
+                 "A JPEG file can hold at most 65,500 pixels a side, and the picture is 65501 x 2 pixels."},
+        SideCase{"JpegOneTaller", "/p/a.jpg", 1, 1'200'000,
+                 "A JPEG file can hold at most 65,500 pixels a side, and the picture is 1 x 1200000 pixels."},
+        SideCase{"WebpOneWider", "/p/a.webp", 16'384, 1,
+                 "A WebP file can hold at most 16,383 pixels a side, and the picture is 16384 x 1 pixels."},
+        SideCase{"PngHoldsWhatADocumentHolds", "/p/a.png", 1'200'000, 2, ""},
+        SideCase{"BitmapHoldsWhatADocumentHolds", "/p/a.bmp", 1'200'000, 2, ""},
+        SideCase{"NoFormatNoRefusal", "/p/a", 1'200'000, 2, ""}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.Name); });
+
 }  // namespace

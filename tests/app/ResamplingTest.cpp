@@ -110,4 +110,50 @@ TEST(Resampling, ColoursAreNotWeightedByAlpha)
     EXPECT_NEAR(out.Image(0, 0).Alpha, 127.5, 1);
 }
 
+
+// A side whose size stays is not resampled at all: its pixels pass through as they were,
+// whatever happens along the other side.
+struct KeptAxisCase {
+    const char* Name;
+    Resampling How;
+    bool RowsKept;  // rows stay (the width changes), else columns stay
+};
+
+class KeptAxis : public testing::TestWithParam<KeptAxisCase> {};
+
+TEST_P(KeptAxis, PassesItsPixelsThroughUnchanged)
+{
+    const KeptAxisCase& c = GetParam();
+    // Alternating black and white lines along the side that stays: 40 x 20 rows, or 20 x 40 columns.
+    const PictureAndWeights p = c.RowsKept ? Stripes(40, 20, false) : Stripes(20, 40, true);
+    PictureAndWeights out;
+    const int32_t columns = c.RowsKept ? 80 : 20, rows = c.RowsKept ? 20 : 80;
+    ASSERT_TRUE(ResamplePicture(p.Image, p.Mask, columns, rows, c.How, out));
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < columns; ++x) {
+            const uint8_t expected = ((c.RowsKept ? y : x) % 2) ? 255 : 0;
+            ASSERT_EQ(out.Image(x, y), (ColorQuad{expected, expected, expected, 90})) << x << "," << y;
+            ASSERT_EQ(out.Mask(x, y), 1.0f) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resize, KeptAxis,
+                         testing::Values(KeptAxisCase{"BestQualityWider", Resampling::BestQuality, true},
+                                         KeptAxisCase{"BestQualityTaller", Resampling::BestQuality, false},
+                                         KeptAxisCase{"BilinearWider", Resampling::Bilinear, true},
+                                         KeptAxisCase{"NearestTaller", Resampling::NearestNeighbour, false}),
+                         [](const testing::TestParamInfo<KeptAxisCase>& info) { return info.param.Name; });
+
+TEST(Resampling, TheSameSizeGivesTheSamePixels)
+{
+    PictureAndWeights p = Stripes(13, 7, true);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 13; ++x)
+            p.Image(x, y) = ColorQuad{uint8_t(x * 19), uint8_t(y * 37), uint8_t(x * y), uint8_t(x + y)};
+    PictureAndWeights out;
+    ASSERT_TRUE(ResamplePicture(p.Image, p.Mask, 13, 7, Resampling::BestQuality, out));
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 13; ++x) ASSERT_EQ(out.Image(x, y), p.Image(x, y)) << x << "," << y;
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Any file handed to the picture decoders: the checks made from the file's own bytes
-// (bitmap layout, whole BMP and JPEG data, GIF sizes) and the decoders themselves end
+// (bitmap layout, whole BMP and JPEG data, whether JPEG scans fill their frame, GIF sizes) and the decoders themselves end
 // without a crash, and a picture that comes back is whole and within the size asked for.
 // Pictures are asked for at most 512 pixels a side, so no input decodes for long.
 #include "app/PictureLimit.h"
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::span<const uint8_t> bytes(data, size);
     BmpDataIsWhole(bytes);
     JpegDataIsWhole(bytes);
+    JpegScansCanFillFrame(bytes);
     JpegScanIsComplete(bytes);
     if (const auto gif = ReadGifSizes(bytes)) GifRefusal(*gif);
     if (const auto layout = PlainBitmapLayout(bytes, size))

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -206,5 +207,49 @@ TEST_F(GridFiles, OtherFilesAreLeftToTheGeneralDecoder)
         EXPECT_TRUE(grid.Empty()) << name;
     }
 }
+
+// Sides a document holds but a format's library limits: a PNG takes any side a document
+// holds, both ways; a JPEG over its 65,500 pixels a side is refused in words before encoding.
+struct WideCase {
+    const char* Name;
+    int32_t Columns, Rows;
+    const char* File;
+    const char* Refusal;  // "" when it round-trips
+};
+
+class WidePictures : public GridFiles, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WidePictures, AreWrittenAndReadOrRefusedInWords)
+{
+    const WideCase& c = GetParam();
+    PixelGrid grid;
+    ASSERT_TRUE(grid.Allocate(0, c.Columns - 1, 0, c.Rows - 1));
+    for (int32_t y = 0; y < c.Rows; ++y)
+        for (int32_t x = 0; x < c.Columns; ++x) grid(x, y) = ColorQuad{uint8_t(x), uint8_t(x >> 8), uint8_t(y * 90), OpenedAlpha};
+    std::string error;
+    const bool written = WriteGridFile(grid, PathOf(c.File), {}, error);
+    if (*c.Refusal) {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, c.Refusal);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf(c.File))));
+        return;
+    }
+    ASSERT_TRUE(written) << error;
+    PixelGrid back;
+    ASSERT_EQ(ReadGridFile(PathOf(c.File), back, OpenedAlpha, {}, error), GridFileRead::Done) << error;
+    ASSERT_EQ(back.Columns, c.Columns);
+    ASSERT_EQ(back.Rows, c.Rows);
+    if (QString(c.File).endsWith(".png"))  // lossless
+        EXPECT_EQ(std::memcmp(back.Data(), grid.Data(), grid.Size() * sizeof(ColorQuad)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, WidePictures,
+    ::testing::Values(WideCase{"PngWide", 1'200'000, 2, "wide.png", ""},
+                      WideCase{"PngTall", 2, 1'200'000, "tall.png", ""},
+                      WideCase{"JpegAtItsLimit", 65'500, 2, "limit.jpg", ""},
+                      WideCase{"JpegTooWide", 65'501, 2, "wide.jpg",
+                               "A JPEG file can hold at most 65,500 pixels a side, and the picture is 65501 x 2 pixels."}),
+    [](const ::testing::TestParamInfo<WideCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

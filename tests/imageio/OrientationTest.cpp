@@ -71,4 +71,46 @@ TEST_P(Orientation, RunWritesUprightPixels)
 INSTANTIATE_TEST_SUITE_P(EveryTag, Orientation, testing::Range(1, 9),
                          [](const testing::TestParamInfo<int>& info) { return "Tag" + std::to_string(info.param); });
 
+// Files whose EXIF blocks disagree or store the tag another way: the picture comes as the
+// stored pixels turned by the tag other readers take (the first EXIF block's).
+struct ExifCase {
+    const char* Name;
+    QByteArray Segments;
+    int Taken;  // the tag the stored pixels are turned by
+};
+
+class ExifBlocks : public testing::TestWithParam<ExifCase> {
+protected:
+    TempFolder Folder;
+};
+
+TEST_P(ExifBlocks, TheTagOtherReadersTakeTurnsThePicture)
+{
+    const ExifCase& c = GetParam();
+    const std::string path = Folder.Path + "/photo.jpg";
+    ASSERT_TRUE(oriented::WriteJpegWithSegments(path, oriented::Stored(c.Taken), c.Segments));
+    std::string error;
+    const std::optional<Picture> picture = DecodePictureFile(path, error);
+    ASSERT_TRUE(picture) << error;
+    ExpectUpright(picture->Width, picture->Height, [&](int x, int y) {
+        const auto colour = static_cast<uint32_t>(picture->PixelAt(x, y));
+        return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    }, c.Name);
+}
+
+const QByteArray Xmp = oriented::Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42));
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, ExifBlocks,
+    testing::Values(ExifCase{"FirstOfTwoSaysUpright", oriented::ExifSegment(1) + oriented::ExifSegment(6), 1},
+                    ExifCase{"FirstOfTwoSaysTurn", oriented::ExifSegment(6) + oriented::ExifSegment(1), 6},
+                    ExifCase{"FirstOfTwoHasNoTag", oriented::Segment(0xE1, QByteArray("Exif\0\0MM\0\x2A\0\0\0\x08\0\0\0\0\0\0", 20)) +
+                                                      oriented::ExifSegment(6), 1},
+                    ExifCase{"XmpBeforeExif", Xmp + oriented::ExifSegment(8), 8},
+                    ExifCase{"LongBigEndian", oriented::ExifSegment(6, false, 4), 6},
+                    ExifCase{"LongLittleEndian", oriented::ExifSegment(8, true, 4), 8},
+                    ExifCase{"ShortLittleEndian", oriented::ExifSegment(3, true, 3), 3},
+                    ExifCase{"LongOutOfRange", oriented::ExifSegment(9, false, 4), 1}),
+    [](const testing::TestParamInfo<ExifCase>& info) { return info.param.Name; });
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTransform>
 
+#include <initializer_list>
 #include <string>
 
 namespace oriented {
@@ -46,25 +47,53 @@ inline QImage Stored(int tag)
     }
 }
 
-// A JPEG of the stored pixels with an EXIF block carrying the tag, right after the start marker.
-inline bool WriteOrientedJpeg(const std::string& path, int tag)
+inline QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (const int v : values) bytes.append(char(v & 0xFF));
+    return bytes;
+}
+
+// A marker segment: the marker, its length and the bytes.
+inline QByteArray Segment(int marker, const QByteArray& bytes)
+{
+    const int length = static_cast<int>(bytes.size()) + 2;
+    return Bytes({0xFF, marker, length >> 8, length}) + bytes;
+}
+
+// An APP1 segment with an EXIF block whose only entry is the orientation tag, stored as a
+// SHORT (type 3, as defined) or a LONG (type 4), in either byte order.
+inline QByteArray ExifSegment(int tag, bool littleEndian = false, int type = 3)
+{
+    const auto u16 = [&](int v) {
+        return littleEndian ? Bytes({v, v >> 8}) : Bytes({v >> 8, v});
+    };
+    const auto u32 = [&](int v) { return littleEndian ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF); };
+    QByteArray app1("Exif\0\0", 6);
+    app1 += littleEndian ? "II" : "MM";
+    app1 += u16(42) + u32(8);  // the first directory right after this header
+    app1 += u16(1);           // one entry
+    app1 += u16(0x0112) + u16(type) + u32(1) + (type == 3 ? u16(tag) + u16(0) : u32(tag));
+    app1 += u32(0);  // no next directory
+    return Segment(0xE1, app1);
+}
+
+// A JPEG of the picture with the segments put right after the start marker, in order.
+inline bool WriteJpegWithSegments(const std::string& path, const QImage& picture, const QByteArray& segments)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    if (!Stored(tag).save(&buffer, "JPEG", 100)) return false;
-    const char tiff[] = {'M', 'M', 0, 42, 0, 0, 0, 8,               // big-endian, first directory at 8
-                         0, 1,                                       // one entry
-                         0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, char(tag), 0, 0,  // orientation, a short
-                         0, 0, 0, 0};                                // no next directory
-    QByteArray app1("Exif\0\0", 6);
-    app1.append(tiff, sizeof tiff);
-    QByteArray segment("\xFF\xE1", 2);
-    const int length = static_cast<int>(app1.size()) + 2;
-    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(app1);
-    jpeg.insert(2, segment);
+    if (!picture.save(&buffer, "JPEG", 100)) return false;
+    jpeg.insert(2, segments);
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+}
+
+// A JPEG of the stored pixels with an EXIF block carrying the tag, right after the start marker.
+inline bool WriteOrientedJpeg(const std::string& path, int tag)
+{
+    return WriteJpegWithSegments(path, Stored(tag), ExifSegment(tag));
 }
 
 }  // namespace oriented

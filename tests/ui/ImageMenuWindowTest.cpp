@@ -189,6 +189,44 @@ TEST_F(ImageMenuWindow, CanvasSizeDialogGrowsAroundTheChosenAnchorWithTheSeconda
     EXPECT_EQ(S().ImagePixels(49, 0), (ColorQuad{1, 2, 3, 4}));
 }
 
+// A size the file's format cannot hold is asked about before the dialog hands it on: No
+// leaves the dialog open to change it, Yes goes ahead. A size the memory cannot give is
+// refused with the amounts.
+TEST_F(ImageMenuWindow, SizeDialogsAskBeforeASizeTheFilesFormatCannotHold)
+{
+    S().ImagePath = "/pictures/sketch.jpg";
+    S().MemoryGauge = [] { return std::optional<uint64_t>(uint64_t{1} << 30); };
+    Window.mnuCanvasSize->trigger();
+    FrmCanvasSizeDialog* dialog = Window.CanvasSizeDialog;
+    ASSERT_NE(dialog, nullptr);
+    Type(dialog->Width.Text, "70000");
+    Answers = {MessageAnswer::No};
+    Keys(dialog->Width.Text, Qt::Key_Return);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().second, "Canvas Size");
+    EXPECT_NE(Messages.back().first.find("A JPEG file can hold at most 65,500 pixels a side"), std::string::npos);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Size(), "40x30");
+    Answers = {MessageAnswer::Yes};
+    Keys(dialog->Width.Text, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Size(), "70000x30");
+
+    Messages.clear();
+    Window.mnuResize->trigger();
+    Window.ResizeDialog->KeepAspect->setChecked(false);
+    Type(Window.ResizeDialog->Width.Text, "16000");
+    Type(Window.ResizeDialog->Height.Text, "16000");
+    Keys(Window.ResizeDialog->Height.Text, Qt::Key_Return);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().second, "Resize");
+    EXPECT_NE(Messages.back().first.find("There is not enough memory for a picture of 16000 x 16000 pixels"),
+              std::string::npos)
+        << Messages.back().first;
+    EXPECT_TRUE(Window.ResizeDialog->isVisible());
+    EXPECT_EQ(Size(), "70000x30");
+}
+
 TEST_F(ImageMenuWindow, CopyThenPasteAsNewPictureMakesAnUnsavedDocument)
 {
     EXPECT_FALSE(Window.mnuPasteNew->isEnabled()) << "nothing on the clipboard";

@@ -76,11 +76,7 @@ CanvasAnchor FrmCanvasSizeDialog::ChosenAnchor() const
 void FrmCanvasSizeDialog::cmdOK_Click()
 {
     if (!Width.Check->Commit() || !Height.Check->Commit()) return;
-    const std::string refusal = SizeRefusal(Width.value(), Height.value());
-    if (!refusal.empty()) {
-        State.Ui->ShowMessage(refusal, "Canvas Size");
-        return;
-    }
+    if (!AcceptChosenSize(State, Width.value(), Height.value(), "Canvas Size")) return;
     hide();
     State.Ui->DoEvents();
     emit CanvasSizeChosen(Width.value(), Height.value(), ChosenAnchor());

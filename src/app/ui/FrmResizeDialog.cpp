@@ -106,11 +106,7 @@ void FrmResizeDialog::cmdOK_Click()
     if (!Width.Check->Commit() || !Height.Check->Commit()) return;
     const int columns = PixelsFor(Width.value(), OriginalColumns);
     const int rows = PixelsFor(Height.value(), OriginalRows);
-    const std::string refusal = SizeRefusal(columns, rows);
-    if (!refusal.empty()) {
-        State.Ui->ShowMessage(refusal, "Resize");
-        return;
-    }
+    if (!AcceptChosenSize(State, columns, rows, "Resize")) return;
     hide();
     State.Ui->DoEvents();
     emit ResizeChosen(columns, rows, static_cast<Resampling>(Method->currentIndex()));

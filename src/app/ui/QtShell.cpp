@@ -1,6 +1,7 @@
 #include "app/ui/QtShell.h"
 
 #include "app/Busy.h"
+#include "app/MemoryNeed.h"
 #include "app/PictureFormats.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/DialogBehaviour.h"
@@ -371,9 +372,12 @@ bool QtShell::DecodeGridBesideEvents(const std::string& path, PixelGrid& grid, s
     };
     const auto work = std::make_shared<BesideWork>();
     const auto decoding = std::make_shared<Decoding>();
-    const bool done = RunBesideEvents(work, [path, work, decoding, hook = DecodeHook, decode = std::move(decode)] {
+    // A picture whose document the memory cannot hold is refused before it is decoded.
+    DecodeOptions options{0, &work->Cancel, &work->Progress};
+    options.MemoryAvailable = AvailableMemory(Window.State);
+    const bool done = RunBesideEvents(work, [path, work, decoding, options, hook = DecodeHook, decode = std::move(decode)] {
         if (hook) hook();
-        decoding->Read = decode(path, decoding->Result, decoding->Error, DecodeOptions{0, &work->Cancel, &work->Progress});
+        decoding->Read = decode(path, decoding->Result, decoding->Error, options);
     }, true);
     if (!done) {
         error = "Opening was cancelled.";

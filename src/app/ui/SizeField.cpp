@@ -1,5 +1,6 @@
 #include "app/ui/SizeField.h"
 
+#include "app/ImageCommands.h"
 #include "app/Shell.h"
 #include "app/ui/DialogBehaviour.h"
 #include "app/ui/NumberField.h"
@@ -67,4 +68,14 @@ SizeField MakeSizeField(AppState& state, QWidget* parent, const char* name, cons
     field.Check = new NumberField(field.Text, field.Value,
                                   [&state](const std::string& message) { state.Ui->ShowMessage(message, "Problem"); });
     return field;
+}
+
+bool AcceptChosenSize(AppState& state, int columns, int rows, const std::string& command)
+{
+    if (const std::string refusal = ChosenSizeRefusal(state, columns, rows); !refusal.empty()) {
+        state.Ui->ShowMessage(refusal, command);
+        return false;
+    }
+    const std::string question = ChosenSizeQuestion(state, columns, rows, command);
+    return question.empty() || state.Ui->ShowMessage(question, command, MessageButtons::YesNo) == MessageAnswer::Yes;
 }

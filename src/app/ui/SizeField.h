@@ -1,6 +1,8 @@
 #pragma once
 #include "app/AppState.h"
 
+#include <string>
+
 class NumberField;
 class QLineEdit;
 class QScrollBar;
@@ -30,3 +32,8 @@ QGridLayout* LayOutSizeDialog(QWidget* dialog, const char* name, const char* tit
                               const SizeField& height);
 // OK and Cancel at the bottom right, in the given row; Enter and Escape press them.
 void AddOkCancel(QWidget* dialog, QGridLayout* grid, int row, int columns, QPushButton*& ok, QPushButton*& cancel);
+
+// The size chosen, judged before the dialog hands it on: a size that cannot be had is
+// refused with the reason, and one the current file's format cannot hold is asked about.
+// True when the command may go on.
+bool AcceptChosenSize(AppState& state, int columns, int rows, const std::string& command);
