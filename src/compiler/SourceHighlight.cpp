@@ -1,5 +1,6 @@
 #include "compiler/SourceHighlight.h"
 
+#include "compiler/CompileError.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
@@ -35,7 +36,13 @@ std::set<std::string> DeclaredNames(const std::string& source)
 {
     // As the compiler reads them: spaces and line breaks gone, then "var" NAME ";" and
     // "param" NAME "(" ... ")" ";" in a row.
-    const std::string text = NormalizeSource(UnifyLineBreaks(source));
+    std::string text;
+    try {
+        text = NormalizeSource(UnifyLineBreaks(source));
+    } catch (const CompileError&) {
+        // A comment still being typed: read it as closed.
+        text = NormalizeSource(UnifyLineBreaks(source) + "*/");
+    }
     std::set<std::string> names;
     size_t at = 0;
     for (;;) {

@@ -27,6 +27,10 @@ bool ReadNumber(std::string_view text, float& value);
 // At most seven significant digits, no trailing zeros, "." as the point.
 std::string FormatSingle(float value);
 
+// The index of the ")" or "}" that closes the "(" or "{" at index open, or npos.
+size_t ClosingBracket(std::string_view text, size_t open);
+// The first "," from index from on that stands outside every pair of parentheses, or npos.
+size_t CommaOutsideParentheses(std::string_view text, size_t from);
 // The number of operator characters + - * / ^ in a statement.
 int CountOperations(std::string_view statement);
 
