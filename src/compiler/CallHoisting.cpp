@@ -85,6 +85,10 @@ struct Hoister {
                 // One parameter takes the argument's text, as it always has; more take each
                 // argument's value, computed once.
                 const bool hold = parameters > 1 ? !IsOperand(argument.Text()) : argument.find('(') != npos;
+                // A group alone is its inside: "((a+b))" would be parentheses around one operation.
+                while (hold && argument.size() > 2 && argument[0] == '(' &&
+                       ClosingBracket(argument.Text(), 0) == argument.size() - 1)
+                    argument = argument.substr(1, argument.size() - 2);
                 if (hold) argument = Held(argument, arguments[k]);
                 if (k > 0) call += MappedText(",", arguments[k].empty() ? MappedText::Nowhere : arguments[k].Origin(0));
                 call += argument;

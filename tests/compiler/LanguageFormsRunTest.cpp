@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "main() { red = f(green + 1); };\nf(x) { return x * 2; };",
                  // green + 1 * 2.
                  {{0, 0, {125, 62, 60, 40}}}},
+        FormCase{"OneParameterTakesAGroupAsItsValue", "main() { red = f((green + 1)); };\nf(x) { return x * 2; };",
+                 {{0, 0, {125, 122, 60, 40}}}},
         FormCase{"NestedCalls", "main() { red = half(half(red)); };\nhalf(x) { return x / 2; };",
                  {{2, 0, {125, 58, 60, 40}}}},
         FormCase{"CallsInAConditionAndMathsCalls",
