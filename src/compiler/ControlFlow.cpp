@@ -5,11 +5,11 @@
 #include "compiler/TextRules.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr size_t npos = std::string::npos;
-
 
 bool StartsWith(const std::string& text, size_t at, std::string_view what) { return text.compare(at, what.size(), what) == 0; }
 
@@ -20,188 +20,226 @@ MappedText Jump(const char* mnemonic, int label, bool backward, const MappedText
            ";";
 }
 
+// A block open while the body is read, innermost last. A plain if keeps its text unless an
+// else follows; everything else is lowered as its header is read, and closed at its "};".
+struct OpenBlock {
+    enum Kind { Other, PlainIf, LoweredIf, Else, While, Repeat } Type = Other;
+    size_t HeaderAt = 0, HeaderLength = 0;  // PlainIf: its "if(...){" in the lowered text
+    MappedText Condition, Keyword, Counter;
+    int Next = 0, Finish = 0;  // the label after this branch, and after the whole chain
+    std::string Rounds;        // Repeat: its count
+};
+
 struct Lowerer {
     FormsContext& Context;
+    const MappedText& Body;
+    const std::string& Text;
+    MappedText Out;
+    std::vector<OpenBlock> Open;
 
-    // A block's statements, lowered; a statement left without its ";" before the "}" is an error.
-    MappedText BlockBody(const MappedText& inner, const MappedText& block, size_t close)
+    // The condition of the "(" at open and the index after the "{" that must follow it.
+    MappedText Header(size_t open, size_t& after, bool& wellFormed)
     {
-        MappedText lowered = Block(inner);
-        if (!lowered.empty() && lowered.back() != ';')
-            throw CompileError("a statement without its \";\" before the \"}\" that closes the block", block, close, 1);
-        return lowered;
+        const size_t close = ClosingBracket(Text, open);
+        wellFormed = close != npos && close + 1 < Text.size() && Text[close + 1] == '{';
+        after = wellFormed ? close + 2 : npos;
+        return wellFormed ? Body.substr(open + 1, close - open - 1) : MappedText();
     }
 
-    // The if chain at at: if, any number of else if, and perhaps else, ended by "};".
-    MappedText IfChain(const MappedText& body, size_t at, size_t& end)
+    void RequireEnded(size_t close)
     {
-        const std::string& text = body.Text();
-        struct Branch {
-            MappedText Condition, Statements;
-        };
-        std::vector<Branch> branches;
-        MappedText otherwise;
-        bool hasElse = false;
-        for (size_t pos = at;;) {
-            const size_t open = pos + 2, close = ClosingBracket(text, open);
-            if (close == npos) throw CompileError("an if condition without its \")\"", body, pos, 3);
-            if (close + 1 >= text.size() || text[close + 1] != '{')
-                throw CompileError("an if condition must be followed by \"{\"", body, close, 1);
-            const size_t blockClose = ClosingBracket(text, close + 1);
-            if (blockClose == npos) throw CompileError("an if block that is never closed", body, pos, 2);
-            branches.push_back({body.substr(open + 1, close - open - 1),
-                                BlockBody(body.substr(close + 2, blockClose - close - 2), body, blockClose)});
-            const size_t after = blockClose + 1;
-            if (StartsWith(text, after, "elseif(")) {
-                pos = after + 4;
-                continue;
-            }
-            if (StartsWith(text, after, "else{")) {
-                const size_t elseClose = ClosingBracket(text, after + 4);
-                if (elseClose == npos) throw CompileError("an else block that is never closed", body, after, 4);
-                otherwise = BlockBody(body.substr(after + 5, elseClose - after - 5), body, elseClose);
-                hasElse = true;
-                if (elseClose + 1 >= text.size() || text[elseClose + 1] != ';')
-                    throw CompileError("an else block must end with \"};\"", body, elseClose, 1);
-                end = elseClose + 2;
-                break;
-            }
-            if (after < text.size() && text[after] == ';') {
-                end = after + 1;
-                break;
-            }
-            throw CompileError("an if block must end with \"};\" or go on with \"else\"", body, blockClose, 1);
+        if (!Out.empty() && Out.back() != ';')
+            throw CompileError("a statement without its \";\" before the \"}\" that closes the block", Body, close, 1);
+    }
+
+    // The "if" at at: a plain one is kept as written; one with a newer condition is lowered.
+    void If(size_t at, size_t& i, int finish)
+    {
+        size_t after = 0;
+        bool wellFormed = false;
+        const MappedText condition = Header(at + 2, after, wellFormed);
+        if (!wellFormed) {
+            if (finish) throw CompileError("\"else if\" must be followed by (condition) {", Body, at, 2);
+            Out.append(Body, at);
+            i = Text.size();
+            return;
         }
-        Context.Changed = true;
-        const MappedText keyword = body.substr(at, 2);
-        const int finish = Context.NewLabel();
-        MappedText code;
-        for (size_t k = 0; k < branches.size(); ++k) {
-            const int next = Context.NewLabel();
-            code += JumpWhen(Context, branches[k].Condition, false, {next, false});
-            code += branches[k].Statements;
-            if (k + 1 < branches.size() || hasElse) code += Jump("jmp", finish, false, keyword);
-            code += LabelStatement(next, keyword);
+        OpenBlock block;
+        block.Condition = condition;
+        block.Keyword = Body.substr(at, 2);
+        block.Finish = finish;
+        if (!finish && !IsNewerCondition(Context, condition)) {
+            block.Type = OpenBlock::PlainIf;
+            block.HeaderAt = Out.size();
+            Out.append(Body, at, after - at);
+            block.HeaderLength = Out.size() - block.HeaderAt;
+        } else {
+            block.Type = OpenBlock::LoweredIf;
+            block.Next = Context.NewLabel();
+            Out += JumpWhen(Context, condition, false, {block.Next, false});
         }
-        code += otherwise;
-        return code + LabelStatement(finish, keyword);
+        Open.push_back(block);
+        i = after;
     }
 
-    // The loop's condition or count and its block, at the keyword at at of length length.
-    void LoopParts(const MappedText& body, size_t at, size_t length, MappedText& head, MappedText& inner, size_t& end)
+    void Loop(size_t at, size_t length, size_t& i)
     {
-        const std::string& text = body.Text();
-        const std::string keyword = text.substr(at, length);
-        const size_t open = at + length, close = ClosingBracket(text, open);
-        if (close == npos) throw CompileError(Quoted(keyword) + " without the \")\" of its condition", body, at, length);
-        if (close + 1 >= text.size() || text[close + 1] != '{')
-            throw CompileError(Quoted(keyword) + " without a block: write " + keyword +
-                                   (keyword == "while" ? " (condition)" : " (count)") + " { ... };",
-                               body, at, length);
-        const size_t blockClose = ClosingBracket(text, close + 1);
-        if (blockClose == npos) throw CompileError("a " + keyword + " block that is never closed", body, at, length);
-        if (blockClose + 1 >= text.size() || text[blockClose + 1] != ';')
-            throw CompileError("a " + keyword + " block must end with \"};\"", body, blockClose, 1);
-        head = body.substr(open + 1, close - open - 1);
-        inner = BlockBody(body.substr(close + 2, blockClose - close - 2), body, blockClose);
-        end = blockClose + 2;
-    }
-
-    // while: the test stands after the block, so each round takes one jump.
-    MappedText While(const MappedText& body, size_t at, size_t& end)
-    {
-        MappedText condition, inner;
-        LoopParts(body, at, 5, condition, inner, end);
-        if (condition.empty()) throw CompileError("\"while\" without a condition", body, at, 5);
+        const MappedText keyword = Body.substr(at, length);
+        const std::string word = keyword.Text();
+        size_t after = 0;
+        bool wellFormed = false;
+        const MappedText head = Header(at + length, after, wellFormed);
+        if (!wellFormed)
+            throw CompileError(Quoted(word) + " without a block: write " + word +
+                                   (word == "while" ? " (condition)" : " (count)") + " { ... };",
+                               Body, at, length);
         Context.Changed = true;
-        const MappedText keyword = body.substr(at, 5);
-        const int top = Context.NewLabel(), test = Context.NewLabel();
-        return Jump("jmp", test, false, keyword) + LabelStatement(top, keyword) + inner + LabelStatement(test, keyword) +
-               JumpWhen(Context, condition, true, {top, true});
+        OpenBlock block;
+        block.Keyword = keyword;
+        block.Condition = head;
+        block.Next = Context.NewLabel();  // the top of the loop
+        if (word == "while") {
+            if (head.empty()) throw CompileError("\"while\" without a condition", Body, at, length);
+            block.Type = OpenBlock::While;
+            block.Finish = Context.NewLabel();  // the test, after the block
+            Out += Jump("jmp", block.Finish, false, keyword) + LabelStatement(block.Next, keyword);
+        } else {
+            const std::string& digits = head.Text();
+            bool whole = !digits.empty() && digits.size() <= 5;
+            for (char c : digits) whole = whole && IsDigit(c);
+            if (!whole || std::stoi(digits) < 1 || std::stoi(digits) > MostRepeats)
+                throw CompileError("the count of \"repeat\" must be a whole number from 1 to " +
+                                       std::to_string(MostRepeats) + ", written as a number",
+                                   head.empty() ? keyword : head);
+            block.Type = OpenBlock::Repeat;
+            block.Rounds = std::to_string(std::stoi(digits));
+            block.Counter = Context.TakeHeld(keyword);
+            Out += block.Counter + "=" + MappedText(block.Rounds, head.Origin(0)) + ";" + LabelStatement(block.Next, keyword);
+        }
+        Open.push_back(block);
+        i = after;
     }
 
-    // repeat (N): a counter of its own counts down from N; the back jump carries N, so the
-    // last pass can weigh the loop against the step budget.
-    MappedText Repeat(const MappedText& body, size_t at, size_t& end)
+    // The "}" at close ends the innermost open block.
+    void Close(size_t close, size_t& i)
     {
-        MappedText count, inner;
-        LoopParts(body, at, 6, count, inner, end);
-        const std::string& digits = count.Text();
-        bool whole = !digits.empty() && digits.size() <= 5;
-        for (char c : digits) whole = whole && IsDigit(c);
-        if (!whole || std::stoi(digits) < 1 || std::stoi(digits) > MostRepeats)
-            throw CompileError("the count of \"repeat\" must be a whole number from 1 to " + std::to_string(MostRepeats) +
-                                   ", written as a number",
-                               count.empty() ? body.substr(at, 6) : count);
-        Context.Changed = true;
-        const MappedText keyword = body.substr(at, 6);
-        const MappedText counter = Context.TakeHeld(keyword);
-        const int top = Context.NewLabel();
-        const std::string n = std::to_string(std::stoi(digits));
-        return counter + "=" + MappedText(n, count.Origin(0)) + ";" + LabelStatement(top, keyword) + inner + counter + "=" +
-               counter + "-1;" + MappedText("cmp,", keyword.Origin(0)) + counter + ",0;" +
-               MappedText(keyword).replace(0, 6, "jne<" + std::to_string(top) + "#" + n) + ";";
+        if (Open.empty()) {
+            Out.append(Body, close, 1);
+            i = close + 1;
+            return;
+        }
+        OpenBlock block = Open.back();
+        Open.pop_back();
+        const size_t after = close + 1;
+        const bool ends = after < Text.size() && Text[after] == ';';
+        const bool goesOn = Context.ElseIsKeyword && (block.Type == OpenBlock::PlainIf || block.Type == OpenBlock::LoweredIf) &&
+                            (StartsWith(Text, after, "else{") || StartsWith(Text, after, "elseif("));
+        if (block.Type == OpenBlock::Other || (block.Type == OpenBlock::PlainIf && !goesOn)) {
+            Out.append(Body, close, 1);  // as written: the later passes judge it
+            i = close + 1;
+            return;
+        }
+        if (block.Type == OpenBlock::PlainIf) {
+            // An else follows: the plain if is lowered after all.
+            const MappedText inner = Out.substr(block.HeaderAt + block.HeaderLength);
+            Out.erase(block.HeaderAt);
+            block.Type = OpenBlock::LoweredIf;
+            block.Next = Context.NewLabel();
+            Out += JumpWhen(Context, block.Condition, false, {block.Next, false});
+            Out += inner;
+        }
+        RequireEnded(close);
+        if (goesOn) {
+            Context.Changed = true;
+            const int finish = block.Finish ? block.Finish : Context.NewLabel();
+            Out += Jump("jmp", finish, false, block.Keyword) + LabelStatement(block.Next, block.Keyword);
+            if (StartsWith(Text, after, "else{")) {
+                OpenBlock otherwise;
+                otherwise.Type = OpenBlock::Else;
+                otherwise.Keyword = Body.substr(after, 4);
+                otherwise.Finish = finish;
+                Open.push_back(otherwise);
+                i = after + 5;
+            } else {
+                If(after + 4, i, finish);
+            }
+            return;
+        }
+        if (!ends) {
+            const char* what = block.Type == OpenBlock::While    ? "a while block must end with \"};\""
+                               : block.Type == OpenBlock::Repeat ? "a repeat block must end with \"};\""
+                               : block.Type == OpenBlock::Else   ? "an else block must end with \"};\""
+                                                                 : "an if block must end with \"};\" or go on with \"else\"";
+            throw CompileError(what, Body, close, 1);
+        }
+        const MappedText& keyword = block.Keyword;
+        switch (block.Type) {
+        case OpenBlock::LoweredIf:
+            Out += LabelStatement(block.Next, keyword);
+            if (block.Finish) Out += LabelStatement(block.Finish, keyword);
+            break;
+        case OpenBlock::Else: Out += LabelStatement(block.Finish, keyword); break;
+        case OpenBlock::While:
+            Out += LabelStatement(block.Finish, keyword) + JumpWhen(Context, block.Condition, true, {block.Next, true});
+            break;
+        default:  // Repeat: the back jump carries the count, so the last pass can weigh the loop
+            Out += block.Counter + "=" + block.Counter + "-1;" + MappedText("cmp,", keyword.Origin(0)) + block.Counter +
+                   ",0;" + MappedText(keyword).replace(0, 6, "jne<" + std::to_string(block.Next) + "#" + block.Rounds) + ";";
+            break;
+        }
+        i = after + 1;
     }
 
-    MappedText Block(const MappedText& body)
+    void Run()
     {
-        const std::string& text = body.Text();
-        MappedText out;
         size_t i = 0;
-        while (i < text.size()) {
-            size_t end = npos;
-            if (StartsWith(text, i, "if(")) {
-                const size_t close = ClosingBracket(text, i + 2);
-                const size_t blockClose = close != npos && close + 1 < text.size() && text[close + 1] == '{'
-                                              ? ClosingBracket(text, close + 1)
-                                              : npos;
-                if (blockClose == npos) {
-                    // Malformed: the plain lowering reports it as it always has.
-                    out.append(body, i);
-                    break;
-                }
-                const bool chain = Context.ElseIsKeyword && (StartsWith(text, blockClose + 1, "else{") ||
-                                                             StartsWith(text, blockClose + 1, "elseif("));
-                const MappedText condition = body.substr(i + 3, close - i - 3);
-                if (chain || (blockClose + 1 < text.size() && text[blockClose + 1] == ';' &&
-                              IsNewerCondition(Context, condition))) {
-                    out += IfChain(body, i, end);
-                    i = end;
-                    continue;
-                }
-                // A plain if: kept as written, its block lowered.
-                out.append(body, i, close + 2 - i);
-                out += Block(body.substr(close + 2, blockClose - close - 2));
-                i = blockClose;
+        while (i < Text.size()) {
+            const bool statementStart = i == 0 || Text[i - 1] == ';' || Text[i - 1] == '{' || Text[i - 1] == '}';
+            if (statementStart && StartsWith(Text, i, "if(")) {
+                If(i, i, 0);
                 continue;
             }
-            if (Context.WhileIsKeyword && StartsWith(text, i, "while(")) {
-                out += While(body, i, end);
-                i = end;
+            if (statementStart && Context.WhileIsKeyword && StartsWith(Text, i, "while(")) {
+                Loop(i, 5, i);
                 continue;
             }
-            if (Context.RepeatIsKeyword && StartsWith(text, i, "repeat(")) {
-                out += Repeat(body, i, end);
-                i = end;
+            if (statementStart && Context.RepeatIsKeyword && StartsWith(Text, i, "repeat(")) {
+                Loop(i, 6, i);
                 continue;
             }
-            if (Context.ElseIsKeyword && (StartsWith(text, i, "else{") || StartsWith(text, i, "elseif(")))
+            if (statementStart && Context.ElseIsKeyword && (StartsWith(Text, i, "else{") || StartsWith(Text, i, "elseif(")))
                 throw CompileError("\"else\" without an if block right before it (write \"} else\", with no \";\" between)",
-                                   body, i, 4);
-            // Anything else up to its ";", or up to a brace: a "};" that ends a block goes
-            // through as it is, and so does text the later passes will refuse.
-            const size_t next = text.find_first_of(";{}", i);
+                                   Body, i, 4);
+            if (Text[i] == '}') {
+                Close(i, i);
+                continue;
+            }
+            // Anything else up to its ";", or up to a brace.
+            const size_t next = Text.find_first_of(";{}", i);
             if (next == npos) {
-                out.append(body, i);
+                Out.append(Body, i);
                 break;
             }
-            out.append(body, i, next + 1 - i);
+            if (Text[next] == '}') {
+                Out.append(Body, i, next - i);
+                i = next;
+                continue;
+            }
+            Out.append(Body, i, next + 1 - i);
+            if (Text[next] == '{') Open.push_back({});
             i = next + 1;
         }
-        return out;
+        for (const OpenBlock& block : Open)
+            if (block.Type != OpenBlock::Other && block.Type != OpenBlock::PlainIf)
+                throw CompileError("a block that is never closed with \"};\"", block.Keyword);
     }
 };
 
 }  // namespace
 
-MappedText LowerBlocks(FormsContext& context, const MappedText& body) { return Lowerer{context}.Block(body); }
+MappedText LowerBlocks(FormsContext& context, const MappedText& body)
+{
+    Lowerer lowerer{context, body, body.Text(), {}, {}};
+    lowerer.Run();
+    return lowerer.Out;
+}
