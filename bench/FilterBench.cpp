@@ -9,6 +9,8 @@
 // number.
 #include "BenchDocument.h"
 #include "app/TextFiles.h"
+#include "compiler/CompileError.h"
+#include "compiler/CompileFilter.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "filters/PictureSampler.h"
@@ -201,6 +203,35 @@ void BM_NativeSwirl(benchmark::State& bench)
     clock.Report(bench);
 }
 
+// A 5 x 5 box blur of red written with two loops over redat, and the same 25 reads written
+// out: the loops should cost at most half as much again.
+std::string CompiledOrEmpty(const std::string& source)
+{
+    try {
+        CompilerState state;
+        CompileSource(state, source);
+        return FormatFilterFile("", state.InstructionLines, state.Parameters);
+    } catch (const CompileError&) {
+        return {};
+    }
+}
+
+const char* const LoopedBoxBlur =
+    "var dx; var dy; var sum; main() { dy = -2; while (dy <= 2) { dx = -2;"
+    " while (dx <= 2) { sum = sum + redat(cx + dx, cy + dy); dx = dx + 1; }; dy = dy + 1; }; red = sum / 25; };";
+
+std::string WrittenOutBoxBlur()
+{
+    std::string source = "var sum; main() {";
+    for (int dy = 0; dy <= 4; ++dy)
+        for (int dx = 0; dx <= 4; ++dx)
+            source += " sum = sum + redat(cx + " + std::to_string(dx) + " - 2, cy + " + std::to_string(dy) + " - 2);";
+    return source + " red = sum / 25; };";
+}
+
+void BM_BoxBlurLooped(benchmark::State& bench) { RunFilter(bench, CompiledOrEmpty(LoopedBoxBlur)); }
+void BM_BoxBlurWrittenOut(benchmark::State& bench) { RunFilter(bench, CompiledOrEmpty(WrittenOutBoxBlur())); }
+
 void BM_Noise(benchmark::State& bench) { RunFilter(bench, NoiseProgram); }
 void BM_Swirl(benchmark::State& bench) { RunFilter(bench, Shipped("Swirl.fil")); }
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
@@ -215,5 +246,7 @@ BENCHMARK(BM_NativeGrayscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeBlur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Swirl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeSwirl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxBlurLooped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxBlurWrittenOut)->Unit(benchmark::kMillisecond);
 
 }  // namespace

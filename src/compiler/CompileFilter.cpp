@@ -5,6 +5,8 @@
 #include "compiler/CompileError.h"
 #include "compiler/DeclaredParameters.h"
 #include "compiler/ExpandIfsAndFunctions.h"
+#include "compiler/ExpressionForms.h"
+#include "compiler/LanguageForms.h"
 #include "compiler/LowerMathsCalls.h"
 #include "compiler/MissingOperands.h"
 #include "compiler/NormalizeSource.h"
@@ -47,11 +49,14 @@ void RunPasses(CompilerState& state, const std::string& source, const Show& show
     show("normalised", text);
     text = BindNames(state, text);
     show("bound", text);
+    text = LowerLanguageForms(state, text);
     text = ExpandIfsAndFunctions(text);
     show("ifs and functions expanded", text);
     CheckNoParameterAssigned(state, text);
     text = LowerMathsCalls(state, text);
     show("maths calls lowered", text);
+    text = LowerUnaryMinus(text);
+    text = ReduceCompareSides(state, text);
     CheckNoOperandMissing(text);
     text = SplitExpressions(state, text);
     show("expressions split", text);

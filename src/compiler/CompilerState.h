@@ -25,6 +25,9 @@ struct CompilerState {
     // The next temporary register: 40 to 49 in rotation.
     int32_t TempCounter = 40;
     std::vector<DeclaredParameter> Parameters;  // in the order declared
+    // The lowest register of 23 to 39 the program holds values in across statements (call
+    // results, arguments, repeat counters); maths calls stay below it. 40: none.
+    int32_t LowestHeldRegister = 40;
     // Statement n at [n - 1]; after translation, one instruction line each.
     std::vector<std::string> InstructionLines;
 };

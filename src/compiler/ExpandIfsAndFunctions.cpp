@@ -1,8 +1,10 @@
 #include "compiler/ExpandIfsAndFunctions.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/LanguageForms.h"
 #include "compiler/TextRules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -48,6 +50,39 @@ MappedText SubstituteParameter(const MappedText& body, const std::string& parame
     return result;
 }
 
+std::vector<MappedText> SplitAtCommas(const MappedText& text)
+{
+    std::vector<MappedText> parts;
+    size_t from = 0;
+    for (size_t comma; (comma = text.find(',', from)) != npos; from = comma + 1) parts.push_back(text.substr(from, comma - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// Every parameter replaced at once, in one pass over the body as written: an argument put
+// in is never searched again, so mix(b, a, t) cannot turn a parameter into another.
+MappedText SubstituteParameters(const MappedText& body, const std::vector<std::string>& parameters,
+                                const std::vector<MappedText>& arguments)
+{
+    const std::string& text = body.Text();
+    MappedText result;
+    size_t copied = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (IsDelimiter(text[at]) || !IsDelimiterAt(text, static_cast<std::ptrdiff_t>(at) - 1)) continue;
+        size_t end = at;
+        while (end < text.size() && !IsDelimiter(text[end])) ++end;
+        const auto found = std::find(parameters.begin(), parameters.end(), text.substr(at, end - at));
+        if (found != parameters.end()) {
+            result.append(body, copied, at - copied);
+            result += arguments[static_cast<size_t>(found - parameters.begin())];
+            copied = end;
+        }
+        at = end;
+    }
+    result.append(body, copied, npos);
+    return result;
+}
+
 // Takes the definition that begins at index start out of the text and expands every call of it.
 // The new text is built in scratch, whose storage is kept from one definition to the next:
 // a program grown near its bound would otherwise take fresh memory, page by page, for each.
@@ -62,8 +97,22 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
     const std::string name = header.Text().substr(0, paren);
     const std::string parameter = header.Text().substr(paren + 1, header.size() - paren - 2);
     if (!IsWord(name)) throw CompileError("a function name must be one word", header, 0, paren);
-    if (!parameter.empty() && !IsWord(parameter))
-        throw CompileError("a function takes one parameter name or nothing", header, paren + 1, parameter.size());
+    std::vector<std::string> parameters;
+    if (parameter.find(',') != npos) {
+        for (const MappedText& one : SplitAtCommas(header.substr(paren + 1, parameter.size()))) parameters.push_back(one);
+        if (parameters.size() > MostParameters)
+            throw CompileError("a function takes at most " + std::to_string(MostParameters) + " parameters", header, paren + 1,
+                               parameter.size());
+        for (size_t k = 0; k < parameters.size(); ++k)
+            if (!IsWord(parameters[k]) ||
+                std::find(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(k), parameters[k]) !=
+                    parameters.begin() + static_cast<std::ptrdiff_t>(k))
+                throw CompileError("a function's parameters must be different names, separated by \",\"", header,
+                                   paren + 1, parameter.size());
+    } else if (!parameter.empty() && !IsWord(parameter)) {
+        throw CompileError("a function takes parameter names separated by \",\", or nothing", header, paren + 1,
+                           parameter.size());
+    }
 
     int depth = 0;
     size_t close = npos;
@@ -120,7 +169,17 @@ void ExpandFunction(MappedText& text, size_t start, MappedText& scratch)
         const MappedText argument = text.substr(end + 1, argumentEnd - end - 1);
         if (argument.find('(') != npos)
             throw CompileError("the argument of a call must not hold parentheses", text, end + 1 + argument.find('('), 1);
-        const MappedText expansion = SubstituteParameter(body, parameter, argument);
+        MappedText expansion;
+        if (parameters.empty()) {
+            expansion = SubstituteParameter(body, parameter, argument);
+        } else {
+            const std::vector<MappedText> arguments = SplitAtCommas(argument);
+            if (arguments.size() != parameters.size())
+                throw CompileError("function " + Quoted(name) + " takes " + std::to_string(parameters.size()) +
+                                       " arguments, not " + std::to_string(arguments.size()),
+                                   text, at, argumentEnd + 1 - at);
+            expansion = SubstituteParameters(body, parameters, arguments);
+        }
         if (FindCall(expansion, name) != npos)
             throw CompileError("function " + Quoted(name) + " calls itself", text, at, name.size());
         result.insert(statementStart, expansion);

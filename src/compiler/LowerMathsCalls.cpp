@@ -5,6 +5,7 @@
 #include "compiler/NeighbourReads.h"
 #include "compiler/TextRules.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct Lowering {
 
     MappedText TakeRegister(const MappedText& standsFor)
     {
-        if (Next > LastCallRegister)
+        // Registers the program holds values in across statements lie above.
+        if (Next > std::min(LastCallRegister, State.LowestHeldRegister - 1))
             throw CompileError("the statement holds more maths calls and arguments than " +
                                    std::to_string(LastCallRegister - FirstCallRegister + 1) + " registers can carry",
                                Statement);
@@ -142,13 +144,7 @@ MappedText LowerMathsCalls(const CompilerState& state, const MappedText& stateme
             const std::string& text = statement.Text();
             if (text.compare(0, 4, "cmp,") == 0) {
                 // Its two operands, split at the comma outside any parentheses.
-                int depth = 0;
-                size_t comma = npos;
-                for (size_t i = 4; i < text.size() && comma == npos; ++i) {
-                    if (text[i] == '(') ++depth;
-                    else if (text[i] == ')') --depth;
-                    else if (text[i] == ',' && depth == 0) comma = i;
-                }
+                const size_t comma = CommaOutsideParentheses(text, 4);
                 if (comma == npos) rebuilt = statement;
                 else {
                     // Left operand first, so the lines stand in the order written.

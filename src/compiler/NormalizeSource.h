@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Pass 1: removes every space, tab and CR LF pair and lower-cases the letters. A lone CR
+// Pass 1: removes every space, tab, CR LF pair and comment ("//" to the end of the line,
+// "/*" to "*/") and lower-cases the letters; an unclosed "/*" throws CompileError. A lone CR
 // or LF or any other character stays (and separates words).
 std::string NormalizeSource(const std::string& source);
 // The same, each character mapped to its offset in the source.

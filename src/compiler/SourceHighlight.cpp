@@ -1,5 +1,6 @@
 #include "compiler/SourceHighlight.h"
 
+#include "compiler/CompileError.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
@@ -19,6 +20,9 @@ bool IsKeyword(std::string_view word)
     return word == "var" || word == "param" || word == "main" || word == "if" || word == "return";
 }
 
+// Keywords only while the program does not use the name for a variable of its own.
+bool IsNewerKeyword(std::string_view word) { return word == "else" || word == "while" || word == "repeat"; }
+
 bool IsChannel(std::string_view word) { return word == "alpha" || word == "red" || word == "green" || word == "blue"; }
 
 // The first character after position from that is not a space, or 0.
@@ -35,7 +39,13 @@ std::set<std::string> DeclaredNames(const std::string& source)
 {
     // As the compiler reads them: spaces and line breaks gone, then "var" NAME ";" and
     // "param" NAME "(" ... ")" ";" in a row.
-    const std::string text = NormalizeSource(UnifyLineBreaks(source));
+    std::string text;
+    try {
+        text = NormalizeSource(UnifyLineBreaks(source));
+    } catch (const CompileError&) {
+        // A comment still being typed: read it as closed.
+        text = NormalizeSource(UnifyLineBreaks(source) + "*/");
+    }
     std::set<std::string> names;
     size_t at = 0;
     for (;;) {
@@ -54,6 +64,13 @@ std::set<std::string> DeclaredNames(const std::string& source)
 std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set<std::string>& declared,
                                            bool& expectOperand)
 {
+    bool inComment = false;
+    return ClassifySourceLine(line, declared, expectOperand, inComment);
+}
+
+std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set<std::string>& declared,
+                                           bool& expectOperand, bool& inComment)
+{
     std::vector<SourceSpan> spans;
     const auto add = [&](size_t start, size_t length, SourceTokenKind kind) {
         spans.push_back({static_cast<int>(start), static_cast<int>(length), kind});
@@ -65,6 +82,20 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
     size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
+        if (inComment || (c == '/' && i + 1 < line.size() && line[i + 1] == '*')) {
+            const size_t close = line.find("*/", inComment ? i : i + 2);
+            const size_t end = close == std::string_view::npos ? line.size() : close + 2;
+            add(i, end - i, SourceTokenKind::Comment);
+            inComment = close == std::string_view::npos;
+            i = end;
+            continue;
+        }
+        if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+            size_t end = line.size();
+            while (end > i && (line[end - 1] == '\r' || line[end - 1] == '\n')) --end;
+            add(i, end - i, SourceTokenKind::Comment);
+            break;
+        }
         if (IsSpace(c) || c == '\r' || c == '\n') {
             ++i;
             continue;
@@ -76,7 +107,7 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
             float value = 0;
             if ((word[0] >= '0' && word[0] <= '9') || word[0] == '.')
                 add(i, end - i, ReadNumber(word, value) ? SourceTokenKind::Number : SourceTokenKind::Error);
-            else if (IsKeyword(word))
+            else if (IsKeyword(word) || (IsNewerKeyword(word) && !declared.count(word)))
                 add(i, end - i, SourceTokenKind::Keyword);
             else if (IsPredefinedName(word))
                 add(i, end - i, SourceTokenKind::PredefinedName);
@@ -99,9 +130,21 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
             if (expectOperand && inNeighbourRead)
                 add(i, 1, SourceTokenKind::Number);  // the sign of an offset
             else
-                add(i, 1, expectOperand ? SourceTokenKind::Error : SourceTokenKind::Operator);
+                // A "-" where an operand must stand is unary minus; there is no unary plus.
+                add(i, 1, expectOperand && c == '+' ? SourceTokenKind::Error : SourceTokenKind::Operator);
             expectOperand = true;
             ++i;
+            break;
+        case '&':
+        case '|':
+            if (NextVisible(line, i + 1, next) == c) {
+                add(i, next - i + 1, SourceTokenKind::Operator);
+                i = next + 1;
+            } else {
+                add(i, 1, SourceTokenKind::Error);
+                ++i;
+            }
+            expectOperand = true;
             break;
         case '*':
         case '/':
@@ -116,10 +159,10 @@ std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set
         case '!':
             // Spaces vanish before the compiler looks: "= =" is "==".
             if (NextVisible(line, i + 1, next) == '=') {
-                add(i, next - i + 1, c == '!' ? SourceTokenKind::Operator : SourceTokenKind::Error);
+                add(i, next - i + 1, SourceTokenKind::Operator);
                 i = next + 1;
             } else {
-                add(i, 1, c == '!' ? SourceTokenKind::Error : SourceTokenKind::Operator);
+                add(i, 1, SourceTokenKind::Operator);
                 ++i;
             }
             expectOperand = true;

@@ -5,10 +5,10 @@
 #include <vector>
 
 // What a piece of filter source is, for colouring it while it is typed. Error marks the
-// forms the language refuses that can be seen without compiling: "==", ">=", "<=", a lone
-// "!", a sign before an operand (there is no unary minus; the offsets of a neighbour read
-// such as red(-1,0) are the exception) and a malformed number.
-enum class SourceTokenKind { Keyword, PredefinedName, DeclaredVariable, Number, Operator, Error };
+// forms the language refuses that can be seen without compiling: a "+" before an operand
+// (a "-" there is unary minus), a lone "&" or "|" and a malformed number. Comments run
+// from "//" to the end of the line and from "/*" to "*/".
+enum class SourceTokenKind { Keyword, PredefinedName, DeclaredVariable, Number, Operator, Error, Comment };
 
 struct SourceSpan {
     int Start = 0;  // in characters of the line
@@ -26,3 +26,7 @@ std::set<std::string> DeclaredNames(const std::string& source);
 // operand must follow (true at the start of the source); it is updated for the next line.
 std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set<std::string>& declared,
                                            bool& expectOperand);
+// The same for a line that may begin inside a "/*" comment (inComment true), which is
+// updated for the next line.
+std::vector<SourceSpan> ClassifySourceLine(std::string_view line, const std::set<std::string>& declared,
+                                           bool& expectOperand, bool& inComment);

@@ -98,3 +98,25 @@ int CountOperations(std::string_view statement)
         if (IsOperatorCharacter(c)) ++count;
     return count;
 }
+
+size_t ClosingBracket(std::string_view text, size_t open)
+{
+    const char opening = text[open], closing = opening == '(' ? ')' : '}';
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == opening) ++depth;
+        else if (text[i] == closing && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+size_t CommaOutsideParentheses(std::string_view text, size_t from)
+{
+    int depth = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        else if (text[i] == ')') --depth;
+        else if (text[i] == ',' && depth == 0) return i;
+    }
+    return std::string::npos;
+}

@@ -30,7 +30,11 @@ std::string FormatSingle(float value);
 
 // One of the operator characters + - * / ^.
 bool IsOperatorCharacter(char c);
-// The number of operator characters in a statement.
+// The index of the ")" or "}" that closes the "(" or "{" at index open, or npos.
+size_t ClosingBracket(std::string_view text, size_t open);
+// The first "," from index from on that stands outside every pair of parentheses, or npos.
+size_t CommaOutsideParentheses(std::string_view text, size_t from);
+// The number of operator characters + - * / ^ in a statement.
 int CountOperations(std::string_view statement);
 
 // Every non-overlapping occurrence of from, left to right, replaced by to: in a std::string,

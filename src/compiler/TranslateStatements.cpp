@@ -1,6 +1,7 @@
 #include "compiler/TranslateStatements.h"
 
 #include "compiler/CompileError.h"
+#include "compiler/JumpLabels.h"
 #include "compiler/LowerMathsCalls.h"
 #include "compiler/NeighbourReads.h"
 #include "compiler/TextRules.h"
@@ -264,6 +265,7 @@ void TranslateStatements(CompilerState& state, const MappedText& text)
         else if (statement[0] == 'r' && statement.compare(0, 6, "return") != 0) statement = TranslateAssignment(statements[i]);
         else if (statement.compare(0, 3, "cmp") == 0) statement = TranslateCompare(statements[i]);
         else if (statement[0] == 'x') ResolveJump(lines, statements[i], i, labels);
-        else if (statement != "nop") RejectStatement(statements[i]);
+        else if (statement != "nop" && !IsJumpOrLabel(statement)) RejectStatement(statements[i]);
     }
+    ResolveJumpsAndLabels(lines, statements);
 }

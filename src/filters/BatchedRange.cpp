@@ -55,6 +55,7 @@ struct StripPlan {
     int32_t LaneSets = 0;
     int32_t Output[5] = {};  // lanes of r1..r4
     int32_t YLanes = -1;     // r20 when read: the row, the same for every lane
+    bool Loops = false;      // a jump goes back: each lane counts its steps against the budget
 };
 
 namespace {
@@ -73,6 +74,7 @@ struct Workspace {
     std::vector<float> Registers;  // LaneSets x StripLength
     float TempA[StripLength], TempB[StripLength];
     int32_t Wake[StripLength];  // the slot a lane runs next; beyond the last when it is done
+    int32_t Steps[StripLength];  // slots a lane has run, for a program with loops
     uint8_t Active[StripLength];
     int8_t Flags[StripLength];
     bool Selected[StripLength];
@@ -159,6 +161,7 @@ struct StripResult {
     bool Changed = false;
     int32_t LastFlagged = -1;  // the last lane whose pixel ran a cmp
     int8_t Flags = 0;          // the flags that lane left
+    int32_t OutOfSteps = 0;    // pixels that ended on the step budget
 };
 
 // The distance from a pixel to the one above it in each grid of a run, in cells.
@@ -188,6 +191,7 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         selected += ws.Selected[i];
         ws.Wake[i] = ws.Selected[i] ? 1 : n + 1;
         ws.Flags[i] = NoFlags;
+        ws.Steps[i] = 0;
     }
     if (selected == 0) return result;
 
@@ -230,6 +234,13 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         }
         float* out = ws.Lanes(in.Dest);
         bool jumps = false;
+        // As the scalar path counts: every slot a pixel runs is a step.
+        bool budgetEnds = false;
+        if (plan.Loops)
+            for (int32_t i = 0; i < m; ++i)
+                if (!active || active[i]) budgetEnds |= ++ws.Steps[i] == MaxStepsPerPixel;
+        const bool jumpSlot = in.Resume != 0 && (in.Opcode == OpJmp || in.Opcode == OpJeq || in.Opcode == OpJne ||
+                                                  in.Opcode == OpJge || in.Opcode == OpJse);
         switch (in.Opcode) {
         case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt: {
             if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
@@ -310,9 +321,11 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
                     break;
                 }
             }
+            // A lane that does not jump goes on with the next slot; one that jumps back
+            // waits at a slot before this one.
             for (int32_t i = 0; i < m; ++i) {
                 const bool taken = bit == 0 || (ws.Flags[i] & bit) != 0;
-                if ((!active || active[i]) && taken) ws.Wake[i] = in.Resume;
+                if (!active || active[i]) ws.Wake[i] = taken ? in.Resume : s + 1;
             }
             jumps = true;
             break;
@@ -329,17 +342,31 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             break;
         default: break;
         }
+        if (budgetEnds) {
+            // A lane that has run its last step stops; it ended on the budget unless the
+            // slot it would run next lies past the end.
+            for (int32_t i = 0; i < m; ++i) {
+                if (ws.Steps[i] != MaxStepsPerPixel) continue;
+                ws.Steps[i] = MaxStepsPerPixel + 1;
+                const int32_t next = jumpSlot || in.Opcode == OpEnd ? ws.Wake[i] : s + 1;
+                result.OutOfSteps += next <= n;
+                ws.Wake[i] = n + 1;
+            }
+            jumps = true;
+        }
         if (jumps) {
-            // Lanes that did not jump go on with the next slot.
+            // Lanes that ran this slot and did not jump go on with the next one.
             minWake = n + 1;
             maxWake = 0;
             for (int32_t i = 0; i < m; ++i) {
-                const int32_t wake = ws.Wake[i] <= s ? s + 1 : ws.Wake[i];
+                const int32_t wake = ws.Wake[i] <= s && !jumpSlot ? s + 1 : ws.Wake[i];
                 ws.Wake[i] = wake;
                 minWake = std::min(minWake, wake);
                 maxWake = std::max(maxWake, wake);
             }
         }
+        // Back to the earliest slot a lane waits at, when a jump went back.
+        if ((jumpSlot || jumps) && minWake <= s) s = minWake - 1;
     }
 
     ColorQuad* target = &(*grids.Target)(x0, y0);
@@ -409,6 +436,7 @@ std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& 
         if (s.Kind != Start::None) plan.Starts.push_back(s);
     }
     for (int32_t n = 1; n <= 4; ++n) plan.Output[n] = index[n];
+    plan.Loops = !analysis.ForwardOnly;
 
     auto operand = [&](const PreparedOperand& p) {
         StripOperand o;
@@ -480,16 +508,18 @@ std::vector<ColumnStrip> ColumnStrips(const PixelRect& rect, int64_t first, int6
     return strips;
 }
 
-// What one thread found: whether it changed a pixel, and the flags of the last pixel of the
-// documented order that ran a cmp.
+// What one thread found: whether it changed a pixel, the pixels that ended on the step
+// budget, and the flags of the last pixel of the documented order that ran a cmp.
 struct ThreadFindings {
     bool Changed = false;
+    int64_t OutOfSteps = 0;
     int64_t FlaggedPixel = -1;
     int32_t Flags = 0;
 
     void Take(const StripResult& strip, int64_t pixelOfLane0, int64_t pixelsPerLane)
     {
         Changed |= strip.Changed;
+        OutOfSteps += strip.OutOfSteps;
         if (strip.LastFlagged < 0) return;
         const int64_t k = pixelOfLane0 + strip.LastFlagged * pixelsPerLane;
         if (k > FlaggedPixel) {
@@ -502,7 +532,7 @@ struct ThreadFindings {
 }  // namespace
 
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                     const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
+                     const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, int64_t& outOfSteps)
 {
     const BatchedLayout layout = LayOutBatchedRange(rect, first, last, static_cast<int64_t>(program.Slots.size()));
     // Every core that other work leaves free now; OMP_DYNAMIC, when set, leaves the choice to
@@ -550,6 +580,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
         PICTAVO_OMP(omp critical)
         {
             found.Changed |= local.Changed;
+            found.OutOfSteps += local.OutOfSteps;
             if (local.FlaggedPixel > found.FlaggedPixel) {
                 found.FlaggedPixel = local.FlaggedPixel;
                 found.Flags = local.Flags;
@@ -557,5 +588,6 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
         }
     }
     compareFlags = found.Flags;
+    outOfSteps = found.OutOfSteps;
     return found.Changed;
 }

@@ -15,7 +15,9 @@ struct BatchedLayout {
 BatchedLayout LayOutBatchedRange(const PixelRect& rect, int64_t first, int64_t last, int64_t slots);
 
 // The batched path of RunFilterRange, for a program whose analysis RunsBatched(): one
-// instruction at a time over a strip of pixels of one row, forward jumps as per-lane
-// masks, rows in parallel. The grids are checked by the caller.
+// instruction at a time over a strip of pixels of one row, jumps as per-lane masks (a
+// jump back takes the strip back to the earliest slot a lane waits at), rows in parallel.
+// outOfSteps is set to the pixels that ended on the step budget. The grids are checked by
+// the caller.
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
-                     const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags);
+                     const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, int64_t& outOfSteps);

@@ -140,12 +140,14 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
     first = std::max<int64_t>(first, 0);
     last = std::min(last, rect.Count());
     if (first >= last || !GridsCover(program.Analysis, inputs, grids, rect)) return false;
-    // A batched program jumps only forwards, so no pixel of it can take more steps than it
-    // has slots, which the decoder holds within the budget.
-    static_assert(MaxProgramSlots <= MaxStepsPerPixel);
     if (!scalarOnly && program.Analysis.RunsBatched()) {
-        if (steps) steps->Ran += last - first;
-        return RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags);
+        int64_t outOfSteps = 0;
+        const bool changed = RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags, outOfSteps);
+        if (steps) {
+            steps->Ran += last - first;
+            steps->OutOfSteps += outOfSteps;
+        }
+        return changed;
     }
     StepBudgetCount counted;
     const bool changed = RunScalarRange(program, inputs, grids, rect, first, last, compareFlags, counted);

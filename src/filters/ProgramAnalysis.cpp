@@ -67,9 +67,9 @@ void AppendRegisters(std::string& text, const std::bitset<100>& set)
 
 bool ProgramAnalysis::RunsBatched() const
 {
-    // A forward-only program runs each slot at most once per pixel, so it never meets the
-    // step budget as long as it has no more slots than that.
-    return !CarriesFlags && ForwardOnly && RegistersInRange && SlotCount <= MaxStepsPerPixel;
+    // The batched path counts each lane's steps when a jump goes back, as the scalar path
+    // counts them.
+    return !CarriesFlags && RegistersInRange && SlotCount <= MaxStepsPerPixel;
 }
 
 ProgramAnalysis AnalyseProgram(const FilterRecord& program)

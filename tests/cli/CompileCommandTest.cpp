@@ -68,8 +68,8 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
          "<stdin>:1:11: error: an if condition without a comparison operator\nmain(){if(red 5){red=0;};};\n"
          "          ^~~~~\n"},
         // CR LF line ends: the line is shown without its CR.
-        {"Main ()\r\n{\r\n  red = -rand1;\r\n};\r\n",
-         "<stdin>:3:9: error: an operand is missing (there are no negative numbers: write 0-x)\n  red = -rand1;\n"
+        {"Main ()\r\n{\r\n  red = -;\r\n};\r\n",
+         "<stdin>:3:9: error: an operand is missing (there are no negative numbers: write 0-x)\n  red = -;\n"
          "        ^\n"},
     };
     for (const Case& c : cases) {

@@ -276,7 +276,7 @@ TEST(SplitExpressions, EveryStatementEndsInOneOperationEach)
 {
     // Malformed statements end with the compile error instead of growing without end.
     for (const char* source : {"main(){red=f(1)+2+3;};", "main(){red=(1+2;};", "main(){red=1+2)+3;};",
-                               "main(){red=2*-3+1;};", "main(){red=(1+2)(3+4)+5;};"})
+                               "main(){red=2*-+1;};", "main(){red=(1+2)(3+4)+5;};"})
         EXPECT_NE(FailureOf(source), "") << source;
 }
 

@@ -82,4 +82,18 @@ TEST(NestedIfBlocks, HundredsDeepStillCompile)
     EXPECT_EQ(lines.back(), "mov,r3,1");
 }
 
+// Tens of thousands of blocks deep, plain ifs and whiles alike: the passes hold the open
+// blocks in lists, not on the call stack.
+TEST(NestedIfBlocks, TensOfThousandsDeepStillCompile)
+{
+    for (const char* open : {"if(red>1){", "while(red>1){red=1;"}) {
+        std::string source = "main(){";
+        for (int k = 0; k < 30000; ++k) source += open;
+        source += "red=0;";
+        for (int k = 0; k < 30000; ++k) source += "};";
+        source += "};";
+        EXPECT_EQ(FailureOf(source), "") << open;
+    }
+}
+
 }  // namespace

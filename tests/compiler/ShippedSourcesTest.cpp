@@ -47,9 +47,21 @@ std::string Compiled(const std::string& name)
 TEST(ShippedSources, CompileToTheShippedFiles)
 {
     for (const char* name : {"Invert", "Grayscale", "Sepia", "Brighten", "Darken", "Contrast", "Noise", "Tint", "Threshold",
-                             "Mirror", "Pixelate", "Swirl", "Ripple", "Lens"})
+                             "Mirror", "Pixelate", "Swirl", "Ripple", "Lens", "BoxBlur"})
         EXPECT_EQ(Compiled(name), Read(Shipped / (std::string(name) + ".fil"))) << name;
 }
+
+// Written again with comments, these compile to the very bytes their sources gave before
+// (kept beside this test).
+TEST(ShippedSources, WithCommentsCompileAsBefore)
+{
+    const fs::path before = fs::path(PICTAVO_SOURCE_DIR) / "tests" / "compiler" / "uncommented";
+    for (const char* name : {"Blur", "Sharpen", "Emboss", "EdgeDetect"}) {
+        EXPECT_NE(Read(Shipped / (std::string(name) + ".flt")).find("//"), std::string::npos) << name;
+        EXPECT_EQ(Compiled(name), Read(before / (std::string(name) + ".fil"))) << name;
+    }
+}
+
 
 // The filters that gained parameters, with their defaults, give exactly the pixels their
 // files without parameters gave (kept beside this test).
@@ -87,6 +99,23 @@ TEST_F(ParameterDefaults, GiveThePixelsOfTheFilesWithoutParameters)
         ASSERT_TRUE(DecodeFilterFile((Shipped / file).string(), program, error));
         EXPECT_EQ(program.Parameters.size(), 1u) << name;
     }
+}
+
+// Box Blur over a radius of 1 averages the 3 x 3 pixels as Blur does, away from the border;
+// at the border it averages the pixels of the picture only.
+TEST_F(ParameterDefaults, BoxBlurOfRadiusOneIsBlurAwayFromTheBorder)
+{
+    State.ParameterChoices["Under test"] = {1};
+    const std::vector<ColorQuad> box = Run(Shipped / "BoxBlur.fil");
+    const std::vector<ColorQuad> blur = Run(Shipped / "Blur.fil");
+    const PixelGrid& grid = State.ImagePixels;
+    for (int32_t x = 1; x < 63; ++x)
+        for (int32_t y = 1; y < 63; ++y) {
+            const size_t i = static_cast<size_t>(&grid(x, y) - grid.Data());
+            ASSERT_EQ(box[i], blur[i]) << x << ", " << y;
+        }
+    // The corner: the mean of the 2 x 2 pixels there, (0 + 4 + 1 + 5) / 4 in blue.
+    EXPECT_EQ(box[static_cast<size_t>(&grid(0, 0) - grid.Data())].Blue, 2);
 }
 
 }  // namespace

@@ -55,21 +55,35 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"KeywordsInAnyCase", "VAR level; Main ()", {{"VAR", K::Keyword}, {"level", K::DeclaredVariable},
                                                               {"Main", K::Keyword}}},
         LineCase{"UnknownNamesStayPlain", "x = f(a)", {{"=", K::Operator}, {"a", K::DeclaredVariable}}},
-        LineCase{"DoubleEqualsIsAnError", "if (red == 2) {", {{"if", K::Keyword}, {"red", K::PredefinedName},
-                                                               {"==", K::Error}, {"2", K::Number}}},
-        LineCase{"SpacedDoubleEqualsIsAnError", "if (red = = 2)",
-                 {{"if", K::Keyword}, {"red", K::PredefinedName}, {"= =", K::Error}, {"2", K::Number}}},
-        LineCase{"GreaterOrEqualIsAnError", "if (a >= 1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
-                                                             {">=", K::Error}, {"1", K::Number}}},
+        LineCase{"DoubleEqualsIsAComparison", "if (red == 2) {", {{"if", K::Keyword}, {"red", K::PredefinedName},
+                                                                   {"==", K::Operator}, {"2", K::Number}}},
+        LineCase{"SpacedDoubleEqualsIsOneOperator", "if (red = = 2)",
+                 {{"if", K::Keyword}, {"red", K::PredefinedName}, {"= =", K::Operator}, {"2", K::Number}}},
+        LineCase{"GreaterOrEqualIsAComparison", "if (a >= 1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
+                                                                 {">=", K::Operator}, {"1", K::Number}}},
         LineCase{"NotEqualIsAnOperator", "if (a != 1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
                                                           {"!=", K::Operator}, {"1", K::Number}}},
+        LineCase{"AndOrAndNot", "if (!(a < 1) && a > 2 || a = 3)",
+                 {{"if", K::Keyword}, {"!", K::Operator}, {"a", K::DeclaredVariable}, {"<", K::Operator},
+                  {"1", K::Number}, {"&&", K::Operator}, {"a", K::DeclaredVariable}, {">", K::Operator},
+                  {"2", K::Number}, {"||", K::Operator}, {"a", K::DeclaredVariable}, {"=", K::Operator},
+                  {"3", K::Number}}},
+        LineCase{"ALoneAmpersandOrBarIsAnError", "if (a > 1 & a < 2 | a)",
+                 {{"if", K::Keyword}, {"a", K::DeclaredVariable}, {">", K::Operator}, {"1", K::Number},
+                  {"&", K::Error}, {"a", K::DeclaredVariable}, {"<", K::Operator}, {"2", K::Number},
+                  {"|", K::Error}, {"a", K::DeclaredVariable}}},
+        LineCase{"ElseWhileAndRepeatAreKeywords", "} else { while (a < 2) { repeat (3) {",
+                 {{"else", K::Keyword}, {"while", K::Keyword}, {"a", K::DeclaredVariable}, {"<", K::Operator},
+                  {"2", K::Number}, {"repeat", K::Keyword}, {"3", K::Number}}},
         LineCase{"UnaryMinusAfterEquals", "red = -red;", {{"red", K::PredefinedName}, {"=", K::Operator},
-                                                           {"-", K::Error}, {"red", K::PredefinedName}}},
+                                                           {"-", K::Operator}, {"red", K::PredefinedName}}},
         LineCase{"UnaryMinusAfterOperator", "red = 2*-3;", {{"red", K::PredefinedName}, {"=", K::Operator},
                                                              {"2", K::Number}, {"*", K::Operator},
-                                                             {"-", K::Error}, {"3", K::Number}}},
+                                                             {"-", K::Operator}, {"3", K::Number}}},
         LineCase{"UnaryMinusInCondition", "if (a > -1)", {{"if", K::Keyword}, {"a", K::DeclaredVariable},
-                                                           {">", K::Operator}, {"-", K::Error}, {"1", K::Number}}},
+                                                           {">", K::Operator}, {"-", K::Operator}, {"1", K::Number}}},
+        LineCase{"UnaryPlusIsAnError", "red = +red;", {{"red", K::PredefinedName}, {"=", K::Operator},
+                                                        {"+", K::Error}, {"red", K::PredefinedName}}},
         LineCase{"MinusAfterParenthesisIsSubtraction", "red = (a+1)-2*3",
                  {{"red", K::PredefinedName}, {"=", K::Operator}, {"a", K::DeclaredVariable}, {"+", K::Operator},
                   {"1", K::Number}, {"-", K::Operator}, {"2", K::Number}, {"*", K::Operator}, {"3", K::Number}}},
@@ -77,23 +91,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"red", K::PredefinedName}, {"=", K::Operator}, {"red", K::PredefinedName}, {"-", K::Number},
                   {"1", K::Number}, {"0", K::Number}, {"-", K::Operator}, {"green", K::PredefinedName},
                   {"0", K::Number}, {"+", K::Number}, {"1", K::Number}}},
-        LineCase{"ASignInAFunctionCallIsStillAnError", "red = f(-1) + (-2)",
-                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"-", K::Error}, {"1", K::Number},
-                  {"+", K::Operator}, {"-", K::Error}, {"2", K::Number}}},
-        LineCase{"MinusAfterReturnIsUnary", "return -a;", {{"return", K::Keyword}, {"-", K::Error},
+        LineCase{"ASignInAFunctionCallIsUnaryMinus", "red = f(-1) + (-2)",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"-", K::Operator}, {"1", K::Number},
+                  {"+", K::Operator}, {"-", K::Operator}, {"2", K::Number}}},
+        LineCase{"MinusAfterReturnIsUnary", "return -a;", {{"return", K::Keyword}, {"-", K::Operator},
                                                             {"a", K::DeclaredVariable}}},
+        LineCase{"LineComment", "red = 1; // a = -+ & 2e", {{"red", K::PredefinedName}, {"=", K::Operator},
+                                                              {"1", K::Number}, {"// a = -+ & 2e", K::Comment}}},
+        LineCase{"BlockCommentBetweenOperands", "red = /* half */ a / 2",
+                 {{"red", K::PredefinedName}, {"=", K::Operator}, {"/* half */", K::Comment},
+                  {"a", K::DeclaredVariable}, {"/", K::Operator}, {"2", K::Number}}},
         LineCase{"NumbersWithPointAndExponent", "red = .5 + 1.5e3 + 2e", {{"red", K::PredefinedName},
                                                                           {"=", K::Operator}, {".5", K::Number},
                                                                           {"+", K::Operator}, {"1.5e3", K::Number},
                                                                           {"+", K::Operator}, {"2e", K::Error}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
 
+TEST(ClassifySourceLine, ABlockCommentCarriesToTheLineThatCloses)
+{
+    bool expectOperand = true, inComment = false;
+    ClassifySourceLine("red = 1; /* from here", {}, expectOperand, inComment);
+    EXPECT_TRUE(inComment);
+    const std::string middle = "  red == +";
+    const std::vector<SourceSpan> spans = ClassifySourceLine(middle, {}, expectOperand, inComment);
+    EXPECT_EQ(spans, (std::vector<SourceSpan>{{0, static_cast<int>(middle.size()), K::Comment}}));
+    const std::vector<SourceSpan> last = ClassifySourceLine(" to here */ red", {}, expectOperand, inComment);
+    EXPECT_FALSE(inComment);
+    EXPECT_EQ(last, (std::vector<SourceSpan>{{0, 11, K::Comment}, {12, 3, K::PredefinedName}}));
+}
+
+// A name the program declares for a variable of its own is no keyword.
+TEST(ClassifySourceLine, ElseDeclaredAsAVariableIsAVariable)
+{
+    bool expectOperand = true;
+    EXPECT_EQ(ClassifySourceLine("else = 1", {"else"}, expectOperand)[0].Kind, K::DeclaredVariable);
+}
+
 TEST(ClassifySourceLine, AnOperandExpectedAtTheEndOfALineCarriesToTheNext)
 {
     bool expectOperand = true;
     ClassifySourceLine("red =", {}, expectOperand);
     EXPECT_TRUE(expectOperand);
-    EXPECT_EQ(MarksOf("  -red;", expectOperand), (std::vector<Mark>{{"-", K::Error}, {"red", K::PredefinedName}}));
+    EXPECT_EQ(MarksOf("  +red;", expectOperand), (std::vector<Mark>{{"+", K::Error}, {"red", K::PredefinedName}}));
 
     ClassifySourceLine("red = green", {}, expectOperand);
     EXPECT_FALSE(expectOperand);

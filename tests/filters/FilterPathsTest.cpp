@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PathCase{"CarriedFlags", "jeq,3,mov,r2,255,cmp,r2,128,mov,r3,r2"},
         PathCase{"BackwardLoop", "add,r5,r5,1,cmp,r5,r4,jse,0,mov,r3,r5"},
+        // Each pixel loops as many rounds as its column, so the lanes of a strip part and meet.
+        PathCase{"LoopsOfDifferentLengths", "mov,r40,0,add,r40,r40,3,cmp,r40,r19,jse,1,mul,r2,r40,5"},
+        PathCase{"NestedLoopsWithAnEndInside", "mov,r41,0,mov,r40,0,add,r40,r40,1,add,r3,r3,1,cmp,r40,r20,jse,2,"
+                                               "add,r41,r41,1,cmp,r41,7,jeq,12,cmp,r41,r19,jse,1,end,mov,r4,r41"},
+        PathCase{"LoopThatTakesForwardJumpsInside", "mov,r40,0,cmp,r40,r2,jge,5,add,r2,r2,40,jmp,6,add,r4,r4,9,"
+                                                    "add,r40,r40,50,cmp,r40,250,jse,1,mov,r1,r40"},
         PathCase{"EmptySlots", "des,x,nop,mov,r2,1,what,r2,7"},
         PathCase{"EndHalfway", "cmp,r19,5,jge,4,end,mov,r2,0"},
         PathCase{"NestedForwardJumps", "cmp,r19,r20,jse,6,mov,r2,0,cmp,r3,100,jge,8,mov,r4,0,jmp,9,mov,r3,255,add,r1,r1,1"},

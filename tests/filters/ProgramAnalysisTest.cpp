@@ -40,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"ConditionalJumpOnlyAfterEnd", "end,jeq,5", false, true, true},
         AnalysisCase{"JumpBeyondTheLastSlotEnds", "jmp,99,jeq,2", false, true, true},
         AnalysisCase{"JumpToItselfGoesOn", "jmp,1,mov,r2,0", false, true, true},
-        AnalysisCase{"BackwardLoop", "add,r5,r5,1,cmp,r5,10,jse,0", false, false, false},
-        AnalysisCase{"UnreachableBackwardJumpStillCounts", "end,jmp,0", false, false, false},
-        AnalysisCase{"JumpToItsOwnSlotLoops", "cmp,r2,1,jeq,1", false, false, false},
+        AnalysisCase{"BackwardLoopRunsBatched", "add,r5,r5,1,cmp,r5,10,jse,0", false, false, true},
+        AnalysisCase{"UnreachableBackwardJumpStillCounts", "end,jmp,0", false, false, true},
+        AnalysisCase{"JumpToItsOwnSlotLoops", "cmp,r2,1,jeq,1", false, false, true},
         AnalysisCase{"LoopCarryingFlags", "jeq,3,cmp,r2,1,jmp,0", true, false, false}),
     [](const auto& info) { return info.param.Name; });
 

@@ -14,7 +14,8 @@ namespace {
 const std::string Resources = std::string(PICTAVO_SOURCE_DIR) + "/resources";
 const std::vector<std::string> Starters{"Invert",    "Grayscale", "Sepia",  "Brighten", "Darken", "Contrast",
                                         "Noise",     "Blur",      "Sharpen", "Emboss",  "EdgeDetect", "Threshold",
-                                        "Tint",      "Mirror",    "Pixelate", "Swirl",  "Ripple", "Lens"};
+                                        "Tint",      "Mirror",    "Pixelate", "Swirl",  "Ripple", "Lens",
+                                        "BoxBlur"};
 
 TEST(ShippedFilters, AreWrittenInTheExactTextForm)
 {

@@ -121,7 +121,8 @@ TEST_F(FilterCreator, HasItsControlsAndInitialText)
 TEST_F(FilterCreator, TheCodeBoxNumbersItsLinesAndMarksRefusedForms)
 {
     FrmFilterCreater* window = Open();
-    window->TCode->setPlainText("var level;\nMain ()\n{\n  level = red;\n  if (level == 2) {\n    red = -level;\n  };\n};\n");
+    window->TCode->setPlainText("var level;\nMain ()\n{\n  level = red; /* a\n  comment */\n  if (level & 2) {\n"
+                                "    red = +level;\n  } else { red = -level; };\n};\n");
     QApplication::processEvents();
     EXPECT_TRUE(window->TCode->Gutter()->isVisible());
     EXPECT_GE(window->TCode->viewport()->geometry().left(), window->TCode->GutterWidth());
@@ -138,16 +139,24 @@ TEST_F(FilterCreator, TheCodeBoxNumbersItsLinesAndMarksRefusedForms)
         return format.underlineStyle() == QTextCharFormat::WaveUnderline;
     };
     auto line3 = marks(3);
-    ASSERT_TRUE(line3.count("level") && line3.count("red"));
+    ASSERT_TRUE(line3.count("level") && line3.count("red") && line3.count("/* a"));
     EXPECT_NE(line3["level"].foreground(), line3["red"].foreground());  // declared and predefined differ
     EXPECT_FALSE(wavy(line3["="]));
-    auto line4 = marks(4);
-    ASSERT_TRUE(line4.count("==") && line4.count("if") && line4.count("2"));
-    EXPECT_TRUE(wavy(line4["=="]));
-    EXPECT_FALSE(wavy(line4["2"]));
+    EXPECT_TRUE(line3["/* a"].fontItalic());
+    auto line4 = marks(4);  // the comment goes on
+    ASSERT_TRUE(line4.count("  comment */"));
+    EXPECT_TRUE(line4["  comment */"].fontItalic());
     auto line5 = marks(5);
-    ASSERT_TRUE(line5.count("-"));
-    EXPECT_TRUE(wavy(line5["-"]));
+    ASSERT_TRUE(line5.count("&") && line5.count("if") && line5.count("2"));
+    EXPECT_TRUE(wavy(line5["&"]));
+    EXPECT_FALSE(wavy(line5["2"]));
+    auto line6 = marks(6);
+    ASSERT_TRUE(line6.count("+"));
+    EXPECT_TRUE(wavy(line6["+"]));
+    auto line7 = marks(7);  // else is a keyword, the minus before an operand is unary
+    ASSERT_TRUE(line7.count("else") && line7.count("-"));
+    EXPECT_EQ(line7["else"].fontWeight(), QFont::Bold);
+    EXPECT_FALSE(wavy(line7["-"]));
 
     // Removing the declaration leaves the name plain on every line.
     QTextCursor cursor(window->TCode->document());

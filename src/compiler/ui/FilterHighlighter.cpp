@@ -11,9 +11,9 @@
 
 namespace {
 
-// Block states: whether the line ended where an operand must follow.
+// Block states: whether the line ended where an operand must follow, and inside a "/*" comment.
 constexpr int OperandExpected = 1;
-constexpr int OperatorExpected = 0;
+constexpr int InComment = 2;
 
 bool IsNameCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
@@ -48,6 +48,10 @@ QTextCharFormat FilterHighlighter::FormatOf(int kind) const
     case SourceTokenKind::DeclaredVariable: format.setForeground(QColor(0, 110, 110)); break;
     case SourceTokenKind::Number: format.setForeground(QColor(180, 90, 0)); break;
     case SourceTokenKind::Operator: format.setForeground(QColor(90, 90, 90)); break;
+    case SourceTokenKind::Comment:
+        format.setForeground(QColor(0, 128, 0));
+        format.setFontItalic(true);
+        break;
     case SourceTokenKind::Error:
         format.setForeground(QColor(200, 0, 0));
         format.setBackground(QColor(255, 220, 220));
@@ -61,15 +65,17 @@ QTextCharFormat FilterHighlighter::FormatOf(int kind) const
 void FilterHighlighter::highlightBlock(const QString& text)
 {
     ++BlocksColoured;
-    bool expectOperand = previousBlockState() != OperatorExpected;  // -1 for the first line
+    const int previous = previousBlockState();  // -1 for the first line
+    bool expectOperand = previous < 0 || (previous & OperandExpected) != 0;
+    bool inComment = previous >= 0 && (previous & InComment) != 0;
     const std::string line = text.toStdString();
-    for (const SourceSpan& span : ClassifySourceLine(line, Declared, expectOperand)) {
+    for (const SourceSpan& span : ClassifySourceLine(line, Declared, expectOperand, inComment)) {
         // Spans count bytes of the UTF-8 line; the block counts UTF-16 characters.
         const int start = QString::fromUtf8(line.data(), span.Start).size();
         const int length = QString::fromUtf8(line.data() + span.Start, span.Length).size();
         setFormat(start, length, FormatOf(static_cast<int>(span.Kind)));
     }
-    setCurrentBlockState(expectOperand ? OperandExpected : OperatorExpected);
+    setCurrentBlockState((expectOperand ? OperandExpected : 0) | (inComment ? InComment : 0));
 }
 
 void FilterHighlighter::DocumentChanged()
