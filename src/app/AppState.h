@@ -24,7 +24,7 @@ class Operation;
 struct AppState {
     Shell* Ui = nullptr;
     std::string ProgramFolder;  // holds Filters.ini, Brushes.ini and their folders
-    // The user's own filter library (UserLibraryFolder), used where the program's folder
+    // The user's own filter library (UserFilterFolder), used where the program's folder
     // cannot be written (an installed copy): its filters follow the shipped ones, and
     // Create writes there. Empty: everything lives beside the program.
     std::string UserFolder;

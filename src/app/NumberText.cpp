@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -79,4 +80,11 @@ std::optional<int32_t> WholeNumberInRange(std::string_view text, double low, dou
     const std::optional<double> value = ParseNumber(text);
     if (!value || *value < low || *value > high) return std::nullopt;
     return RoundToInt(*value);
+}
+
+int32_t WholeNumberHeldTo(std::string_view text, int32_t fallback, int32_t low, int32_t high)
+{
+    const std::optional<double> value = ParseNumber(text);
+    if (!value) return fallback;
+    return RoundToInt(std::clamp(*value, double(low), double(high)));
 }

@@ -19,46 +19,45 @@ std::pair<int64_t, int64_t> StoredPixel(int orientation, int64_t w, int64_t h, i
     }
 }
 
+// Fills to (the upright picture's columns x rows) from the stored w x h pixels; rows count
+// from the top in both, or from the bottom in both.
+template <typename Pixel>
+void Turn(const Pixel* from, Pixel* to, int64_t w, int64_t h, int orientation, bool bottomUp)
+{
+    const bool swaps = orientation >= 5;
+    const int64_t columns = swaps ? h : w, rows = swaps ? w : h;
+#pragma omp parallel for schedule(static) if (columns * rows >= (1 << 16))
+    for (int64_t r = 0; r < rows; ++r) {
+        const int64_t y = bottomUp ? rows - 1 - r : r;
+        for (int64_t x = 0; x < columns; ++x) {
+            const auto [fromX, fromY] = StoredPixel(orientation, w, h, x, y);
+            const int64_t fromRow = bottomUp ? h - 1 - fromY : fromY;
+            to[static_cast<size_t>(r * columns + x)] = from[static_cast<size_t>(fromRow * w + fromX)];
+        }
+    }
+}
+
+bool Turns(int orientation) { return orientation >= 2 && orientation <= 8; }
+
 }  // namespace
 
 void UprightPicture(Picture& picture, int orientation)
 {
-    if (orientation < 2 || orientation > 8 || !picture.IsWhole()) return;
-    const int64_t w = picture.Width, h = picture.Height;
-    const bool swaps = orientation >= 5;
-    const int64_t columns = swaps ? h : w, rows = swaps ? w : h;
-    const auto at = [&](int64_t x, int64_t y) { return StoredPixel(orientation, w, h, x, y); };
+    if (!Turns(orientation) || !picture.IsWhole()) return;
     ColorBuffer turned(picture.Colors.size());
-#pragma omp parallel for schedule(static) if (columns * rows >= (1 << 16))
-    for (int64_t y = 0; y < rows; ++y)
-        for (int64_t x = 0; x < columns; ++x) {
-            const auto [fromX, fromY] = at(x, y);
-            turned[static_cast<size_t>(y * columns + x)] = picture.Colors[static_cast<size_t>(fromY * w + fromX)];
-        }
+    Turn(picture.Colors.data(), turned.data(), picture.Width, picture.Height, orientation, false);
     picture.Colors.swap(turned);
-    picture.Width = static_cast<int32_t>(columns);
-    picture.Height = static_cast<int32_t>(rows);
+    if (orientation >= 5) std::swap(picture.Width, picture.Height);
 }
 
 bool UprightGrid(PixelGrid& grid, int orientation)
 {
-    if (orientation < 2 || orientation > 8 || grid.Empty()) return true;
-    const int64_t w = grid.Columns, h = grid.Rows;
+    if (!Turns(orientation) || grid.Empty()) return true;
     const bool swaps = orientation >= 5;
-    const int32_t columns = static_cast<int32_t>(swaps ? h : w), rows = static_cast<int32_t>(swaps ? w : h);
+    const int32_t columns = swaps ? grid.Rows : grid.Columns, rows = swaps ? grid.Columns : grid.Rows;
     PixelGrid turned;
     if (!turned.Allocate(0, columns - 1, 0, rows - 1)) return false;
-    const ColorQuad* from = grid.Data();
-    ColorQuad* to = turned.Data();
-    // Both grids are bottom-up: grid row r is the picture's row (height - 1 - r) from the top.
-#pragma omp parallel for schedule(static) if (int64_t{columns} * rows >= (1 << 16))
-    for (int32_t r = 0; r < rows; ++r) {
-        const int64_t y = rows - 1 - r;
-        for (int32_t x = 0; x < columns; ++x) {
-            const auto [fromX, fromY] = StoredPixel(orientation, w, h, x, y);
-            to[static_cast<size_t>(int64_t{r} * columns + x)] = from[static_cast<size_t>((h - 1 - fromY) * w + fromX)];
-        }
-    }
+    Turn(grid.Data(), turned.Data(), grid.Columns, grid.Rows, orientation, true);
     grid = std::move(turned);
     return true;
 }

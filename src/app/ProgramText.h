@@ -9,14 +9,15 @@
 // dozen bytes each.
 inline constexpr uint64_t MaxProgramTextBytes = uint64_t(64) << 20;
 
-enum class ProgramTextRead { Read, Unreadable, TooLarge, HoldsNul };
+enum class ProgramTextRead { Read, Unreadable, TooLarge, HoldsNul, NotAFile };
 
 // Reads at most maxBytes from in; a longer text or one holding a NUL byte is refused as
 // soon as that is seen, without reading on.
 ProgramTextRead ReadProgramText(std::istream& in, std::string& text, uint64_t maxBytes = MaxProgramTextBytes);
 
 // The same for a file; a file whose size is above the bound is refused before any of it is
-// read, and a folder is unreadable.
+// read, a folder is unreadable, and a pipe, device or socket is refused without waiting
+// for it (NotAFile).
 ProgramTextRead ReadProgramTextFile(const std::string& path, std::string& text,
                                     uint64_t maxBytes = MaxProgramTextBytes);
 

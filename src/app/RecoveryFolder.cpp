@@ -1,6 +1,7 @@
 #include "app/RecoveryFolder.h"
 
 #include "app/TextFiles.h"
+#include "app/XdgFolders.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,12 +35,8 @@ bool IsId(const std::string& id)
 
 std::string RecoveryFolder()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    fs::path base;
-    if (state && *state && fs::path(state).is_absolute()) base = state;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "state";
-    else return {};
-    return (base / "Pictavo" / "recovery").string();
+    const std::string base = XdgBaseFolder("XDG_STATE_HOME", ".local/state");
+    return base.empty() ? std::string() : (fs::path(base) / "Pictavo" / "recovery").string();
 }
 
 std::string RecoveryPicturePath(const std::string& folder, const std::string& id) { return PathOf(folder, id, ".png"); }

@@ -157,9 +157,11 @@ int BatchRunCommand(const std::vector<std::string>& args)
     BatchOptions batch;
     std::vector<std::string> rest, positional;
     RunOptions options;
-    if (!TakeBatchOptions(args, batch, rest) || !ParseRunOptions(rest, options, positional) || positional.size() < 2)
-        return UsageError();
-    options.Program = FilterProgramPath(positional.front(), ProgramFolder());
+    std::string problem;
+    if (!TakeBatchOptions(args, batch, rest) || !ParseRunOptions(rest, options, positional, problem) ||
+        positional.size() < 2)
+        return UsageError(problem);
+    options.Program = RunProgramPath(positional.front());
     positional.erase(positional.begin());
     if (const int status = TakeParameterSettings(options); status != 0) return status;
     if (!batch.Format.empty() && !WritesFormatOf("picture." + batch.Format)) {

@@ -8,8 +8,8 @@ int CompileCommand(const std::vector<std::string>& args);
 int RunCommand(const std::vector<std::string>& args);
 int DumpCommand(const std::vector<std::string>& args);
 
-// Prints the usage text to standard error and returns 2.
-int UsageError();
+// Prints the reason, when there is one, and the usage text to standard error; returns 2.
+int UsageError(const std::string& reason = {});
 
 // --help, -h and help COMMAND: the usage (of one command) on standard output, exit 0.
 // An unknown command is wrong usage.

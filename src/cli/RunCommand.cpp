@@ -6,18 +6,17 @@
 
 #include "app/AppState.h"
 #include "app/Document.h"
-#include "app/Rounding.h"
 #include "app/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "filters/FilterNames.h"
 #include "imageio/PlainBitmap.h"
 #include "tools/Selection.h"
+#include "tools/SelectionMaskFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -56,7 +55,8 @@ bool ParseColor(const std::string& text, ColorQuad& color)
 
 }  // namespace
 
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional)
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional,
+                     std::string& problem)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -70,22 +70,34 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
         }
         if (i + 1 >= args.size()) return false;
         const std::string& value = args[++i];
+        const auto wrong = [&](const std::string& takes) {
+            problem = arg + " takes " + takes + ", not \"" + value + "\"";
+            return false;
+        };
         ColorQuad color;
         uint32_t seed = 0;
         uint32_t quality = 0;
         if (arg == "--set") {
             const size_t equals = value.find('=');
-            if (equals == std::string::npos || equals == 0) return false;
+            if (equals == std::string::npos || equals == 0) return wrong("NAME=VALUE");
             options.Settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-        } else if (arg == "--mask") options.Mask = value;
-        else if (arg == "--quality" && ParseUnsigned(value, quality) && quality >= 1 && quality <= 100)
+        } else if (arg == "--mask") {
+            if (value.empty()) return wrong("the path of a picture");
+            options.Mask = value;
+        } else if (arg == "--quality") {
+            if (!ParseUnsigned(value, quality) || quality < 1 || quality > 100) return wrong("a whole number from 1 to 100");
             options.JpegQuality = static_cast<int>(quality);
-        else if (arg == "--seed" && ParseUnsigned(value, seed)) options.Seed = seed;
-        else if (arg == "--primary" && ParseColor(value, color)) options.Primary = color;
-        else if (arg == "--secondary" && ParseColor(value, color)) options.Secondary = color;
-        else return false;
+        } else if (arg == "--seed") {
+            if (!ParseUnsigned(value, seed)) return wrong("a whole number from 0 to 4294967295");
+            options.Seed = seed;
+        } else if (arg == "--primary" || arg == "--secondary") {
+            if (!ParseColor(value, color)) return wrong("A,R,G,B, four whole numbers from 0 to 255");
+            (arg == "--primary" ? options.Primary : options.Secondary) = color;
+        } else {
+            return false;
+        }
     }
-    return !options.Mask.empty() || std::find(args.begin(), args.end(), "--mask") == args.end();
+    return true;
 }
 
 namespace {
@@ -121,21 +133,6 @@ bool OpenInput(AppState& state, CliShell& ui, const std::string& input, std::str
     state.ImageTitle = std::filesystem::path(input).filename().string();
     PrepareImageHeader(state);
     return true;
-}
-
-// The mask as Load Selection Mask lays it: stretched by nearest lookup, upright, its red
-// channel as the weights. A picture one pixel wide or high takes the mask's first column
-// or row rather than dividing by zero.
-void LoadMask(AppState& state, const Picture& mask)
-{
-    const int32_t mw = mask.Width - 1, mh = mask.Height - 1;
-    const double sx = state.ImageWidth == 0 ? 0.0 : static_cast<double>(mw) / state.ImageWidth;
-    const double sy = state.ImageHeight == 0 ? 0.0 : static_cast<double>(mh) / state.ImageHeight;
-    for (int32_t x = 0; x <= state.ImageWidth; ++x)
-        for (int32_t y = 0; y <= state.ImageHeight; ++y) {
-            const int32_t mx = RoundToInt(sx * x), my = RoundToInt(sy * y);
-            state.SelectionMask(x, y) = ColorToQuad(mask.PixelAt(mx, mh - my)).Red / 255.0f;
-        }
 }
 
 }  // namespace
@@ -178,13 +175,13 @@ bool ChooseParameterValues(const FilterRecord& program, const RunOptions& option
             return false;
         }
         const FilterParameter& p = program.Parameters[i];
+        // Read as the program's own file reads its numbers.
         float value = 0;
-        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || read.ec != std::errc{} || read.ptr != text.data() + text.size() || !std::isfinite(value)) {
+        if (!ReadFilterNumber(text, value)) {
             error = "parameter " + range(p) + " takes a number, not \"" + text + "\"";
             return false;
         }
-        if (value < p.Min || value > p.Max) {
+        if (!(value >= p.Min && value <= p.Max)) {
             error = "parameter " + range(p) + " cannot be " + text;
             return false;
         }
@@ -198,11 +195,18 @@ int RunCommand(const std::vector<std::string>& args)
     if (IsBatchRun(args)) return BatchRunCommand(args);
     RunOptions options;
     std::vector<std::string> positional;
-    if (!ParseRunOptions(args, options, positional) || positional.size() != 3) return UsageError();
-    options.Program = FilterProgramPath(positional[0], ProgramFolder());
+    std::string problem;
+    if (!ParseRunOptions(args, options, positional, problem) || positional.size() != 3) return UsageError(problem);
+    options.Program = RunProgramPath(positional[0]);
     if (const std::string refusal = RefusedOutputName(positional[2]); !refusal.empty()) return Fail(std::cerr, refusal);
     if (const int status = TakeParameterSettings(options); status != 0) return status;
     return RunPicture(options, positional[1], positional[2], std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+std::string RunProgramPath(const std::string& given)
+{
+    const std::string folder = ProgramFolder();
+    return FilterProgramPath(given, folder, UserFilterFolder(folder));
 }
 
 bool ReadRunProgram(const std::string& path, FilterRecord& program, std::string& error)
@@ -241,7 +245,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
         if (!mask || mask->Width < 1 || mask->Height < 1)
             return Fail(errors, "cannot open the mask " + options.Mask + ": " + error);
         AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
-        LoadMask(state, *mask);
+        LayMaskWeights(state, *mask);
     }
 
     state.FilterTable = {program};

@@ -33,8 +33,14 @@ bool ChooseParameterValues(const FilterRecord& program, const RunOptions& option
 int TakeParameterSettings(RunOptions& options);
 
 // Reads --mask, --seed, --primary, --secondary, --quality and --set (each with its value) and --keep-going
-// into options and every other argument into positional. False on wrong usage.
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional);
+// into options and every other argument into positional. False on wrong usage; for a value
+// an option cannot take, problem says which and what it takes.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional,
+                     std::string& problem);
+
+// The program file PROGRAM names: a bare name is looked up as the window's filter library
+// is made (FilterProgramPath beside this program).
+std::string RunProgramPath(const std::string& given);
 
 // The program a run applies, read and decoded; one that holds no instruction (an empty file)
 // is refused, as the window refuses an empty filter. False with the reason in error.

@@ -36,8 +36,9 @@ const std::map<std::string, std::string>& CommandHelp()
          "\n"
          "Opens INPUT as File > Open does, runs the filter over the whole picture and writes\n"
          "OUTPUT in the format its extension names. PROGRAM may be a bare filter name (Blur):\n"
-         "it is looked up in your own library (~/.local/share/Pictavo/Filters), then in the\n"
-         "shipped one; a file of that name here comes first.\n"
+         "where this program's folder cannot be written it is looked up in your own library\n"
+         "(~/.local/share/Pictavo/Filters), then in the one beside this program; a regular\n"
+         "file of that name here comes first.\n"
          "With --out-dir every INPUT is filtered into DIR under its own name, several at once;\n"
          "a picture that fails is reported and the others go on (exit status 1 if any failed).\n"
          "\n"
@@ -74,8 +75,9 @@ const std::map<std::string, std::string>& CommandHelp()
 
 }  // namespace
 
-int UsageError()
+int UsageError(const std::string& reason)
 {
+    if (!reason.empty()) std::cerr << "pictavo-filter: " << reason << "\n";
     std::cerr << Synopsis;
     return 2;
 }

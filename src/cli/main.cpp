@@ -6,7 +6,7 @@
 
 namespace {
 
-// Ctrl+C or a kill during a save must not leave the half-written temporary file behind.
+// Ctrl+C, a kill or a closed terminal during a save must not leave the half-written temporary file behind.
 void StopWriting(int signal)
 {
     RemoveUnfinishedTemporaries();
@@ -18,7 +18,7 @@ void StopWriting(int signal)
 
 int main(int argc, char** argv)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         action.sa_handler = StopWriting;
         sigemptyset(&action.sa_mask);

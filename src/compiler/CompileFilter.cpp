@@ -6,6 +6,7 @@
 #include "compiler/DeclaredParameters.h"
 #include "compiler/ExpandIfsAndFunctions.h"
 #include "compiler/LowerMathsCalls.h"
+#include "compiler/MissingOperands.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/SplitExpressions.h"
 #include "compiler/TextRules.h"
@@ -50,6 +51,8 @@ void RunPasses(CompilerState& state, const std::string& source, const Show& show
     show("ifs and functions expanded", text);
     CheckNoParameterAssigned(state, text);
     text = LowerMathsCalls(state, text);
+    show("maths calls lowered", text);
+    CheckNoOperandMissing(text);
     text = SplitExpressions(state, text);
     show("expressions split", text);
     TranslateStatements(state, text);

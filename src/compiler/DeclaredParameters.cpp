@@ -4,8 +4,7 @@
 #include "compiler/CompileError.h"
 #include "compiler/PredefinedNames.h"
 #include "compiler/TextRules.h"
-
-#include <cctype>
+#include "filters/FilterDecoder.h"
 
 namespace {
 
@@ -30,8 +29,11 @@ DeclaredParameter ReadParameter(const MappedText& declaration)
     const std::string form = "a parameter is declared as \"param NAME (MIN, MAX, DEFAULT);\"";
     const size_t open = text.find('(');
     const std::string name = text.substr(Keyword.size(), open - Keyword.size());
-    if (name.empty() || !IsWord(name) || !std::isalpha(static_cast<unsigned char>(name[0])))
-        throw CompileError(form + ": the name is missing or not a name", declaration);
+    if (name.empty()) throw CompileError(form + ": the name is missing", declaration);
+    if (!IsParameterLabel(name))
+        throw CompileError("the name of parameter " + Quoted(name) +
+                               " must be a letter followed by letters, digits or \"_\"",
+                           declaration, Keyword.size(), name.size());
     if (text.back() != ')') throw CompileError(form + ": the \")\" is missing", declaration);
     std::string numbers[3];
     size_t from = open + 1;

@@ -67,17 +67,34 @@ bool ReadNumber(std::string_view text, float& value)
     return true;
 }
 
-std::string FormatSingle(float value)
+namespace {
+
+std::string FormatDigits(float value, int digits)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     return std::string(buffer, result.ptr);
 }
+
+}  // namespace
+
+std::string FormatSingle(float value)
+{
+    // Seven digits keep the files written before as they were; nine always read back as
+    // the same single.
+    const std::string seven = FormatDigits(value, 7);
+    float back = 0;
+    const auto result = std::from_chars(seven.data(), seven.data() + seven.size(), back);
+    if (result.ec == std::errc() && back == value) return seven;
+    return FormatDigits(value, 9);
+}
+
+bool IsOperatorCharacter(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
 
 int CountOperations(std::string_view statement)
 {
     int count = 0;
     for (char c : statement)
-        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') ++count;
+        if (IsOperatorCharacter(c)) ++count;
     return count;
 }

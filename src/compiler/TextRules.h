@@ -24,10 +24,13 @@ bool IsRegisterReference(std::string_view text);
 // Digits with an optional point and fraction, optionally "e" and exponent digits, that
 // fit a single-precision number. No sign: the language has no negative numbers.
 bool ReadNumber(std::string_view text, float& value);
-// At most seven significant digits, no trailing zeros, "." as the point.
+// Seven significant digits when they read back as the same single, else nine (which
+// always do); no trailing zeros, "." as the point.
 std::string FormatSingle(float value);
 
-// The number of operator characters + - * / ^ in a statement.
+// One of the operator characters + - * / ^.
+bool IsOperatorCharacter(char c);
+// The number of operator characters in a statement.
 int CountOperations(std::string_view statement);
 
 // Every non-overlapping occurrence of from, left to right, replaced by to: in a std::string,

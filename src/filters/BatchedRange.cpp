@@ -64,7 +64,7 @@ constexpr int32_t StripLength = 256;
 // A range with fewer pixels and less work (pixels x slots) than these runs on one thread:
 // waking the others would cost more.
 constexpr int64_t ParallelFrom = 8192;
-constexpr int64_t ParallelWork = int64_t{1} << 20;
+constexpr int64_t ParallelWork = int64_t{1} << 19;
 // Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
 constexpr int8_t NoFlags = 16;
 
@@ -439,11 +439,11 @@ BatchedLayout LayOutBatchedRange(const PixelRect& rect, int64_t first, int64_t l
     const int64_t rows = rect.Rows();
     if (rows <= 0 || first >= last) return layout;
     // Along a row the strips are as long as the columns the range spans; up a column, as
-    // long as the column. A long program costs the same per strip whatever its length, so
-    // the longer ones win; rows stay preferred, as they read the grids front to back.
+    // long as the column. A program costs about the same per strip whatever its length, so
+    // the longer ones win; rows where they tie, as they read the grids front to back.
     const int64_t across = (last - 1) / rows - first / rows + 1;
     const int64_t alongRow = std::min<int64_t>(across, StripLength), upColumn = std::min<int64_t>(rows, StripLength);
-    layout.Down = upColumn > 2 * alongRow;
+    layout.Down = upColumn > alongRow;
     if (layout.Down) {
         for (int64_t column = first / rows; column <= (last - 1) / rows; ++column) {
             const int64_t from = std::max(first, column * rows), to = std::min(last, (column + 1) * rows);

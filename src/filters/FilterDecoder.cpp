@@ -74,8 +74,9 @@ bool BeyondSinglePrecisionIsLarge(std::string_view mantissa, std::string_view ex
 // infinity, below its smallest step a zero, each with the number's sign.
 bool ParseNumber(std::string_view text, float& value)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const bool negative = !text.empty() && text.front() == '-';
+    const bool positive = !text.empty() && text.front() == '+';
+    if (positive) text.remove_prefix(1);
+    const bool negative = !positive && !text.empty() && text.front() == '-';
     size_t p = negative ? 1 : 0;
     size_t digits = 0;
     while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
@@ -206,13 +207,6 @@ bool DecodeOperands(ItemReader& reader, const OpcodeInfo& info, FilterInstructio
     return false;
 }
 
-// A label is a name: a letter, then letters, digits and "_".
-bool IsLabel(const std::string& label)
-{
-    if (label.empty() || !std::isalpha(static_cast<unsigned char>(label[0]))) return false;
-    return std::all_of(label.begin(), label.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
 // The items of a "param" line after its mnemonic: register, smallest value, largest value,
 // default and label, all on that line. Empty when right, else what is wrong with it.
 std::string ReadParameter(ItemReader& reader, std::vector<FilterParameter>& parameters)
@@ -223,8 +217,8 @@ std::string ReadParameter(ItemReader& reader, std::vector<FilterParameter>& para
     if (items.size() != 5) return "a parameter line holds a register, a smallest and a largest value, a default and a name";
     FilterParameter parameter;
     parameter.Label = items[4];
-    const std::string where = "parameter " + (IsLabel(items[4]) ? "\"" + items[4] + "\"" : std::string("line"));
-    if (!IsLabel(items[4])) return "a parameter's name must be a letter followed by letters, digits or \"_\"";
+    const std::string where = "parameter " + (IsParameterLabel(items[4]) ? "\"" + items[4] + "\"" : std::string("line"));
+    if (!IsParameterLabel(items[4])) return "a parameter's name must be a letter followed by letters, digits or \"_\"";
     const std::string reg = Normalized(items[0]);
     int32_t number = 0;
     if (reg.size() != 3 || reg[0] != 'r' || !ParseInteger(std::string_view(reg).substr(1), number) || number < 50 || number > 99)
@@ -313,3 +307,11 @@ bool DecodeFilterFile(const std::string& path, FilterRecord& record, std::string
     record.Parameters.clear();
     return false;
 }
+
+bool IsParameterLabel(std::string_view label)
+{
+    if (label.empty() || !std::isalpha(static_cast<unsigned char>(label[0]))) return false;
+    return std::all_of(label.begin(), label.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+bool ReadFilterNumber(std::string_view text, float& value) { return ParseNumber(text, value); }

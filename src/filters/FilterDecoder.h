@@ -4,10 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // More slots than any written program needs; a file of separators alone would otherwise
 // decode into as many empty slots as it has bytes.
 inline constexpr int32_t MaxProgramSlots = 1'000'000;
+
+// A parameter's label is a name: a letter, then letters, digits and "_".
+bool IsParameterLabel(std::string_view label);
+
+// A number as a filter file writes it: an optional sign, digits with an optional point and
+// exponent, rounded once to single precision; beyond its range an infinity, below its
+// smallest step a zero, each with the number's sign.
+bool ReadFilterNumber(std::string_view text, float& value);
 
 // Decodes the text of a .fil program into record's Instructions, InstructionCount and
 // Description (Name is left alone). Nothing inside a program is reported: an unknown

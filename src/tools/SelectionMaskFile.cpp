@@ -26,9 +26,9 @@ bool DocumentStillIs(const AppState& state, int32_t width, int32_t height)
            state.SelectionMask.Contains(width, height);
 }
 
-// Copies the mask picture's red channel into the weights, column by column. Cancel keeps
-// the weights written so far.
-void ReadMaskWeights(AppState& state, const Picture& mask)
+}  // namespace
+
+void LayMaskWeights(AppState& state, const Picture& mask, const std::function<bool(int32_t column)>& keepGoing)
 {
     const int32_t width = state.ImageWidth;
     const int32_t height = state.ImageHeight;
@@ -47,17 +47,28 @@ void ReadMaskWeights(AppState& state, const Picture& mask)
         for (int32_t y = 0; y <= height; ++y, ++count) {
             const ColorQuad color = ColorToQuad(mask.PixelAt(mx, maskRow[static_cast<size_t>(y)]));
             state.SelectionMask(x, y) = static_cast<float>(color.Red) / 255.0f;
-            if (count % PixelsPerPause == 0) {
-                state.Ui->DoEvents();
-                if (state.CancelRequested) return;
-                // Nothing may replace the document during the pause; should it happen all
-                // the same, stop rather than write into grids of another size.
-                if (!DocumentStillIs(state, width, height)) return;
-                state.Ui->SetProgressWidth(
-                    width == 0 ? 0 : RoundToInt(static_cast<double>(state.Ui->ProgressBarWidth()) * x / width));
-            }
+            if (keepGoing && count % PixelsPerPause == 0 && !keepGoing(x)) return;
         }
     }
+}
+
+namespace {
+
+// The weights with the event loop running every few pixels. Cancel keeps the weights
+// written so far.
+void ReadMaskWeights(AppState& state, const Picture& mask)
+{
+    const int32_t width = state.ImageWidth;
+    const int32_t height = state.ImageHeight;
+    LayMaskWeights(state, mask, [&](int32_t x) {
+        state.Ui->DoEvents();
+        if (state.CancelRequested) return false;
+        // Nothing may replace the document during the pause; should it happen all the
+        // same, stop rather than write into grids of another size.
+        if (!DocumentStillIs(state, width, height)) return false;
+        state.Ui->SetProgressWidth(width == 0 ? 0 : RoundToInt(static_cast<double>(state.Ui->ProgressBarWidth()) * x / width));
+        return true;
+    });
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(ImageCommands, APastedPictureIsANewDocumentWithChangesToSave)
     EXPECT_FALSE(State.ImageSaved);
     EXPECT_TRUE(State.ImagePath.empty());
     EXPECT_EQ(State.ImageTitle, PastedPictureTitle);
-    EXPECT_EQ(Ui.Caption, std::string("Pictavo - ") + PastedPictureTitle);
+    EXPECT_EQ(Ui.Caption, std::string("Pictavo - ") + PastedPictureTitle + " *");  // in no file yet
 }
 
 TEST_F(ImageCommands, ThePickerTakesColoursAndKeepsEachColoursAlpha)

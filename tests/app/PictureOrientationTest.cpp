@@ -50,6 +50,33 @@ TEST(Orientation, EachTagTurnsTheStoredPixelsUpright)
     }
 }
 
+// A bottom-up grid of the picture's pixels (their letters in the red channel).
+PixelGrid GridOf(const Picture& p)
+{
+    PixelGrid grid;
+    EXPECT_TRUE(grid.Allocate(0, p.Width - 1, 0, p.Height - 1));
+    for (int32_t y = 0; y < p.Height; ++y)
+        for (int32_t x = 0; x < p.Width; ++x)
+            grid(x, p.Height - 1 - y) = ColorQuad{0, 0, static_cast<uint8_t>(p.PixelAt(x, y)), 255};
+    return grid;
+}
+
+TEST(Orientation, AGridTurnsAsThePictureDoes)
+{
+    const std::vector<std::vector<std::string>> stored = {{"abc", "def"}, {"ab", "cd", "ef"}, {"abcd"}, {"a", "b"}};
+    for (const auto& rows : stored)
+        for (int tag = 0; tag <= 9; ++tag) {
+            Picture picture = Letters(rows);
+            PixelGrid grid = GridOf(picture);
+            UprightPicture(picture, tag);
+            ASSERT_TRUE(UprightGrid(grid, tag));
+            const PixelGrid expected = GridOf(picture);
+            ASSERT_EQ(grid.Columns, expected.Columns) << "tag " << tag;
+            ASSERT_EQ(grid.Rows, expected.Rows) << "tag " << tag;
+            for (size_t i = 0; i < grid.Size(); ++i) EXPECT_EQ(grid.Data()[i].Red, expected.Data()[i].Red) << "tag " << tag;
+        }
+}
+
 TEST(Orientation, UnknownTagsLeaveThePictureAsItIs)
 {
     for (const int tag : {0, 9, -1, 1000}) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct BoundCase {
@@ -53,6 +55,26 @@ TEST(ProgramText, TheRealBoundIsJudgedFromTheFileSize)
     EXPECT_EQ(ReadProgramTextFile((folder / "none.fil").string(), text), ProgramTextRead::Unreadable);
     EXPECT_EQ(ProgramTextProblem(ProgramTextRead::TooLarge),
               "It is longer than 64 MB, more than any filter program or source.");
+}
+
+// A pipe without a writer would block the open, and a device may never end: neither is read,
+// and the refusal says why.
+TEST(ProgramText, OnlyARegularFileIsReadAndNothingElseIsWaitedFor)
+{
+    TempFolder folder;
+    const std::string pipe = (folder / "pipe.fil").string(), link = (folder / "zero.fil").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", link);
+    std::string text = "left over";
+    EXPECT_EQ(ReadProgramTextFile(pipe, text), ProgramTextRead::NotAFile);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ReadProgramTextFile(link, text), ProgramTextRead::NotAFile);
+    EXPECT_EQ(ReadProgramTextFile("/dev/null", text), ProgramTextRead::NotAFile);
+    EXPECT_EQ(ProgramTextProblem(ProgramTextRead::NotAFile),
+              "It is not a file but a pipe, a device or a socket, which no filter program or source is.");
+    folder.Write("fine.fil", "\"mov\",\"r2\",\"1\"\r\n");
+    EXPECT_EQ(ReadProgramTextFile((folder / "fine.fil").string(), text), ProgramTextRead::Read);
+    EXPECT_EQ(text, "\"mov\",\"r2\",\"1\"\r\n");
 }
 
 }  // namespace

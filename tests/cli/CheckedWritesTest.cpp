@@ -143,7 +143,7 @@ bool HoldsTemporary(const std::string& folder)
     return false;
 }
 
-// Ctrl+C or a kill while the tool writes a large picture: the half-written temporary file
+// Ctrl+C, a kill or a closed terminal while the tool writes a large picture: the half-written temporary file
 // beside the target goes with the tool. The signal is sent once the temporary file is
 // seen; a write that ends before that is tried again.
 TEST(CheckedWrites, AToolStoppedWhileWritingLeavesNoTemporaryFile)
@@ -152,7 +152,8 @@ TEST(CheckedWrites, AToolStoppedWhileWritingLeavesNoTemporaryFile)
     const std::string input = folder.Path + "/big.bmp", output = folder.Path + "/out.bmp";
     WriteBlackBitmap(input, 4000, 4000);
     const std::string invert = std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/Invert.fil";
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // SIGHUP: the terminal the tool runs in was closed.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         bool stopped = false;
         for (int attempt = 0; attempt < 5 && !stopped; ++attempt) {
             std::filesystem::remove(output);

@@ -100,6 +100,8 @@ TEST_F(CompileCommand, StagesPrintTheTextAfterEveryPass)
               "main(){r50=128;if(r02>r50){r02=255;};r03=half(r03);};half(x){returnx/2;};\n"
               "== ifs and functions expanded ==\n"
               "r50=128;cmp,r02,r50;xjse1;r02=255;tar1;r99=r03/2;r03=r99;\n"
+              "== maths calls lowered ==\n"
+              "r50=128;cmp,r02,r50;xjse1;r02=255;tar1;r99=r03/2;r03=r99;\n"
               "== expressions split ==\n"
               "r50=128;cmp,r02,r50;xjse1;r02=255;tar1;r99=r03/2;r03=r99;\n"
               "== instruction lines ==\n"
@@ -133,8 +135,19 @@ TEST_F(CompileCommand, StagesShowNeighbourReadsThroughEveryPass)
               "== normalised ==\nmain(){red=128+red(0,1)-red(0,-1);};\n"
               "== bound ==\nmain(){r02=128+crp0p1-crp0m1;};\n"
               "== ifs and functions expanded ==\nr02=128+crp0p1-crp0m1;\n"
+              "== maths calls lowered ==\nr02=128+crp0p1-crp0m1;\n"
               "== expressions split ==\nr40=128+crp0p1;r02=r40-crp0m1;\n"
               "== instruction lines ==\nadd,r40,128,cr+0+1\nsub,r2,r40,cr+0-1\n");
+}
+
+TEST_F(CompileCommand, StagesShowTheMathsCallsLoweredAsAPassOfTheirOwn)
+{
+    ASSERT_EQ(Run("compile --stages -", "main() {\n  red = 128 + sin(cx * 0.1) * 127;\n};\n"), 0) << Err;
+    EXPECT_NE(Out.find("== ifs and functions expanded ==\nr02=128+sin(r19*0.1)*127;\n"
+                       "== maths calls lowered ==\nr23=r19*0.1;sin,r24,r23;r02=128+r24*127;\n"
+                       "== expressions split ==\n"),
+              std::string::npos)
+        << Out;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 const std::string Filters = std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/";
@@ -78,8 +80,8 @@ TEST_F(RunCommand, MaskWeighsByItsRedChannelStretchedToThePicture)
     const QImage out = Read(File("out.png"));
     std::vector<int> reds;
     for (int x = 0; x < 5; ++x) reds.push_back(qRed(out.pixel(x, 0)));
-    // A picture one row high takes the mask's bottom row, as row 0 maps there.
-    EXPECT_EQ(reds, (std::vector<int>{200, 200, 200, 200, 200}));
+    // A picture one row high takes the mask's first row, as Load Selection Mask lays it.
+    EXPECT_EQ(reds, (std::vector<int>{0, 0, 100, 200, 200}));
 
     const std::string tall = Picture("tall.png", {{qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0), qRgb(200, 0, 0),
                                                    qRgb(200, 0, 0)},
@@ -160,7 +162,10 @@ TEST_F(RunCommand, WrongSettingsExitWithTwoNamingTheParameterAndItsRange)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST_F(RunCommand, ABareNameIsAFilterOfTheUsersLibraryThenOfTheShippedOneUnlessAFileHasIt)
+// The tool here lies in a folder that can be written, as the window's beside it does: both
+// keep every filter there and leave the user's library alone (where the folder cannot be
+// written, both take the user's library; FilterNamesTest checks that rule).
+TEST_F(RunCommand, ABareNameIsAFilterOfTheLibraryTheWindowUsesUnlessAFileHasIt)
 {
     const std::string input = Picture("in.png", {{qRgb(10, 20, 30)}});
     const std::string data = File("data");
@@ -176,8 +181,10 @@ TEST_F(RunCommand, ABareNameIsAFilterOfTheUsersLibraryThenOfTheShippedOneUnlessA
     EXPECT_EQ(red("Invert"), 245);  // shipped
     Folder.Write("data/Pictavo/Filters/Invert.fil", "\"mov\",\"r2\",\"7\"\r\n");
     Folder.Write("data/Pictavo/Filters/Redder.fil", "\"mov\",\"r2\",\"250\"\r\n");
-    EXPECT_EQ(red("Invert"), 7);  // the user's own comes first
-    EXPECT_EQ(red("Redder"), 250);
+    EXPECT_EQ(red("Invert"), 245);
+    const ToolResult redder = Run({"Redder", input, File("redder.png")});
+    EXPECT_EQ(redder.ExitCode, 1);
+    EXPECT_NE(redder.Err.find("cannot read the program Redder"), std::string::npos) << redder.Err;
     // A file of that name where the tool runs is the program itself.
     const std::filesystem::path here = std::filesystem::current_path();
     Folder.Write("Invert", "\"mov\",\"r2\",\"99\"\r\n");
@@ -186,6 +193,28 @@ TEST_F(RunCommand, ABareNameIsAFilterOfTheUsersLibraryThenOfTheShippedOneUnlessA
     std::filesystem::current_path(here);
     if (kept) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(RunCommand, OnlyARegularFileNamedLikeAFilterIsTheProgramAndAPipeIsNeverWaitedFor)
+{
+    const std::string input = Picture("in.png", {{qRgb(10, 20, 30)}});
+    std::filesystem::create_directory(File("Invert"));
+    ASSERT_EQ(::mkfifo(File("pipe.fil").c_str(), 0600), 0);
+    const char* kept = std::getenv("XDG_DATA_HOME");
+    const std::string before = kept ? kept : "";
+    ::setenv("XDG_DATA_HOME", File("data").c_str(), 1);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path);
+    const ToolResult shipped = Run({"Invert", input, File("out.png")});
+    const ToolResult piped = Run({File("pipe.fil"), input, File("piped.png")});
+    std::filesystem::current_path(here);
+    if (kept) ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(shipped.ExitCode, 0) << shipped.Err;
+    EXPECT_EQ(qRed(Read(File("out.png")).pixel(0, 0)), 245);
+    EXPECT_EQ(piped.ExitCode, 1);
+    EXPECT_NE(piped.Err.find("It is not a file but a pipe, a device or a socket"), std::string::npos) << piped.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("piped.png")));
 }
 
 TEST_F(RunCommand, QualityChoosesHowFinelyAJpegIsWritten)

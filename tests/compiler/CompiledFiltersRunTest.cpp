@@ -74,6 +74,14 @@ TEST_F(CompiledFiltersRun, ArithmeticFollowsThePrecedenceOfTheLanguage)
     EXPECT_EQ(At(0, 0), (Channels{2, 25, 18, 22}));
 }
 
+TEST_F(CompiledFiltersRun, NumbersBeyondSevenDigitsKeepTheirNearestSingle)
+{
+    // Registers hold singles: 16777217 is 16777216 there, so 216 and not the 220 that
+    // 16777220, its seven digits, would give.
+    Run("Digits", "var a; main(){a=16777000; red=16777217-a;};");
+    EXPECT_EQ(At(0, 0).Red, 216);
+}
+
 TEST_F(CompiledFiltersRun, IfBlocksAndFunctionsChooseByPixel)
 {
     Run("Worked",

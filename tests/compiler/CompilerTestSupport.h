@@ -1,6 +1,8 @@
 #pragma once
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
+#include "compiler/NormalizeSource.h"
+#include "filters/FilterDecoder.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -33,6 +35,24 @@ inline std::string FailureOf(const std::string& source)
         return error.Reason();
     }
     return "";
+}
+
+// The file Create writes for a source (lines ended by LF), without a description.
+inline std::string CompiledFileOf(const std::string& source)
+{
+    CompilerState state;
+    CompileSource(state, UnifyLineBreaks(source));
+    return FormatFilterFile("", state.InstructionLines, state.Parameters);
+}
+
+// The parameters the decoder reads back from a file; none, failing the test, when it
+// refuses the file.
+inline std::vector<FilterParameter> ParametersReadBack(const std::string& file)
+{
+    FilterRecord record;
+    std::string problem;
+    EXPECT_TRUE(DecodeFilterProgram(file, record, &problem)) << problem;
+    return record.Parameters;
 }
 
 struct Program {

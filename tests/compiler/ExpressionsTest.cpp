@@ -166,7 +166,7 @@ TEST(SplitExpressions, ErrorsAtTheEndOfALongSumNameTheirPlace)
         const char* Reason;
     } cases[] = {
         {unknown, unknown.rfind("blu"), "blu", "unknown name \"blu\""},
-        {missing, missing.rfind('+'), "+", "an operand is missing (there are no negative numbers: write 0-x)"},
+        {missing, missing.rfind('+'), "+", "an operand is missing after \"+\""},
     };
     for (const auto& c : cases) {
         const CompileResult result = CheckSource(c.Source);

@@ -47,6 +47,13 @@ const Compiled Programs[] = {
 INSTANTIATE_TEST_SUITE_P(Calls, MathsCalls, ::testing::ValuesIn(Programs),
                          [](const ::testing::TestParamInfo<Compiled>& info) { return std::string(info.param.Name); });
 
+TEST(MathsCallsStage, ShowsTheCallsLoweredBeforeTheExpressionsAreSplit)
+{
+    const auto stages = StagesOf("main(){red=sqrt(green)+1;};");
+    EXPECT_EQ(stages.at("ifs and functions expanded"), "r02=sqrt(r03)+1;");
+    EXPECT_EQ(stages.at("maths calls lowered"), "sqrt,r23,r03;r02=r23+1;");
+}
+
 struct Wrong {
     const char* Name;
     const char* Source;

@@ -145,8 +145,9 @@ TEST(TextRules, NumbersReadAndWriteAsSinglePrecision)
     EXPECT_EQ(FormatSingle(value), "1000");
     ReadNumber("0.1", value);
     EXPECT_EQ(FormatSingle(value), "0.1");
+    // Seven digits would read back as another single here.
     ReadNumber("3.14159265", value);
-    EXPECT_EQ(FormatSingle(value), "3.141593");
+    EXPECT_EQ(FormatSingle(value), "3.14159274");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Parameters: declared beside the variables, written after an "end" line of the .fil file,
 // read back by the decoder, refused where wrong, and given their values when a filter runs.
+#include "CompilerTestSupport.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"
@@ -12,16 +13,9 @@
 
 namespace {
 
-std::string FileOf(const std::string& source)
-{
-    CompilerState state;
-    CompileSource(state, UnifyLineBreaks(source));
-    return FormatFilterFile("", state.InstructionLines, state.Parameters);
-}
-
 TEST(Parameters, AreWrittenAfterAnEndLineWithTheirRegisterRangeDefaultAndLabel)
 {
-    EXPECT_EQ(FileOf("param Amount (-100, 100, 40);\nvar k;\nparam Level (0, 1, 0.5);\n"
+    EXPECT_EQ(CompiledFileOf("param Amount (-100, 100, 40);\nvar k;\nparam Level (0, 1, 0.5);\n"
                      "main() {\n  k = amount * LEVEL;\n  red = red + k;\n};\n"),
               "\"des\",\"\"\r\n"
               "\"mul\",\"r51\",\"r50\",\"r52\"\r\n"
@@ -31,10 +25,19 @@ TEST(Parameters, AreWrittenAfterAnEndLineWithTheirRegisterRangeDefaultAndLabel)
               "\"param\",\"r52\",\"0\",\"1\",\"0.5\",\"Level\"\r\n");
 }
 
+TEST(Parameters, TakeEveryNameTheReaderTakes)
+{
+    const std::string file = CompiledFileOf("param Fine_Grain2 (0, 1, 0.5);\nmain() {\n  red = red * fine_grain2;\n};\n");
+    EXPECT_NE(file.find("\"param\",\"r50\",\"0\",\"1\",\"0.5\",\"Fine_Grain2\""), std::string::npos) << file;
+    const std::vector<FilterParameter> read = ParametersReadBack(file);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].Label, "Fine_Grain2");
+}
+
 TEST(Parameters, AProgramWithoutThemCompilesAsBefore)
 {
     // A variable whose name begins with "param" stays a variable.
-    EXPECT_EQ(FileOf("var paramx;\nmain() {\n  paramx = 2;\n  red = paramx;\n};\n"),
+    EXPECT_EQ(CompiledFileOf("var paramx;\nmain() {\n  paramx = 2;\n  red = paramx;\n};\n"),
               "\"des\",\"\"\r\n\"mov\",\"r50\",\"2\"\r\n\"mov\",\"r2\",\"r50\"\r\n");
 }
 
@@ -72,6 +75,12 @@ const WrongParameter WrongDeclarations[] = {
         {"PredefinedName", "param red (0, 1, 0);\nmain() {\n};\n", 1, 1,
                        "has the name of a predefined variable"},
         {"TwoNumbers", "param a (0, 1);\nmain() {\n};\n", 1, 1, "three numbers are needed"},
+        {"NameWithAPoint", "var k;\nparam a.b (0, 1, 0.5);\nmain() {\n};\n", 2, 7,
+                       "the name of parameter \"a.b\" must be a letter followed by letters, digits or \"_\""},
+        {"NameBeginningWithADigit", "param 2b (0, 1, 0.5);\nmain() {\n};\n", 1, 7,
+                       "the name of parameter \"2b\" must be a letter"},
+        {"NameWithAPointAtItsEnd", "param level. (0, 1, 0.5);\nmain() {\n};\n", 1, 7,
+                       "the name of parameter \"level.\" must be a letter"},
         {"NotANumber", "param a (0, x, 0);\nmain() {\n};\n", 1, 1, "is not a number"},
         {"MoreThanFiftyDeclarations",
                        "var v1;var v2;var v3;var v4;var v5;var v6;var v7;var v8;var v9;var v10;\n"
@@ -95,7 +104,7 @@ std::string AsUnknownItems(std::string file)
 
 TEST(ParametersInAFile, LeaveEveryJumpWhereAReaderWithoutThemPutsIt)
 {
-    const std::string file = FileOf("param t (0, 255, 128);\nmain() {\n  if (red > t) { red = 255; };\n"
+    const std::string file = CompiledFileOf("param t (0, 255, 128);\nmain() {\n  if (red > t) { red = 255; };\n"
                                     "  if (red < t) { red = 0; };\n};\n");
     FilterRecord now, before;
     ASSERT_TRUE(DecodeFilterProgram(file, now));

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Slot(OpMov, 2, Const(-0.0f)), Slot(OpMov, 2, Const(Infinity)), Slot(OpMov, 2, Const(0))}},
         DecodeCase{"UnrecognisedSourcesHaveKindZero", "mov,r2,.,mov,r2,1e,mov,r2,0x10,mov,r2,inf,add,r2,abc,\r\n",
                    {Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpAdd, 2)}},
+        DecodeCase{"AConstantHasOneSignAtMost", "mov,r2,+-5,mov,r2,-+5,mov,r2,--5,mov,r2,++5",
+                   {Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2), Slot(OpMov, 2)}},
         DecodeCase{"JumpTargetIsANumber", "jmp,3.5,jeq,x,jne,-2,jge,1e39",
                    {Slot(OpJmp, 0, Const(3.5f)), Empty, Slot(OpJne, 0, Const(-2)), Slot(OpJge, 0, Const(Infinity))}},
         DecodeCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF\"nop\"\r\n\"jmp\",\"1\"\r\n",

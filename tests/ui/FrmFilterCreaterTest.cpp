@@ -30,6 +30,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const CompileError =
@@ -267,6 +269,19 @@ TEST_F(MainWindowFixture, EditFilterArgumentOfAMissingFileSaysSoAndOpensNoCreate
     EXPECT_FALSE(Window.FilterCreater && Window.FilterCreater->isVisible());
     EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{
                             {"The filter source " + PathOf("Gone.flt") + " cannot be read.", "Edit Source"}}));
+}
+
+TEST_F(MainWindowFixture, EditFilterArgumentOfAPipeSaysSoWithoutWaitingForAWriter)
+{
+    ASSERT_EQ(::mkfifo(PathOf("Piped.flt").c_str(), 0600), 0);
+    Window.Start({"--edit-filter", QString::fromStdString(PathOf("Piped.flt"))});
+    QApplication::processEvents();
+    EXPECT_FALSE(Window.FilterCreater && Window.FilterCreater->isVisible());
+    EXPECT_EQ(Messages, (std::vector<std::pair<std::string, std::string>>{
+                            {"The filter source " + PathOf("Piped.flt") +
+                                 " cannot be opened. It is not a file but a pipe, a device or a socket, which no "
+                                 "filter program or source is.",
+                             "Edit Source"}}));
 }
 
 TEST_F(MainWindowFixture, EditFilterArgumentWithoutAFileAsksForOne)

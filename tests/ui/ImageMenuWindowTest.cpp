@@ -208,7 +208,7 @@ TEST_F(ImageMenuWindow, CopyThenPasteAsNewPictureMakesAnUnsavedDocument)
     EXPECT_EQ(Size(), "40x30");
     EXPECT_EQ(S().ImagePixels(0, 29), (ColorQuad{0, 29, 100, OpenedAlpha}));
     EXPECT_FALSE(S().ImageSaved);
-    EXPECT_EQ(Window.windowTitle(), QString("Pictavo - Pasted_Image"));
+    EXPECT_EQ(Window.windowTitle(), QString("Pictavo - Pasted_Image *"));  // in no file yet
 }
 
 TEST_F(ImageMenuWindow, TheBlenderTakesItsPictureFromTheClipboard)

@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 
@@ -68,6 +69,38 @@ TEST_F(Preferences, EscapeLeavesThemAndRestoreDefaultsPutsTheDefaultsBack)
     QApplication::processEvents();
     EXPECT_EQ(JpegQualitySetting(), 92);
     EXPECT_EQ(HistoryBudgetMiB(), 1024);
+}
+
+// The settings file edited by hand: what is not a number counts as unset, and a number too
+// large even for an int is held to the range like any other.
+TEST_F(Preferences, HandEditedValuesAreReadAsTheDefaultOrHeldToTheRange)
+{
+    struct Case {
+        const char* Key;
+        const char* Text;
+        int (*Read)();
+        int Expected;
+    };
+    const Case cases[] = {
+        {"History/BudgetMiB", "lots", HistoryBudgetMiB, 1024},
+        {"History/BudgetMiB", "99999999999", HistoryBudgetMiB, 65536},
+        {"History/BudgetMiB", "-1", HistoryBudgetMiB, 16},
+        {"History/BudgetMiB", "4096", HistoryBudgetMiB, 4096},
+        {"Save/JpegQuality", "best", JpegQualitySetting, 92},
+        {"Save/JpegQuality", "250", JpegQualitySetting, 100},
+        {"Recovery/IntervalSeconds", "", RecoveryIntervalSeconds, 60},
+        {"Recovery/IntervalSeconds", "99999999999", RecoveryIntervalSeconds, 3600},
+    };
+    for (const Case& c : cases) {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Pictavo", "Pictavo").setValue(c.Key, c.Text);
+        EXPECT_EQ(c.Read(), c.Expected) << c.Key << "=" << c.Text;
+    }
+    // The window shows what is used.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Pictavo", "Pictavo").setValue("History/BudgetMiB", "lots");
+    FrmPreferences* dialog = Open(true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->HistoryMiB->value(), 1024);
+    QTest::keyClick(dialog, Qt::Key_Escape);
 }
 
 }  // namespace

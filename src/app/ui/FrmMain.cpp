@@ -204,7 +204,7 @@ void FrmMain::Start(const QStringList& files)
     Ui.DoEvents();
 
     // An installed copy's folder is not the user's to write: their own filters go elsewhere.
-    if (::access(State.ProgramFolder.c_str(), W_OK) != 0) State.UserFolder = UserLibraryFolder();
+    State.UserFolder = UserFilterFolder(State.ProgramFolder);
     SetSplashStatus("Initializing Program...");
     InitializeProgram(State, [this](const std::string& text) { SetSplashStatus(QString::fromStdString(text)); });
     CreateFilterListWindow();

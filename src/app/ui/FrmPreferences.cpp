@@ -8,16 +8,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
-QSpinBox* Box(QWidget* parent, const char* name, int low, int high, int value, const QString& suffix)
+QSpinBox* Box(QWidget* parent, const char* name, const NumberPreference& preference, const QString& suffix)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
-    box->setRange(low, high);
-    box->setValue(std::clamp(value, low, high));
+    box->setRange(preference.Low, preference.High);
+    box->setValue(NumberPreferenceValue(preference));
     box->setSuffix(suffix);
     return box;
 }
@@ -27,9 +26,9 @@ QSpinBox* Box(QWidget* parent, const char* name, int low, int high, int value, c
 FrmPreferences::FrmPreferences(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Preferences");
-    JpegQuality = Box(this, "JpegQuality", 1, 100, JpegQualitySetting(), "");
-    HistoryMiB = Box(this, "HistoryMiB", 16, 65536, HistoryBudgetMiB(), " MiB");
-    RecoverySeconds = Box(this, "RecoverySeconds", 1, 3600, RecoveryIntervalSeconds(), " s");
+    JpegQuality = Box(this, "JpegQuality", JpegQualityPreference, "");
+    HistoryMiB = Box(this, "HistoryMiB", HistoryMiBPreference, " MiB");
+    RecoverySeconds = Box(this, "RecoverySeconds", RecoverySecondsPreference, " s");
     auto* form = new QFormLayout;
     form->addRow("JPEG &quality (1 to 100):", JpegQuality);
     form->addRow("&History memory (16 to 65536 MiB):", HistoryMiB);
@@ -39,9 +38,9 @@ FrmPreferences::FrmPreferences(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &FrmPreferences::Accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this, [this] {
-        JpegQuality->setValue(DefaultJpegQuality);
-        HistoryMiB->setValue(DefaultHistoryMiB);
-        RecoverySeconds->setValue(DefaultRecoverySeconds);
+        JpegQuality->setValue(JpegQualityPreference.Default);
+        HistoryMiB->setValue(HistoryMiBPreference.Default);
+        RecoverySeconds->setValue(RecoverySecondsPreference.Default);
     });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

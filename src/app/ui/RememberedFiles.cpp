@@ -1,5 +1,7 @@
 #include "app/ui/RememberedFiles.h"
 
+#include "app/NumberText.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -18,19 +20,26 @@ std::unique_ptr<QSettings> Settings()
 
 }  // namespace
 
-int JpegQualitySetting() { return std::clamp(Settings()->value("Save/JpegQuality", DefaultJpegQuality).toInt(), 1, 100); }
+int NumberPreferenceValue(const NumberPreference& preference)
+{
+    const QVariant value = Settings()->value(preference.Key);
+    if (!value.isValid()) return preference.Default;
+    return WholeNumberHeldTo(value.toString().toStdString(), preference.Default, preference.Low, preference.High);
+}
+
+int JpegQualitySetting() { return NumberPreferenceValue(JpegQualityPreference); }
 
 void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds)
 {
     const auto settings = Settings();
-    settings->setValue("Save/JpegQuality", jpegQuality);
-    settings->setValue("History/BudgetMiB", historyMiB);
-    settings->setValue("Recovery/IntervalSeconds", recoverySeconds);
+    settings->setValue(JpegQualityPreference.Key, jpegQuality);
+    settings->setValue(HistoryMiBPreference.Key, historyMiB);
+    settings->setValue(RecoverySecondsPreference.Key, recoverySeconds);
 }
 
-int RecoveryIntervalSeconds() { return std::clamp(Settings()->value("Recovery/IntervalSeconds", DefaultRecoverySeconds).toInt(), 1, 3600); }
+int RecoveryIntervalSeconds() { return NumberPreferenceValue(RecoverySecondsPreference); }
 
-int HistoryBudgetMiB() { return std::max(16, Settings()->value("History/BudgetMiB", DefaultHistoryMiB).toInt()); }
+int HistoryBudgetMiB() { return NumberPreferenceValue(HistoryMiBPreference); }
 
 bool HistoryPanelShown() { return Settings()->value("Windows/HistoryShown", false).toBool(); }
 

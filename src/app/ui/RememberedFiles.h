@@ -14,14 +14,23 @@ inline constexpr int MaxRecentPictures = 6;
 QString LastFolder();
 void RememberFolder(const QString& folder);
 
-// The history's memory budget in MiB (History/BudgetMiB in the settings file; 1024 unless
-// set, at least 16).
-// What Preferences sets, and what it restores.
-inline constexpr int DefaultJpegQuality = 92, DefaultHistoryMiB = 1024, DefaultRecoverySeconds = 60;
+// A number Preferences sets: its key in the settings file, what it is unless set (and
+// what Restore Defaults puts back), and its range. A value in the file that is not a
+// number counts as unset; one outside the range is held to it.
+struct NumberPreference {
+    const char* Key;
+    int Default, Low, High;
+};
+inline constexpr NumberPreference JpegQualityPreference{"Save/JpegQuality", 92, 1, 100};
+inline constexpr NumberPreference HistoryMiBPreference{"History/BudgetMiB", 1024, 16, 65536};
+inline constexpr NumberPreference RecoverySecondsPreference{"Recovery/IntervalSeconds", 60, 1, 3600};
+int NumberPreferenceValue(const NumberPreference& preference);
+
+// The history's memory budget in MiB.
 int HistoryBudgetMiB();
 int JpegQualitySetting();
 void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds);
-// How often a recovery copy of unsaved work is kept, at most: seconds, 60 unless set.
+// How often a recovery copy of unsaved work is kept, at most: seconds.
 int RecoveryIntervalSeconds();
 
 // Whether Window > History was shown when the program last ended.

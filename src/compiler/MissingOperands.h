@@ -1,0 +1,8 @@
+#pragma once
+#include "compiler/MappedText.h"
+
+// Before expressions are split, while every operator still stands beside its neighbours:
+// throws CompileError at the first two operators (+ - * / ^) with no operand between them
+// ("0 + * green"), naming both. A "-" second gets the reminder that there are no negative
+// numbers.
+void CheckNoOperandMissing(const MappedText& statements);
