@@ -1,6 +1,7 @@
 // What the history costs on a 4000 x 3000 picture: closing a small stroke's step (the
 // tiles found by comparing with the shadow), the bytes such a step keeps, and Undo and Redo
 // of a step that changed every pixel, beside one plain copy of the picture.
+#include "app/Operation.h"
 #include "app/Document.h"
 #include "app/History.h"
 #include "QuietShell.h"
@@ -34,11 +35,11 @@ void BM_SmallStrokeStep(benchmark::State& bench)
     AppState& state = Picture().State;
     uint8_t shade = 0;
     for (auto _ : bench) {
-        OpenStep(state, "Spray", StepKind::Picture);
+        Operation change(state, "Spray", OperationStep::Picture);
         ++shade;
         for (int32_t x = 2000; x < 2040; ++x)
             for (int32_t y = 1500; y < 1540; ++y) state.ImagePixels(x, y) = ColorQuad{shade, shade, shade, 255};
-        CloseStep(state);
+        change.End();
     }
     bench.counters["bytes_per_step"] = double(state.History.Steps.back().Bytes);
     StartHistory(state, "New Image");
@@ -52,10 +53,10 @@ void BM_CloseWholePictureStep(benchmark::State& bench)
     for (auto _ : bench) {
         bench.PauseTiming();
         StartHistory(state, "New Image");
-        OpenStep(state, "Filter: Invert", StepKind::Picture);
+        Operation change(state, "Filter: Invert", OperationStep::Picture);
         for (size_t i = 0; i < state.ImagePixels.Size(); ++i) state.ImagePixels.Data()[i].Red ^= 0xFF;
         bench.ResumeTiming();
-        CloseStep(state);
+        change.End();
     }
     bench.counters["bytes_per_step"] = double(state.History.Steps.back().Bytes);
     StartHistory(state, "New Image");
@@ -65,9 +66,9 @@ void BM_CloseWholePictureStep(benchmark::State& bench)
 void BM_UndoRedoWholePictureStep(benchmark::State& bench)
 {
     AppState& state = Picture().State;
-    OpenStep(state, "Filter: Invert", StepKind::Picture);
+    Operation change(state, "Filter: Invert", OperationStep::Picture);
     for (size_t i = 0; i < state.ImagePixels.Size(); ++i) state.ImagePixels.Data()[i].Red ^= 0xFF;
-    CloseStep(state);
+    change.End();
     for (auto _ : bench) {
         UndoStep(state);
         RedoStep(state);

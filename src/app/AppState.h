@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class Shell;
 
 // Every variable shared by the program's handlers: the document, the view, the colours,
 // the tool settings and the flags. Procedures take it as their first argument.
+class Operation;
+
 struct AppState {
     Shell* Ui = nullptr;
     std::string ProgramFolder;  // holds Filters.ini, Brushes.ini and their folders
@@ -60,7 +63,7 @@ struct AppState {
     ColorQuad SecondaryColor;
     bool ColorTarget = false;
     int16_t CurrentTool = -1;
-    bool StrokeActive = false;
+    bool StrokeActive = false;  // a press on the canvas waits for its release
     bool CancelRequested = false;
     int16_t LastFilterIndex = 0;
     bool StampClears = true;
@@ -97,4 +100,8 @@ struct AppState {
     // True while a long loop (Open, a filter run, a mask load) yields to the event loop:
     // commands that would replace the document or start another run are refused then.
     bool Busy = false;
+    // The change to the document running now (Operation.h), and the stroke that runs from a
+    // press to its release.
+    Operation* RunningOperation = nullptr;
+    std::shared_ptr<Operation> Stroke;
 };

@@ -3,6 +3,7 @@
 #include "app/Document.h"
 #include "app/History.h"
 #include "app/MemoryNeed.h"
+#include "app/Operation.h"
 #include "app/PictureFiles.h"
 #include "app/PictureGeometry.h"
 #include "app/PictureLimit.h"
@@ -48,7 +49,8 @@ bool PictureForClipboard(const AppState& state, ClipboardPixels& out)
 
 bool NewPictureFromClipboard(AppState& state, const Picture& picture)
 {
-    if (state.Busy || !picture.IsWhole()) return false;
+    const Operation change(state, "Paste as New Picture", OperationStep::None);
+    if (!change.Started() || !picture.IsWhole()) return false;
     const auto refuse = [&](const std::string& reason) {
         state.Ui->ShowMessage("The picture on the clipboard could not be pasted.\n\n" + reason, "Paste as New Picture",
                               MessageButtons::Ok, MessageIcon::Error);

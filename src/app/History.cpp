@@ -2,6 +2,7 @@
 
 #include "app/Caption.h"
 #include "app/Document.h"
+#include "app/HistorySteps.h"
 #include "app/Shell.h"
 #include "app/View.h"
 #include "tools/Selection.h"
@@ -198,10 +199,10 @@ void OpenStep(AppState& state, std::string name, StepKind kind)
     history.OpenName = std::move(name);
 }
 
-void CloseStep(AppState& state)
+bool CloseStep(AppState& state)
 {
     HistoryState& history = state.History;
-    if (!history.Recording) return;
+    if (!history.Recording) return false;
     history.Recording = false;
     HistoryStep step;
     step.Name = std::move(history.OpenName);
@@ -212,7 +213,7 @@ void CloseStep(AppState& state)
         history.ChangedWithoutSteps = true;
         ++history.Changes;
         ShowHistory(state);
-        return;
+        return false;
     }
     try {
         if (step.ChangesPicture)
@@ -225,10 +226,29 @@ void CloseStep(AppState& state)
         history.ChangedWithoutSteps = true;
         ++history.Changes;
         ShowHistory(state);
-        return;
+        return false;
     }
-    if (step.Pixels.empty() && step.Weights.empty()) return;
+    if (step.Pixels.empty() && step.Weights.empty()) return false;
     AddStep(state, std::move(step));
+    return true;
+}
+
+void TakeBackNewestStep(AppState& state)
+{
+    HistoryState& history = state.History;
+    if (history.Applied == 0 || history.Applied != history.Steps.size()) return;
+    HistoryStep& step = history.Steps.back();
+    // Without the memory to go back, the step stays where Undo can try again.
+    if (!ApplyStep(state, step, false)) return;
+    --history.Applied;
+    SettleShadows(history);
+    history.Bytes -= step.Bytes;
+    history.Steps.pop_back();
+    if (history.SavedAt && *history.SavedAt > history.Steps.size()) history.SavedAt.reset();
+    ++history.Changes;
+    FollowSavedState(state);
+    ShowHistory(state);
+    Redraw(state);
 }
 
 bool CanUndo(const AppState& state)
@@ -254,7 +274,11 @@ std::string RedoName(const AppState& state)
 void GoToHistoryPosition(AppState& state, size_t position)
 {
     HistoryState& history = state.History;
-    if (!state.ImageLoaded || history.Recording || position > history.Steps.size() || position == history.Applied) return;
+    if (!state.ImageLoaded || position > history.Steps.size() || position == history.Applied) return;
+    if (state.RunningOperation || history.Recording) {
+        if (state.Ui) state.Ui->Refuse();
+        return;
+    }
     bool failed = false;
     while (!failed && history.Applied > position)
         if (!(failed = !ApplyStep(state, history.Steps[history.Applied - 1], false))) --history.Applied;
@@ -292,7 +316,11 @@ bool ChangeDocumentSize(AppState& state, std::string name, PixelGrid&& image, We
 
 void UndoStep(AppState& state)
 {
-    if (!state.ImageLoaded || state.History.Recording) return;
+    if (!state.ImageLoaded) return;
+    if (state.RunningOperation || state.History.Recording) {
+        if (state.Ui) state.Ui->Refuse();
+        return;
+    }
     if (state.History.Applied == 0) {
         if (!state.History.Unavailable.empty())
             state.Ui->ShowMessage(state.History.Unavailable, "Undo", MessageButtons::Ok, MessageIcon::Error);

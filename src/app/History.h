@@ -11,11 +11,8 @@
 // A new document (New, Open): no steps, its first entry named, nothing unsaved.
 void StartHistory(AppState& state, std::string firstEntry);
 
-// Everything that changes the picture or the selection on the user's behalf runs between
-// these two. A step that changed nothing leaves no trace; one that changed the picture
-// drops the steps that could have been redone and marks the picture unsaved.
-void OpenStep(AppState& state, std::string name, StepKind kind);
-void CloseStep(AppState& state);
+// Everything that changes the picture or the selection on the user's behalf runs as an
+// Operation (Operation.h), which opens and closes its step.
 
 // A change of the picture's size (crop, resize ...) as one step: image and mask, of one
 // size, take the document's place, and the step keeps the whole document before it. False,
@@ -28,7 +25,8 @@ bool CanRedo(const AppState& state);
 std::string UndoName(const AppState& state);
 std::string RedoName(const AppState& state);
 
-// Edit > Undo and Redo. Undo without the memory to keep steps says so.
+// Edit > Undo and Redo. Undo without the memory to keep steps says so. Refused while a
+// change runs.
 void UndoStep(AppState& state);
 void RedoStep(AppState& state);
 // Undoes or redoes every step up to position (the number of steps in effect).

@@ -3,15 +3,13 @@
 #include "app/History.h"
 #include "app/MemoryNeed.h"
 #include "app/PictureFormats.h"
+#include "app/Operation.h"
 #include "app/PictureLimit.h"
 #include "app/Shell.h"
 
 namespace {
 
-bool CanChange(const AppState& state)
-{
-    return state.ImageLoaded && !state.Busy && !state.History.Recording && !state.ImagePixels.Empty();
-}
+bool CanChange(const AppState& state) { return state.ImageLoaded && !state.ImagePixels.Empty(); }
 
 void Install(AppState& state, const std::string& name, bool made, PictureAndWeights& result)
 {
@@ -61,7 +59,8 @@ bool CanCropToSelection(const AppState& state)
 
 void CropToSelection(AppState& state)
 {
-    if (!CanChange(state) || !CanCropToSelection(state)) return;
+    const Operation change(state, "Crop to Selection", OperationStep::None);
+    if (!change.Started() || !CanChange(state) || !CanCropToSelection(state)) return;
     PictureAndWeights result;
     const PixelRect bounds = SelectedBounds(state.ImagePixels, state.SelectionMask);
     const bool made = CropPicture(state.ImagePixels, state.SelectionMask, bounds, result);
@@ -70,7 +69,9 @@ void CropToSelection(AppState& state)
 
 void ResizeImage(AppState& state, int32_t columns, int32_t rows, Resampling how)
 {
-    if (!CanChange(state) || !PictureFitsDocument(columns, rows) || !MemoryAllows(state, columns, rows, "Resize"))
+    const Operation change(state, "Resize", OperationStep::None);
+    if (!change.Started() || !CanChange(state) || !PictureFitsDocument(columns, rows) ||
+        !MemoryAllows(state, columns, rows, "Resize"))
         return;
     PictureAndWeights result;
     const bool made = ResamplePicture(state.ImagePixels, state.SelectionMask, columns, rows, how, result);
@@ -79,7 +80,9 @@ void ResizeImage(AppState& state, int32_t columns, int32_t rows, Resampling how)
 
 void ChangeCanvasSize(AppState& state, int32_t columns, int32_t rows, CanvasAnchor anchor)
 {
-    if (!CanChange(state) || !PictureFitsDocument(columns, rows) || !MemoryAllows(state, columns, rows, "Canvas Size"))
+    const Operation change(state, "Canvas Size", OperationStep::None);
+    if (!change.Started() || !CanChange(state) || !PictureFitsDocument(columns, rows) ||
+        !MemoryAllows(state, columns, rows, "Canvas Size"))
         return;
     PictureAndWeights result;
     const bool made =
@@ -101,7 +104,8 @@ std::string TurnName(PictureTurn turn)
 
 void TurnImage(AppState& state, PictureTurn turn)
 {
-    if (!CanChange(state)) return;
+    const Operation change(state, TurnName(turn), OperationStep::None);
+    if (!change.Started() || !CanChange(state)) return;
     PictureAndWeights result;
     const bool made = TurnPicture(state.ImagePixels, state.SelectionMask, turn, result);
     Install(state, TurnName(turn), made, result);

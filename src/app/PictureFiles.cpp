@@ -2,7 +2,7 @@
 
 #include "app/Caption.h"
 
-#include "app/Busy.h"
+#include "app/Operation.h"
 #include "app/Document.h"
 #include "app/PictureFormats.h"
 #include "app/PictureLimit.h"
@@ -42,13 +42,14 @@ bool WriteDocument(AppState& state, const std::string& path)
                               "Save", MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    // Lets the window repaint where the file dialog was; nothing may replace the
-    // document meanwhile.
-    SetBusy(state, true);
+    // Lets the window repaint where the file dialog was; nothing may change the document
+    // meanwhile.
+    Operation writing(state, "Save", OperationStep::None, OperationYields::Yes);
+    if (!writing.Started()) return false;
     state.Ui->DoEvents();
     std::string error;
     const bool written = state.Ui->SavePicture(state.ImagePixels, path, error);
-    SetBusy(state, false);
+    writing.End();
     if (!written) {
         state.ImageSaved = false;
         state.Ui->ShowMessage("The picture could not be saved to:\n" + path + "\n\n" + error, "Save",
@@ -57,11 +58,8 @@ bool WriteDocument(AppState& state, const std::string& path)
     return written;
 }
 
-}  // namespace
-
-bool NewPicture(AppState& state, int32_t width, int32_t height)
+bool MakeNewPicture(AppState& state, int32_t width, int32_t height)
 {
-    if (state.Busy) return false;
     if (const std::string refusal = MemoryRefusal(state, int64_t{width} + 1, int64_t{height} + 1); !refusal.empty()) {
         state.Ui->ShowMessage("The picture could not be created.\n\n" + refusal, "New", MessageButtons::Ok,
                               MessageIcon::Error);
@@ -91,13 +89,22 @@ bool NewPicture(AppState& state, int32_t width, int32_t height)
     return true;
 }
 
+}  // namespace
+
+bool NewPicture(AppState& state, int32_t width, int32_t height)
+{
+    const Operation change(state, "New", OperationStep::None);
+    return change.Started() && MakeNewPicture(state, width, height);
+}
+
 bool CreateTitledPicture(AppState& state, const std::string& title, int32_t width, int32_t height)
 {
-    if (state.Busy) return false;
+    const Operation change(state, "New", OperationStep::None);
+    if (!change.Started()) return false;
     const std::string oldTitle = state.ImageTitle;
     state.ImageTitle = title;
     UpdateCaption(state);
-    if (NewPicture(state, width, height)) return true;
+    if (MakeNewPicture(state, width, height)) return true;
     state.ImageTitle = oldTitle;
     ShowCaption(state);
     return false;
@@ -110,7 +117,7 @@ void UpdateCaption(AppState& state)
 
 void OpenCommand(AppState& state)
 {
-    if (state.Busy || !AskToSaveChanges(state)) return;
+    if (OperationRunning(state) || !AskToSaveChanges(state)) return;
     const FileChoice choice = state.Ui->AskOpenFile(PictureFileFilter);
     if (choice.Path.empty()) return;
     OpenPictureFile(state, choice.Path, choice.Title);
@@ -118,13 +125,15 @@ void OpenCommand(AppState& state)
 
 bool OpenPictureFile(AppState& state, const std::string& path, const std::string& title)
 {
-    if (state.Busy) return false;
+    // Its change is the document replaced: the old one and its history stay until the new
+    // picture is whole.
+    const Operation change(state, "Open", OperationStep::None, OperationYields::Yes);
+    if (!change.Started()) return false;
 
     // Everything that can fail happens before the document is touched: the pixels go into
     // grids of their own, and the document is replaced only once the whole picture is in,
     // so a cancelled Open leaves the previous one (or none) as it was.
     std::string error;
-    state.CancelRequested = false;
     // The caption names the file being read; the document keeps its own title until then.
     state.Ui->SetCaption("Pictavo - " + title);
     PixelGrid image;
@@ -169,7 +178,8 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 
 bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath)
 {
-    if (state.Busy || image.Empty() || !PictureFitsDocument(image.Columns, image.Rows)) return false;
+    const Operation change(state, "Recover", OperationStep::None);
+    if (!change.Started() || image.Empty() || !PictureFitsDocument(image.Columns, image.Rows)) return false;
     DocumentGrids grids;
     if (!AllocateDocumentGridsAround(grids, std::move(image))) return false;
     InstallDocumentGrids(state, std::move(grids));
@@ -190,7 +200,7 @@ bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string&
 
 bool SaveCommand(AppState& state)
 {
-    if (!state.ImageLoaded || state.Busy) return false;
+    if (!state.ImageLoaded || OperationRunning(state)) return false;
     // A picture opened from a type the program does not write (GIF ...) is never written
     // under its old name: it is saved as a type that is written, under a name chosen.
     if (state.ImagePath.empty()) return SaveAsCommand(state);
@@ -207,7 +217,7 @@ bool SaveCommand(AppState& state)
 
 bool SaveAsCommand(AppState& state)
 {
-    if (!state.ImageLoaded || state.Busy) return false;
+    if (!state.ImageLoaded || OperationRunning(state)) return false;
     const FileChoice choice = state.Ui->AskSaveFile(PictureFileFilter);
     if (choice.Path.empty()) return false;
     // The dialog gives a name of a written type; one that is not (a shell without types,

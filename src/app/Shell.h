@@ -66,6 +66,8 @@ public:
     // A long loop began (true) or ended: commands that must wait for it are shown greyed.
     virtual void ShowBusy(bool /*busy*/) {}
     virtual void SetCaption(const std::string& caption) = 0;
+    // A command asked for while a change runs is refused: a beep says so.
+    virtual void Refuse() {}
     // A passing word in the status bar, for what needs no answer.
     virtual void ShowStatus(const std::string& /*text*/) {}
 

@@ -1,10 +1,9 @@
 #include "filters/ApplyFilter.h"
 
-#include "app/Busy.h"
 #include "app/Document.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/History.h"
+#include "app/Operation.h"
 #include "app/View.h"
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
@@ -143,61 +142,57 @@ std::string StepBudgetText(int64_t count)
 
 void ApplyFilter(AppState& state, int16_t filterIndex) { ApplyFilter(state, filterIndex, FilterRunOptions{}); }
 
-void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options)
+namespace {
+
+// What a run works on, made ready once before its first chunk.
+struct PreparedRun {
+    ReadyProgram Program;
+    FilterInputs Inputs;
+    FilterGrids Grids;
+    PixelRect Rect;
+};
+
+PreparedRun PrepareRun(AppState& state, const FilterRecord& record, const FilterRunOptions& options)
 {
-    if (!state.ImageLoaded || filterIndex <= 0 || filterIndex > state.FilterCount ||
-        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || state.Busy || !GridsFitPicture(state, options) ||
-        state.FilterTable[filterIndex - 1].Missing)
-        return;
-    Shell& ui = *state.Ui;
     FilterRunState& run = state.FilterRun;
-
-    if (options.TakeUndo) OpenStep(state, "Filter: " + state.FilterTable[filterIndex - 1].Name, StepKind::Picture);
-    SeedFilterRandom(state);
-    run.CurrentFilterIndex = filterIndex;
-    ui.ShowPanel(Panel::Progress, true);
-    ui.ShowPanel(Panel::Marking, false);
-    state.CancelRequested = false;
-    ui.SetProgressWidth(0);
-
-    // The library may be reloaded while the run yields; the run keeps its own copy.
-    const FilterRecord& record = state.FilterTable[filterIndex - 1];
     PrepareFilterProgram(run, record, state.SourcePixels);
     // A program that reads no pixel operand reads each pixel only for its own run, before
     // writing it: the picture serves as its own source and needs no copy.
     const bool copies = run.Analysis.ReadsPixels;
     if (copies) CopyImageIntoSource(state);
-    const ReadyProgram program = MakeReadyProgram(run.Program, run.Analysis);
-    const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
-                              run.RandomKey, ChosenSettings(state, record, options)};
+    PreparedRun prepared{MakeReadyProgram(run.Program, run.Analysis),
+                         FilterInputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
+                                      run.RandomKey, ChosenSettings(state, record, options)},
+                         FilterGrids{copies ? &state.SourcePixels : &state.ImagePixels,
+                                     options.UseSelection ? &state.SelectionMask : nullptr, &state.ImagePixels},
+                         PixelRect{0, 0, state.ImageWidth, state.ImageHeight}};
     run.Parameters.clear();
-    for (const ParameterSetting& setting : inputs.Parameters) run.Parameters.emplace_back(setting.Register, setting.Value);
-    const FilterGrids grids{copies ? &state.SourcePixels : &state.ImagePixels,
-                            options.UseSelection ? &state.SelectionMask : nullptr, &state.ImagePixels};
-    const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};
+    for (const ParameterSetting& setting : prepared.Inputs.Parameters)
+        run.Parameters.emplace_back(setting.Register, setting.Value);
+    return prepared;
+}
 
-    SetBusy(state, true);
-    run.Running = true;
+// Chunks of pixels in the documented order, each run whole (on every core when the program
+// allows it) before the next; the yields come between chunks, so a Cancel leaves every
+// pixel before some point filtered and every one after it untouched. Whether a pixel changed.
+bool RunInChunks(AppState& state, const PreparedRun& prepared, const FilterRunOptions& options, StepBudgetCount& steps)
+{
+    Shell& ui = *state.Ui;
+    FilterRunState& run = state.FilterRun;
     const GridIdentity identity = IdentityOf(state);
     const int32_t width = state.ImageWidth;
-    const int64_t total = rect.Count(), rows = rect.Rows();
+    const int64_t total = prepared.Rect.Count(), rows = prepared.Rect.Rows();
     bool changed = false;
     int64_t done = 0;
     int64_t chunk = run.ChunkPixels > 0 ? run.ChunkPixels : FirstChunk;
     Clock::time_point lastYield = Clock::now();
-    StepBudgetCount steps;
-    run.PixelsOutOfSteps = 0;
-    run.StoppedAsRunaway = false;
-
-    // Chunks of pixels in the documented order, each run whole (on every core when the
-    // program allows it) before the next; the yields come between chunks, so a Cancel
-    // leaves every pixel before some point filtered and every one after it untouched.
     while (done < total) {
         // A chunk sized by the clock ends where the first pixels are judged.
         const int64_t judgedAt = done < RunawayJudgedPixels && run.ChunkPixels <= 0 ? RunawayJudgedPixels : total;
         const int64_t end = std::min({total, done + chunk, judgedAt});
         const Clock::time_point started = Clock::now();
-        changed |= RunFilterRange(program, inputs, grids, rect, done, end, run.CompareFlags, run.ScalarOnly, &steps);
+        changed |= RunFilterRange(prepared.Program, prepared.Inputs, prepared.Grids, prepared.Rect, done, end,
+                                  run.CompareFlags, run.ScalarOnly, &steps);
         const int64_t ran = end - done;
         const bool judged = done < RunawayJudgedPixels && end >= RunawayJudgedPixels;
         done = end;
@@ -210,7 +205,6 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
             run.StoppedAsRunaway = true;
             break;
         }
-
         if (done < total && now - lastYield >= run.YieldInterval) {
             ui.DoEvents();
             lastYield = Clock::now();
@@ -218,16 +212,41 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
             ui.SetProgressWidth(width == 0 ? 0 : RoundToInt(static_cast<double>(ui.ProgressBarWidth()) * run.CurrentX / width));
         }
     }
+    return changed;
+}
 
+}  // namespace
+
+void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& options)
+{
+    if (!state.ImageLoaded || filterIndex <= 0 || filterIndex > state.FilterCount ||
+        filterIndex > static_cast<int32_t>(state.FilterTable.size()) || !GridsFitPicture(state, options) ||
+        state.FilterTable[filterIndex - 1].Missing)
+        return;
+    Shell& ui = *state.Ui;
+    FilterRunState& run = state.FilterRun;
+    Operation change(state, "Filter: " + state.FilterTable[filterIndex - 1].Name,
+                     options.TakeUndo ? OperationStep::Picture : OperationStep::None, OperationYields::Yes);
+    if (!change.Started()) return;
+    SeedFilterRandom(state);
+    run.CurrentFilterIndex = filterIndex;
+    ui.ShowPanel(Panel::Progress, true);
+    ui.ShowPanel(Panel::Marking, false);
+    ui.SetProgressWidth(0);
+
+    // The library may be reloaded while the run yields; the run keeps its own copy.
+    const PreparedRun prepared = PrepareRun(state, state.FilterTable[filterIndex - 1], options);
+    StepBudgetCount steps;
+    run.PixelsOutOfSteps = 0;
+    run.StoppedAsRunaway = false;
+    run.Running = true;
+    const bool changed = RunInChunks(state, prepared, options, steps);
     run.Running = false;
     run.PixelsOutOfSteps = steps.OutOfSteps;
-    SetBusy(state, false);
     // Filtered pixels are a change the save question must know about; a cancelled run is
     // a step too, holding what it changed.
-    if (options.TakeUndo)
-        CloseStep(state);
-    else if (changed)
-        state.ImageSaved = false;
+    change.End();
+    if (!options.TakeUndo && changed) state.ImageSaved = false;
     Redraw(state);
     ui.ShowPanel(Panel::Progress, false);
     // A loop that never ends is cut short by the budget; the user must not take the

@@ -2,7 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/History.h"
+#include "app/Operation.h"
 #include "app/View.h"
 
 #include <algorithm>
@@ -10,12 +10,12 @@
 
 namespace {
 
-// Writes mixed pixels into the picture, as one step of the history; a blend that changes
+// Writes mixed pixels into the picture, as one change of its own; a blend that changes
 // nothing leaves no step and the document saved.
 class PictureMixer {
 public:
-    explicit PictureMixer(AppState& state) : State(state) { OpenStep(State, "Image Blend", StepKind::Picture); }
-    ~PictureMixer() { CloseStep(State); }
+    explicit PictureMixer(AppState& state) : State(state), Change(state, "Image Blend", OperationStep::Picture) {}
+    bool Started() const { return Change.Started(); }
 
     void Mix(int32_t x, int32_t y, const ColorQuad& src)
     {
@@ -26,6 +26,7 @@ public:
 
 private:
     AppState& State;
+    Operation Change;
 };
 
 bool CanBlend(const AppState& state)
@@ -91,6 +92,7 @@ void BlendWhole(AppState& state, bool stretch)
     const int32_t w = state.ImageWidth, h = state.ImageHeight;
     const int32_t bw = state.BlendWidth, bh = state.BlendHeight;
     PictureMixer mixer(state);
+    if (!mixer.Started()) return;
     if (stretch) {
         // A picture one pixel wide or high takes the blend picture's first column or row.
         const float rx = w == 0 ? 0.0f : static_cast<float>(static_cast<double>(bw) / w);
@@ -125,6 +127,7 @@ void BlendRegion(AppState& state, IntPoint from, IntPoint to)
     const int32_t left = std::min(c, m), bottom = std::min(g, v);
     {
         PictureMixer mixer(state);
+        if (!mixer.Started()) return;
         for (int32_t x = c;; x += stepX) {
             const int32_t bx = std::clamp(
                 RoundToInt(static_cast<float>(x - left) / static_cast<float>(dx) * static_cast<float>(bw)), 0, bw);

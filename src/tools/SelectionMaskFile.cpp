@@ -1,6 +1,6 @@
 #include "tools/SelectionMaskFile.h"
 
-#include "app/Busy.h"
+#include "app/Operation.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/View.h"
@@ -75,7 +75,7 @@ void ReadMaskWeights(AppState& state, const Picture& mask)
 
 void LoadSelectionMaskCommand(AppState& state)
 {
-    if (state.Busy || !state.ImageLoaded) return;
+    if (OperationRunning(state) || !state.ImageLoaded) return;
     const FileChoice choice = state.Ui->AskOpenFile(MaskDialogFilter);
     if (choice.Path.empty()) return;
     LoadSelectionMaskFile(state, choice.Path);
@@ -83,11 +83,12 @@ void LoadSelectionMaskCommand(AppState& state)
 
 void LoadSelectionMaskFile(AppState& state, const std::string& path)
 {
-    if (state.Busy || !state.ImageLoaded) return;
+    if (!state.ImageLoaded) return;
+    Operation change(state, "Load Selection Mask", OperationStep::Selection, OperationYields::Yes);
+    if (!change.Started()) return;
     Shell& ui = *state.Ui;
     ui.ShowPanel(Panel::Progress, true);
     ui.ShowPanel(Panel::Marking, false);
-    state.CancelRequested = false;
     ui.SetProgressWidth(0);
 
     std::string error;
@@ -100,9 +101,8 @@ void LoadSelectionMaskFile(AppState& state, const std::string& path)
         return;
     }
 
-    SetBusy(state, true);
     ReadMaskWeights(state, *mask);
-    SetBusy(state, false);
+    change.End();
     BuildSelectionView(state);
     DrawSelectionView(state);
     ui.ShowPanel(Panel::Progress, false);

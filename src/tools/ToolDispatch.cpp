@@ -2,7 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/Shell.h"
-#include "app/History.h"
+#include "app/Operation.h"
 #include "app/View.h"
 #include "tools/Blending.h"
 #include "tools/ColorPicker.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -20,15 +21,22 @@ constexpr int BlendRegionMode = 2;
 
 IntPoint RoundedPosition(float x, float y) { return IntPoint{RoundToInt(x), RoundToInt(y)}; }
 
-// The step a stroke of the tool makes, from press to release. A zoom click or a pan makes
-// none; a marking stroke changes the selection alone, never the saved state.
-void OpenStrokeStep(AppState& state)
+// The change a stroke of the tool makes, from press to release. A zoom click or a pan
+// changes nothing; a marking stroke changes the selection alone, never the saved state.
+// False when the change is refused, another one running.
+bool BeginStroke(AppState& state)
 {
+    const auto begin = [&](const char* name, OperationStep step) {
+        auto stroke = std::make_shared<Operation>(state, name, step);
+        if (!stroke->Started()) return false;
+        state.Stroke = std::move(stroke);
+        return true;
+    };
     switch (state.CurrentTool) {
-    case ToolNumber::Spray: OpenStep(state, "Spray", StepKind::Picture); break;
-    case ToolNumber::Eraser: OpenStep(state, "Eraser", StepKind::Picture); break;
-    case ToolNumber::Marking: OpenStep(state, "Marking", StepKind::Selection); break;
-    default: break;
+    case ToolNumber::Spray: return begin("Spray", OperationStep::Picture);
+    case ToolNumber::Eraser: return begin("Eraser", OperationStep::Picture);
+    case ToolNumber::Marking: return begin("Marking", OperationStep::Selection);
+    default: return true;
     }
 }
 
@@ -126,7 +134,10 @@ void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
-    OpenStrokeStep(state);
+    // A press whose release never came ends its stroke here.
+    state.StrokeActive = false;
+    state.Stroke.reset();
+    if (!BeginStroke(state)) return;
     state.StrokeActive = true;
     state.MousePos = RoundedPosition(x, y);
     ApplyTool(state, ToolPress);
@@ -162,12 +173,12 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
-    // Only a stroke this button began has a step to close: after a press that was refused
-    // (a long loop yielding) the open step is the loop's, and must stay open.
+    // Only a stroke this button began ends here; a press refused while another change ran
+    // began none, and that change's step is its own.
     if (!state.StrokeActive) return;
     state.MousePos = state.PrevMousePos = RoundedPosition(x, y);
     state.StrokeActive = false;
-    CloseStep(state);
+    state.Stroke.reset();
 }
 
 void ApplyTool(AppState& state, int16_t kind)

@@ -1,6 +1,7 @@
 // The history of changes: every Undo and Redo gives back exactly the pictures and weights
 // the document held along the way, the saved state follows the steps, and the steps stay
 // within their budget.
+#include "app/Operation.h"
 #include "app/Document.h"
 #include "app/History.h"
 #include "app/PictureFiles.h"
@@ -29,11 +30,11 @@ struct Action {
 Action Stroke(int32_t x, int32_t y, ColorQuad colour)
 {
     return {"Spray", [=](AppState& s, FakeShell&) {
-                OpenStep(s, "Spray", StepKind::Picture);
+                Operation change(s, "Spray", OperationStep::Picture);
                 for (int32_t dx = 0; dx < 5; ++dx)
                     for (int32_t dy = 0; dy < 5; ++dy)
                         if (s.ImagePixels.Contains(x + dx, y + dy)) s.ImagePixels(x + dx, y + dy) = colour;
-                CloseStep(s);
+                change.End();
             }};
 }
 
@@ -70,9 +71,9 @@ Action Blend()
 Action Clear()
 {
     return {"Clear Image", [](AppState& s, FakeShell&) {
-                OpenStep(s, "Clear Image", StepKind::Picture);
+                Operation change(s, "Clear Image", OperationStep::Picture);
                 ClearImage(s);
-                CloseStep(s);
+                change.End();
             }};
 }
 
@@ -80,13 +81,13 @@ Action Clear()
 Action Invert()
 {
     return {"Invert", [](AppState& s, FakeShell&) {
-                OpenStep(s, "Invert", StepKind::Picture);
+                Operation change(s, "Invert", OperationStep::Picture);
                 for (int32_t x = 0; x <= s.ImageWidth; ++x)
                     for (int32_t y = 0; y <= s.ImageHeight; ++y) {
                         ColorQuad& p = s.ImagePixels(x, y);
                         p = ColorQuad{uint8_t(255 - p.Blue), uint8_t(255 - p.Green), uint8_t(255 - p.Red), p.Alpha};
                     }
-                CloseStep(s);
+                change.End();
             }};
 }
 
@@ -111,10 +112,10 @@ Action Crop()
 Action SelectHalf()
 {
     return {"Marking", [](AppState& s, FakeShell&) {
-                OpenStep(s, "Marking", StepKind::Selection);
+                Operation change(s, "Marking", OperationStep::Selection);
                 for (int32_t x = 0; x <= s.ImageWidth / 2; ++x)
                     for (int32_t y = 0; y <= s.ImageHeight; ++y) s.SelectionMask(x, y) = 0.25f;
-                CloseStep(s);
+                change.End();
                 BuildSelectionView(s);
             }};
 }
@@ -220,8 +221,8 @@ TEST_F(SavedState, FollowsTheStepsAndIgnoresTheSelection)
 
 TEST_F(SavedState, AStepThatChangesNothingLeavesNoTrace)
 {
-    OpenStep(State, "Spray", StepKind::Picture);
-    CloseStep(State);
+    Operation change(State, "Spray", OperationStep::Picture);
+    change.End();
     EXPECT_TRUE(State.ImageSaved);
     EXPECT_FALSE(CanUndo(State));
     EXPECT_FALSE(Ui.Enabled[Command::Undo]);

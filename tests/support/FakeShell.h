@@ -49,6 +49,7 @@ public:
     std::map<Panel, bool> PanelVisible;
     std::string Caption;
     std::vector<std::string> Statuses;
+    int Refusals = 0;  // commands refused while a change ran
     std::vector<int32_t> ProgressWidths;
     const PixelGrid* Overlay = nullptr;  // the overlay set for the frames
     std::vector<bool> BusyShown;         // each start (true) and end of a long loop
@@ -81,6 +82,7 @@ public:
     void EnableCommand(Command command, bool enabled) override { Enabled[command] = enabled; }
     void SetCaption(const std::string& caption) override { Caption = caption; }
     void ShowStatus(const std::string& text) override { Statuses.push_back(text); }
+    void Refuse() override { ++Refusals; }
     MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                               MessageIcon icon) override
     {

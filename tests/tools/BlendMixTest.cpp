@@ -1,5 +1,6 @@
 #include "BlendFixture.h"
 
+#include "app/Operation.h"
 #include "app/History.h"
 
 namespace {
@@ -106,9 +107,9 @@ TEST_F(BlendUndo, AChangingBlendIsAStepAndMarksUnsaved)
 TEST_F(BlendUndo, ABlendThatChangesNothingLeavesNoStep)
 {
     MakeDocument(2, 2, ColorQuad{10, 20, 30, 40});
-    OpenStep(State, "Spray", StepKind::Picture);
+    Operation change(State, "Spray", OperationStep::Picture);
     State.ImagePixels(0, 0) = ColorQuad{1, 1, 1, 1};  // an earlier stroke
-    CloseStep(State);
+    change.End();
     MarkHistorySaved(State);
     LoadPlainBlend(3, 3, 0x00FFFFFF);
     SetBlendStrength(State, 0);

@@ -1,5 +1,6 @@
 #include "ToolTestSupport.h"
 
+#include "app/Operation.h"
 #include "app/History.h"
 #include "app/View.h"
 #include "tools/Spray.h"
@@ -283,14 +284,14 @@ TEST_F(Dispatch, AReleaseWhileALongLoopRunsLeavesTheLoopsStepOpen)
 {
     State.CurrentTool = ToolNumber::Spray;
     const PixelGrid before = State.ImagePixels;
-    OpenStep(State, "Filter", StepKind::Picture);
+    Operation change(State, "Filter", OperationStep::Picture);
     State.Busy = true;
     State.ImagePixels(0, 0) = ColorQuad{1, 2, 3, 4};
     CanvasMouseDown(State, LeftButton, 400, 300);
     CanvasMouseUp(State, LeftButton, 400, 300);
     State.ImagePixels(Width, Height) = ColorQuad{5, 6, 7, 8};  // the loop goes on after the click
     State.Busy = false;
-    CloseStep(State);
+    change.End();
     UndoStep(State);
     EXPECT_EQ(ChangesSince(before).Count, 0) << "Undo takes back the whole loop";
 }

@@ -2,6 +2,7 @@
 // person drives them.
 #include "MainWindowFixture.h"
 
+#include "app/Operation.h"
 #include "app/History.h"
 #include "app/PictureFiles.h"
 #include "app/ui/HistoryPanel.h"
@@ -27,9 +28,9 @@ struct HistoryWindow : MainWindowFixture {
     }
     void Paint(uint8_t blue)
     {
-        OpenStep(Window.State, "Spray", StepKind::Picture);
+        Operation change(Window.State, "Spray", OperationStep::Picture);
         Window.State.ImagePixels(1, 1) = ColorQuad{blue, 0, 0, 255};
-        CloseStep(Window.State);
+        change.End();
     }
     uint8_t Blue() const { return Window.State.ImagePixels(1, 1).Blue; }
     void Keys(int key, Qt::KeyboardModifiers modifiers)

@@ -3,8 +3,10 @@
 // saving the picture as it was before the run.
 #include "MainWindowFixture.h"
 
+#include "app/Operation.h"
 #include "app/History.h"
 #include "app/PictureFiles.h"
+#include "app/View.h"
 #include "app/TextFiles.h"
 #include "app/ui/ProgressStrip.h"
 #include "filters/FilterDecoder.h"
@@ -39,9 +41,9 @@ struct QuitDuringRun : MainWindowFixture {
         s.LastFilterIndex = 1;
         Window.ShowBusy(false);  // Reuse Filter has a filter to repeat
         EXPECT_TRUE(CreateTitledPicture(s, "Sketch", 399, 399));
-        OpenStep(s, "Spray", StepKind::Picture);  // painted grey, not saved
+        Operation change(s, "Spray", OperationStep::Picture);  // painted grey, not saved
         s.ImagePixels.Fill(Grey);
-        CloseStep(s);
+        change.End();
         s.FilterRun.ChunkPixels = 4000;
         s.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
 
@@ -192,6 +194,58 @@ TEST_F(QuitDuringRun, TheRealQuestionBoxHoldsTheRunAndCancelLetsItFinish)
     EXPECT_TRUE(AllPixelsAre(Inverted));
     EXPECT_TRUE(Window.isVisible());
     EXPECT_FALSE(Window.State.Busy);
+}
+
+// A run that changes nothing leaves no step: taking it back must not take back the change
+// before it.
+TEST_F(QuitDuringRun, YesDuringARunThatChangesNothingSavesTheChangeBeforeIt)
+{
+    AppState& s = Window.State;
+    FilterRecord idle;
+    DecodeFilterProgram("\"mov\",\"r40\",\"r02\"\r\n", idle);  // reads, writes no channel
+    idle.Name = "Idle";
+    s.FilterTable = {idle};
+    {
+        Operation change(s, "Spray", OperationStep::Picture);
+        s.ImagePixels(0, 0) = Inverted;  // a mark in the bottom left corner
+    }
+    Window.mnuRotate180->trigger();  // now in the top right one
+    ASSERT_EQ(s.ImagePixels(399, 399), Inverted);
+    const std::string target = PathOf("turned.png");
+    Answers = {MessageAnswer::Yes};
+    Files = {FileChoice{target, "turned.png"}};
+    CloseDuringTheRun();
+    EXPECT_TRUE(Closes());
+    const QImage saved(QString::fromStdString(target));
+    ASSERT_EQ(saved.size(), QSize(400, 400));
+    EXPECT_EQ(saved.pixel(399, 0) & 0xffffff, qRgb(155, 155, 155) & 0xffffff) << "the rotation was lost";
+    EXPECT_EQ(saved.pixel(0, 399) & 0xffffff, qRgb(100, 100, 100) & 0xffffff);
+}
+
+// A stroke and a filter run are two changes: a release while the run goes on must not cut
+// the run's step short. Every position of the history holds a whole picture.
+TEST_F(QuitDuringRun, AReleaseDuringAReuseFilterRunLeavesNoHalfFilteredStep)
+{
+    AppState& s = Window.State;
+    s.CurrentTool = 3;  // the spray
+    const QPoint at(ImageScreenLeft(s) + 5, ImageScreenTop(s) + 5);
+    QTest::mousePress(Window.Back, Qt::LeftButton, {}, at);
+    QTimer::singleShot(0, &Window, [&] { QTest::mouseRelease(Window.Back, Qt::LeftButton, {}, at); });
+    Window.mnuReuseFilter->trigger();
+    QTest::qWait(50);
+    ASSERT_FALSE(s.Busy);
+    // Away from the stroke, every pixel is grey or every one inverted, at every step.
+    const auto whole = [&] {
+        const ColorQuad first = s.ImagePixels(399, 0);
+        for (int32_t x = 100; x <= 399; ++x)
+            for (int32_t y = 0; y <= 300; ++y)
+                if (s.ImagePixels(x, y) != first) return false;
+        return true;
+    };
+    for (size_t position = s.History.Applied + 1; position-- > 0;) {
+        GoToHistoryPosition(s, position);
+        EXPECT_TRUE(whole()) << "history position " << position;
+    }
 }
 
 }  // namespace

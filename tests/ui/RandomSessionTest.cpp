@@ -82,17 +82,24 @@ struct RandomSession : MainWindowFixture {
     int CanvasSamples = 0;  // canvas pixels compared with the picture
     int CancelAtTurn = -1;  // the event-loop turn of a running filter at which Cancel is clicked
     int MeddleAtTurn = -1;  // the turn at which the user tries something else meanwhile
+    bool AnswerYes = false;  // the next Yes/No/Cancel question is answered Yes
     QTimer Poll;
 
     RandomSession()
     {
         CopyProgramFiles(Folder.path());
+        // A filter that reads the picture and writes none of its channels.
+        QFile idle(Folder.path() + "/Filters/Idle.fil");
+        if (idle.open(QIODevice::WriteOnly)) idle.write("\"des\",\"Changes nothing\"\r\n\"mov\",\"r40\",\"r02\"\r\n");
+        QFile list(Folder.path() + "/Filters.ini");
+        if (list.open(QIODevice::Append)) list.write("\"Idle.fil\"\r\n");
         // Unsaved work is let go; a replace or a go-on question is agreed to.
         Window.Ui.MessageHook = [this](const std::string& text, const std::string& title, MessageButtons buttons) {
             Messages.emplace_back(text, title);
             Note("  message: " + title + ": " + text.substr(0, 80));
             if (std::getenv("PICTAVO_SOAK_LOG")) std::cout << Recent.back() << "\n";
             if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+            if (buttons == MessageButtons::YesNoCancel && std::exchange(AnswerYes, false)) return MessageAnswer::Yes;
             return buttons == MessageButtons::YesNoCancel ? MessageAnswer::No : MessageAnswer::Yes;
         };
         Poll.setInterval(0);
@@ -362,6 +369,44 @@ struct RandomSession : MainWindowFixture {
         return "reuse filter " + std::to_string(S().LastFilterIndex);
     }
 
+    // A stroke pressed, Reuse Filter, and the release while the run may still go on: the
+    // run's step must hold the whole run.
+    std::string ReleaseDuringRun()
+    {
+        const QPointF p = CanvasPoint();
+        Window.Back_MouseDown(LeftButton, p.x(), p.y());
+        QTimer::singleShot(0, &Window, [this, p] { Window.Back_MouseUp(LeftButton, p.x(), p.y()); });
+        const std::string reused = ReuseFilter();
+        Settle();
+        return "stroke with tool " + std::to_string(S().CurrentTool) + " released during " + reused;
+    }
+
+    // Quit during a run that writes no channel, Yes to the question and the Save As dialog
+    // cancelled: the program stays with the picture as it was before the run.
+    std::string QuitDuringIdleRun()
+    {
+        if (!S().ImageLoaded || S().ImageTitle.empty() || !S().ImagePath.empty())
+            return "quit during an idle run: no picture without a file";
+        int16_t idle = 0;
+        for (size_t i = 0; i < S().FilterTable.size(); ++i)
+            if (S().FilterTable[i].Name == "Idle") idle = static_cast<int16_t>(i + 1);
+        if (idle == 0) return "quit during an idle run: no Idle filter";
+        const PixelGrid before = S().ImagePixels;
+        const size_t applied = S().History.Applied;
+        S().LastFilterIndex = idle;
+        S().FilterRun.ChunkPixels = 64;
+        S().FilterRun.YieldInterval = std::chrono::nanoseconds(0);
+        AnswerYes = true;
+        QTimer::singleShot(0, &Window, [this] { Window.close(); });
+        Window.mnuReuseFilter->trigger();
+        Settle();
+        AnswerYes = false;
+        EXPECT_TRUE(Window.isVisible());
+        EXPECT_EQ(S().History.Applied, applied) << "the change before the run was taken back";
+        EXPECT_TRUE(SameCells(S().ImagePixels, before)) << "the picture is not the one before the run";
+        return "quit during an idle run, Yes, Save As cancelled";
+    }
+
     std::string Blend()
     {
         Window.mnuImgBlend->trigger();
@@ -545,6 +590,7 @@ struct RandomSession : MainWindowFixture {
             {3, &RandomSession::Blend},      {12, &RandomSession::UndoRedo},   {7, &RandomSession::ImageCommand},
             {2, &RandomSession::New},        {2, &RandomSession::Open},        {3, &RandomSession::Save},
             {3, &RandomSession::Clipboard},  {1, &RandomSession::Clear},      {3, &RandomSession::FilterCreater},
+            {2, &RandomSession::ReleaseDuringRun}, {1, &RandomSession::QuitDuringIdleRun},
         };
         // Without a picture most actions do nothing: one is made more often then.
         if (!S().ImageLoaded && Chance(50)) return New();

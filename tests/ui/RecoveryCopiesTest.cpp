@@ -4,6 +4,7 @@
 #include "CancelOnTheStrip.h"
 #include "MainWindowFixture.h"
 
+#include "app/Operation.h"
 #include "app/Document.h"
 #include "app/History.h"
 #include "app/PictureFiles.h"
@@ -59,9 +60,9 @@ struct RecoveryCopies : MainWindowFixture {
     }
     void Paint(uint8_t red)
     {
-        OpenStep(State(), "Spray", StepKind::Picture);
+        Operation change(State(), "Spray", OperationStep::Picture);
         State().ImagePixels(3, 4) = ColorQuad{1, 2, red, 77};
-        CloseStep(State());
+        change.End();
     }
     void TickAt(std::chrono::seconds when)
     {

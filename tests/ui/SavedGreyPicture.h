@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Operation.h"
 #include "app/AppState.h"
 #include "app/History.h"
 #include "app/PictureFiles.h"
@@ -12,9 +13,9 @@ inline bool MakeSavedGreyPicture(AppState& state, ColorQuad grey)
 {
     if (!NewPicture(state, 200, 150)) return false;
     state.ImagePixels.Fill(ColorQuad{255, 255, 255, 255});
-    OpenStep(state, "Clear Image", StepKind::Picture);
+    Operation change(state, "Clear Image", OperationStep::Picture);
     state.ImagePixels.Fill(grey);
-    CloseStep(state);
+    change.End();
     MarkHistorySaved(state);
     Redraw(state);
     return true;

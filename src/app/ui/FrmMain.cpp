@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "app/History.h"
 #include "app/ImageCommands.h"
+#include "app/Operation.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/DialogBehaviour.h"
@@ -313,7 +314,9 @@ void FrmMain::closeEvent(QCloseEvent* event)
         AskingToClose = false;
         if (answer != MessageAnswer::Yes && answer != MessageAnswer::No) return;
         PendingClose = answer == MessageAnswer::Yes ? CloseAfterLoop::Save : CloseAfterLoop::Discard;
-        TakeBackRun = answer == MessageAnswer::Yes && running;
+        // The run takes itself back as it ends: nothing when it changed nothing.
+        if (answer == MessageAnswer::Yes && running && State.RunningOperation)
+            State.RunningOperation->TakeBackWhenEnded();
         State.CancelRequested = true;
         QTimer::singleShot(0, this, &FrmMain::FinishPendingClose);
         return;
@@ -345,10 +348,9 @@ void FrmMain::FinishPendingClose()
     const CloseAfterLoop pending = std::exchange(PendingClose, CloseAfterLoop::None);
     if (pending == CloseAfterLoop::None) return;
     if (pending == CloseAfterLoop::Save) {
-        // The stopped run is taken back as Undo would; a save that does not happen leaves
-        // the program open with that picture, never a half-filtered one.
-        // Back as it was before the run: a file that held it needs no new write.
-        if (std::exchange(TakeBackRun, false)) UndoStep(State);
+        // The stopped run has taken itself back; a save that does not happen leaves the
+        // program open with that picture, never a half-filtered one. Back as it was before
+        // the run, a file that held it needs no new write.
         if (!State.ImageTitle.empty() && !State.ImageSaved && !SaveCommand(State)) return;
     }
     CloseAnswered = true;

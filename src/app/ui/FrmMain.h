@@ -170,7 +170,6 @@ private:
     // A close asked for during a long loop, answered, and waiting for the loop to end.
     enum class CloseAfterLoop { None, Discard, Save };
     CloseAfterLoop PendingClose = CloseAfterLoop::None;
-    bool TakeBackRun = false;     // the loop was a filter run: Yes saves the picture as before it
     bool AskingToClose = false;   // the save question of a close is up
     bool CloseAnswered = false;   // the close under way needs no question
     void FinishPendingClose();

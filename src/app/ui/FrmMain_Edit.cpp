@@ -1,5 +1,6 @@
 #include "app/Document.h"
 #include "app/History.h"
+#include "app/Operation.h"
 #include "app/ui/FrmMain.h"
 #include "app/ui/DialogBehaviour.h"
 #include "app/ui/HistoryPanel.h"
@@ -22,9 +23,8 @@ void FrmMain::mnuRedo_Click()
 void FrmMain::mnuClear_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
-    OpenStep(State, "Clear Image", StepKind::Picture);
-    ClearImage(State);
-    CloseStep(State);
+    Operation change(State, "Clear Image", OperationStep::Picture);
+    if (change.Started()) ClearImage(State);
 }
 
 void FrmMain::ShowHistory()

@@ -1,6 +1,6 @@
 #include "app/ui/FrmMain.h"
 
-#include "app/History.h"
+#include "app/Operation.h"
 #include "app/View.h"
 #include "tools/Selection.h"
 #include "tools/SelectionMaskFile.h"
@@ -9,9 +9,10 @@
 void FrmMain::mnuSelInv_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
-    OpenStep(State, "Select Inverse", StepKind::Selection);
+    Operation change(State, "Select Inverse", OperationStep::Selection);
+    if (!change.Started()) return;
     InvertSelection(State);
-    CloseStep(State);
+    change.End();
     BuildSelectionView(State);
     Redraw(State);
 }
@@ -19,9 +20,10 @@ void FrmMain::mnuSelInv_Click()
 void FrmMain::mnuSelAll_Click()
 {
     if (RefuseWhileBusy() || !State.ImageLoaded) return;
-    OpenStep(State, "Select All", StepKind::Selection);
+    Operation change(State, "Select All", OperationStep::Selection);
+    if (!change.Started()) return;
     SelectAll(State);
-    CloseStep(State);
+    change.End();
     BuildSelectionView(State);
     Redraw(State);
 }
@@ -29,7 +31,5 @@ void FrmMain::mnuSelAll_Click()
 void FrmMain::mnuLoadMask_Click()
 {
     if (RefuseWhileBusy()) return;
-    OpenStep(State, "Load Selection Mask", StepKind::Selection);
     LoadSelectionMaskCommand(State);
-    CloseStep(State);
 }

@@ -88,6 +88,8 @@ void QtShell::HistoryChanged() { Window.ShowHistory(); }
 
 void QtShell::SetCaption(const std::string& caption) { Window.setWindowTitle(QString::fromStdString(caption)); }
 
+void QtShell::Refuse() { QApplication::beep(); }
+
 void QtShell::ShowStatus(const std::string& text)
 {
     Window.statusBar()->showMessage(QString::fromStdString(text), 5000);

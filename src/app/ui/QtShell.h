@@ -52,6 +52,7 @@ public:
     bool CommandWanted(Command command) const { return Wanted[static_cast<int>(command)]; }
     void SetCaption(const std::string& caption) override;
     void ShowStatus(const std::string& text) override;
+    void Refuse() override;
     MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageButtons buttons,
                               MessageIcon icon) override;
     FileChoice AskOpenFile(const std::string& filter) override;

@@ -1,0 +1,37 @@
+#include "app/Operation.h"
+
+#include "app/Busy.h"
+#include "app/HistorySteps.h"
+#include "app/Shell.h"
+
+#include <utility>
+
+Operation::Operation(AppState& state, std::string name, OperationStep step, OperationYields yields)
+    : State(state), Step(step), Yields(yields)
+{
+    if (state.RunningOperation) {
+        if (state.Ui) state.Ui->Refuse();
+        return;
+    }
+    Running = true;
+    state.RunningOperation = this;
+    if (Step != OperationStep::None)
+        OpenStep(state, std::move(name), Step == OperationStep::Picture ? StepKind::Picture : StepKind::Selection);
+    if (Yields == OperationYields::Yes) {
+        state.CancelRequested = false;
+        SetBusy(state, true);
+    }
+}
+
+Operation::~Operation() { End(); }
+
+void Operation::End()
+{
+    if (!Running) return;
+    Running = false;
+    State.RunningOperation = nullptr;
+    if (Yields == OperationYields::Yes) SetBusy(State, false);
+    if (Step == OperationStep::None) return;
+    const bool stepped = CloseStep(State);
+    if (TakeBack && stepped) TakeBackNewestStep(State);
+}

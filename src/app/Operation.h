@@ -1,0 +1,46 @@
+#pragma once
+#include "app/AppState.h"
+
+#include <string>
+
+// What a change leaves in the history.
+//  Picture, Selection: one step of that kind, closed when the change ends;
+//  None: no step of its own: a change of size adds the step that keeps the whole document
+//  (ChangeDocumentSize), Open and New start a new history once they succeed, and a run of
+//  the command-line tool keeps none.
+enum class OperationStep { Picture, Selection, None };
+
+// Whether a change hands control to the event loop while it runs (Open, a filter run, a
+// mask load): the program is busy then, and the windows grey what must wait.
+enum class OperationYields { No, Yes };
+
+// One change to the document, from its start to its end. While it lives it owns its
+// history step, the busy state and the cancel flag; only one runs at a time, and one asked
+// for meanwhile is refused here, in one place. Nobody else opens or closes a step.
+class Operation {
+public:
+    Operation(AppState& state, std::string name, OperationStep step, OperationYields yields = OperationYields::No);
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    // False when another change was running: this one was refused and must change nothing.
+    bool Started() const { return Running; }
+    // Ends it now rather than when it goes: its step closes, and a step that changed
+    // nothing leaves no trace.
+    void End();
+    // What it changed goes back when it ends, and its step with it (a close answered with
+    // Yes during a filter run saves the picture as it was before). Nothing to take back
+    // when it changed nothing.
+    void TakeBackWhenEnded() { TakeBack = true; }
+
+private:
+    AppState& State;
+    bool Running = false;
+    bool TakeBack = false;
+    OperationStep Step;
+    OperationYields Yields;
+};
+
+// Whether a change is running now: everything that would change the document waits.
+inline bool OperationRunning(const AppState& state) { return state.RunningOperation != nullptr; }
