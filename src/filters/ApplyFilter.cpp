@@ -167,7 +167,8 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     // writing it: the picture serves as its own source and needs no copy.
     const bool copies = run.Analysis.ReadsPixels;
     if (copies) CopyImageIntoSource(state);
-    const ReadyProgram program = MakeReadyProgram(run.Program, run.Analysis);
+    const ReadyProgram program =
+        MakeReadyProgram(run.Program, run.Analysis, run.BatchedOnly ? EngineKind::Batched : RequestedEngine());
     const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
                               run.RandomKey, ChosenSettings(state, record, options)};
     run.Parameters.clear();

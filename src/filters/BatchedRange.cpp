@@ -227,9 +227,9 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             else if (in.Opcode == OpAtan2)
                 Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::atan2(double{u}, double{v})); });
             else if (in.Opcode == OpMin)
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmin(double{u}, double{v})); });
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMin(u, v)); });
             else
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmax(double{u}, double{v})); });
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMax(u, v)); });
             break;
         }
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {

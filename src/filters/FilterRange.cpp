@@ -4,7 +4,9 @@
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
 #include "filters/BatchedRange.h"
+#include "filters/EngineChoice.h"
 #include "filters/FilterDecoder.h"
+#include "filters/JitProgram.h"
 
 #include <algorithm>
 
@@ -128,8 +130,15 @@ ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& sour
 
 ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis)
 {
-    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr};
-    if (ready.Analysis.RunsBatched()) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
+    return MakeReadyProgram(std::move(slots), std::move(analysis), RequestedEngine());
+}
+
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis, EngineKind engine)
+{
+    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr, nullptr};
+    if (ready.Analysis.RunsBatched() && engine == EngineKind::Jit)
+        ready.Jit = BuildJitProgram(ready.Slots, ready.Analysis);
+    if (ready.Analysis.RunsBatched() && !ready.Jit) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
     return ready;
 }
 
@@ -143,8 +152,9 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
     // A batched program jumps only forwards, so no pixel of it can take more steps than it
     // has slots, which the decoder holds within the budget.
     static_assert(MaxProgramSlots <= MaxStepsPerPixel);
-    if (!scalarOnly && program.Analysis.RunsBatched()) {
+    if (!scalarOnly && RequestedEngine() != EngineKind::Scalar && program.Analysis.RunsBatched()) {
         if (steps) steps->Ran += last - first;
+        if (program.Jit) return RunJitRange(*program.Jit, inputs, grids, rect, first, last, compareFlags);
         return RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags);
     }
     StepBudgetCount counted;
