@@ -5,6 +5,7 @@
 #include "filters/Opcodes.h"
 #include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
+#include "filters/RowRanges.h"
 #include "filters/RunThreads.h"
 
 #include <algorithm>
@@ -66,8 +67,6 @@ namespace {
 
 // Pixels of one row run together; their registers stay in the first-level cache.
 constexpr int32_t StripLength = 256;
-// A chunk smaller than this runs on one thread: waking the others would cost more.
-[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
 // Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
 constexpr int8_t NoFlags = 16;
 
@@ -423,56 +422,36 @@ std::shared_ptr<const StripPlan> MakeStripPlan(const std::vector<PreparedSlot>& 
 bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, const FilterGrids& grids,
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags)
 {
-    // Every core that other work leaves free now; OMP_DYNAMIC, when set, leaves the choice to
-    // the runtime.
-#ifdef _OPENMP
-    static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
-    const int threads = last - first < ParallelFrom ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
-#endif
+    [[maybe_unused]] const int threads = RangeThreads(last - first);
     const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
     const StripPlan& plan = program.Strips ? *program.Strips : *own;
     const std::array<float, 100> start = StartingRegisters(inputs);
     const PictureSampler sampler = PictureSampler::Over(*grids.Source, inputs.ImageWidth, inputs.ImageHeight);
     const int64_t rows = rect.Rows(), columns = rect.Columns();
-    bool changed = false;
-    int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
-    int32_t flags = compareFlags;
+    RangeOutcome outcome;
+    outcome.Flags = compareFlags;
 
     // Row by row: in each row the pixels of the range are one run of columns.
     PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
     {
         Workspace ws(plan.LaneSets);
-        bool localChanged = false;
-        int64_t localPixel = -1;
-        int32_t localFlags = 0;
+        RangeOutcome local;
         PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
         for (int64_t row = 0; row < rows; ++row) {
-            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
-            const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
+            int64_t from, to;
+            RowColumns(rows, columns, first, last, row, from, to);
             const int32_t y = rect.Bottom + static_cast<int32_t>(row);
             for (int64_t column = from; column <= to; column += StripLength) {
                 const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));
                 const int32_t x0 = rect.Left + static_cast<int32_t>(column);
                 const StripResult strip = RunStrip(plan, ws, inputs, start, grids, sampler, x0, y, m);
-                localChanged |= strip.Changed;
-                if (strip.LastFlagged >= 0) {
-                    const int64_t k = (column + strip.LastFlagged) * rows + row;
-                    if (k > localPixel) {
-                        localPixel = k;
-                        localFlags = strip.Flags;
-                    }
-                }
+                local.Changed |= strip.Changed;
+                if (strip.LastFlagged >= 0) local.Flagged((column + strip.LastFlagged) * rows + row, strip.Flags);
             }
         }
         PICTAVO_OMP(omp critical)
-        {
-            changed |= localChanged;
-            if (localPixel > flaggedPixel) {
-                flaggedPixel = localPixel;
-                flags = localFlags;
-            }
-        }
+        outcome.Merge(local);
     }
-    compareFlags = flags;
-    return changed;
+    compareFlags = outcome.Flags;
+    return outcome.Changed;
 }

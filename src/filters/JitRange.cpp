@@ -2,7 +2,7 @@
 #include "filters/JitFrame.h"
 #include "filters/JitProgram.h"
 #include "filters/Opcodes.h"
-#include "filters/RunThreads.h"
+#include "filters/RowRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +45,6 @@ extern "C" void PictavoJitRandom(JitFrame* frame, int32_t which)
 }
 
 namespace {
-
-// A chunk smaller than this runs on one thread: waking the others would cost more.
-[[maybe_unused]] constexpr int64_t ParallelFrom = 8192;
 
 const float AllSelected[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 
@@ -100,10 +97,7 @@ void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32
 bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const FilterGrids& grids, const PixelRect& rect,
                  int64_t first, int64_t last, int32_t& compareFlags)
 {
-#ifdef _OPENMP
-    static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
-    const int threads = last - first < ParallelFrom ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
-#endif
+    [[maybe_unused]] const int threads = RangeThreads(last - first);
     // The pool: the run's starting registers, the lane numbers in place of register 0,
     // then the program's constants.
     std::vector<JitLanes> pool(JitStartBlocks + code.Constants.size());
@@ -115,9 +109,8 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
     const PictureSampler sampler = PictureSampler::Over(*grids.Source, inputs.ImageWidth, inputs.ImageHeight);
 
     const int64_t rows = rect.Rows(), columns = rect.Columns();
-    bool changed = false;
-    int64_t flaggedPixel = -1;  // the last pixel of the documented order that ran a cmp
-    int32_t flags = compareFlags;
+    RangeOutcome outcome;
+    outcome.Flags = compareFlags;
 
     PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
     {
@@ -126,36 +119,22 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
         f.Pool = reinterpret_cast<const float*>(pool.data());
         f.Sampler = &sampler;
         f.RandomKey = inputs.RandomKey;
-        bool localChanged = false;
-        int64_t localPixel = -1;
-        int32_t localFlags = 0;
+        RangeOutcome local;
         PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
         for (int64_t row = 0; row < rows; ++row) {
-            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
-            const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
+            int64_t from, to;
+            RowColumns(rows, columns, first, last, row, from, to);
             if (from > to) continue;
-            const int32_t y = rect.Bottom + static_cast<int32_t>(row);
             f.LastFlaggedX = -1;
             f.Changed = 0;
-            RunRow(code, f, grids, rect.Left + static_cast<int32_t>(from), y, to - from + 1);
-            localChanged |= f.Changed != 0;
-            if (f.LastFlaggedX >= 0) {
-                const int64_t k = int64_t{f.LastFlaggedX - rect.Left} * rows + row;
-                if (k > localPixel) {
-                    localPixel = k;
-                    localFlags = f.LastFlags;
-                }
-            }
+            RunRow(code, f, grids, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
+                   to - from + 1);
+            local.Changed |= f.Changed != 0;
+            if (f.LastFlaggedX >= 0) local.Flagged(int64_t{f.LastFlaggedX - rect.Left} * rows + row, f.LastFlags);
         }
         PICTAVO_OMP(omp critical)
-        {
-            changed |= localChanged;
-            if (localPixel > flaggedPixel) {
-                flaggedPixel = localPixel;
-                flags = localFlags;
-            }
-        }
+        outcome.Merge(local);
     }
-    compareFlags = flags;
-    return changed;
+    compareFlags = outcome.Flags;
+    return outcome.Changed;
 }
