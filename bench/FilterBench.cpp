@@ -3,16 +3,22 @@
 // registers), the shipped Blur (27 pixel operands), Invert and Swirl (maths and reads of
 // the picture anywhere). Reported per pixel.
 //
-// BM_NativeGrayscale, BM_NativeBlur and BM_NativeSwirl do the same work by hand on the same grids, in the
-// documented order, on one thread: what the engine is measured against. Times are wall
-// clock, since the engine's threads work beside the main one; OMP_NUM_THREADS sets their
-// number.
+// BM_GrayscaleEngine, BM_BlurEngine and BM_SwirlEngine measure the engine alone: the program
+// made ready (and its machine code built, where it has any) and run over the grids, with no
+// history step. BM_NativeGrayscale, BM_NativeBlur and BM_NativeSwirl do the same work by hand
+// on the same grids, row by row as the memory lies, on one thread: what the engine is
+// measured against. BM_CopyGrids copies the picture's and the weights' memory: the machine's
+// yardstick. Times are wall clock, since the engine's threads work beside the main one;
+// OMP_NUM_THREADS sets their number.
 #include "BenchDocument.h"
 #include "app/TextFiles.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
+#include "filters/FilterRandom.h"
+#include "filters/FilterRange.h"
+#include "filters/ProgramAnalysis.h"
 #include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
 
@@ -22,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +91,64 @@ void RunFilter(benchmark::State& bench, const std::string& text)
     clock.Report(bench);
 }
 
+// The run over the grids alone, as ApplyFilter does it without its history step, progress
+// and yields: the source copied when the program reads neighbours, the program made ready,
+// every pixel run.
+void RunEngine(benchmark::State& bench, const std::string& text)
+{
+    BenchDocument<> doc;
+    AppState& state = doc.State;
+    if (!doc.Allocated || text.empty()) {
+        bench.SkipWithError("no picture or no program");
+        return;
+    }
+    FillPicture(state);
+    FilterRecord program;
+    DecodeFilterProgram(text, program);
+    const ProgramAnalysis analysis = AnalyseProgram(program);
+    const FilterInputs inputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
+                              RandomKey(1), ParameterSettings(program.Parameters)};
+    const PixelRect rect{0, 0, state.ImageWidth, state.ImageHeight};
+    int32_t flags = 0;
+    PixelClock clock;
+    for (auto _ : bench) {
+        clock.Start();
+        if (analysis.ReadsPixels) CopyImageIntoSource(state);
+        const ReadyProgram ready = MakeReadyProgram(program, state.SourcePixels);
+        const FilterGrids grids{analysis.ReadsPixels ? &state.SourcePixels : &state.ImagePixels, &state.SelectionMask,
+                                &state.ImagePixels};
+        RunFilterRange(ready, inputs, grids, rect, 0, rect.Count(), flags);
+        benchmark::DoNotOptimize(state.ImagePixels.Data());
+        benchmark::ClobberMemory();
+        clock.Stop();
+    }
+    clock.Report(bench);
+}
+
+// The machine's yardstick: the picture's and the weights' memory copied once, as plainly as
+// it can be, on one thread.
+void BM_CopyGrids(benchmark::State& bench)
+{
+    BenchDocument<> doc;
+    AppState& state = doc.State;
+    FillPicture(state);
+    const PixelGrid& picture = state.ImagePixels;
+    const WeightGrid& weights = state.SelectionMask;
+    std::vector<ColorQuad> pixels(picture.Data(), picture.Data() + picture.Size());
+    std::vector<float> copiedWeights(weights.Data(), weights.Data() + weights.Size());
+    PixelClock clock;
+    for (auto _ : bench) {
+        clock.Start();
+        std::copy(picture.Data(), picture.Data() + picture.Size(), pixels.data());
+        std::copy(weights.Data(), weights.Data() + weights.Size(), copiedWeights.data());
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(copiedWeights.data());
+        benchmark::ClobberMemory();
+        clock.Stop();
+    }
+    clock.Report(bench);
+}
+
 // The interpreter's arithmetic: each step in double precision, stored in single.
 inline float Add(float a, float b) { return static_cast<float>(double{a} + double{b}); }
 inline float Mul(float a, float b) { return static_cast<float>(double{a} * double{b}); }
@@ -104,8 +169,8 @@ void BM_NativeGrayscale(benchmark::State& bench)
     PixelClock clock;
     for (auto _ : bench) {
         clock.Start();
-        for (int32_t x = 0; x <= state.ImageWidth; ++x)
-            for (int32_t y = 0; y <= state.ImageHeight; ++y) {
+        for (int32_t y = 0; y <= state.ImageHeight; ++y)
+            for (int32_t x = 0; x <= state.ImageWidth; ++x) {
                 const float weight = state.SelectionMask(x, y);
                 if (!(weight > 0)) continue;
                 ColorQuad& pixel = state.ImagePixels(x, y);
@@ -130,8 +195,8 @@ void BM_NativeBlur(benchmark::State& bench)
         clock.Start();
         CopyImageIntoSource(state);  // the neighbours must be read unfiltered
         const PixelGrid& source = state.SourcePixels;
-        for (int32_t x = 0; x <= w; ++x)
-            for (int32_t y = 0; y <= h; ++y) {
+        for (int32_t y = 0; y <= h; ++y)
+            for (int32_t x = 0; x <= w; ++x) {
                 const float weight = state.SelectionMask(x, y);
                 if (!(weight > 0)) continue;
                 ColorQuad& pixel = state.ImagePixels(x, y);
@@ -182,8 +247,8 @@ void BM_NativeSwirl(benchmark::State& bench)
         clock.Start();
         CopyImageIntoSource(state);  // the reads must see the picture unfiltered
         const PictureSampler sampler = PictureSampler::Over(state.SourcePixels, w, h);
-        for (int32_t x = 0; x <= w; ++x)
-            for (int32_t y = 0; y <= h; ++y) {
+        for (int32_t y = 0; y <= h; ++y)
+            for (int32_t x = 0; x <= w; ++x) {
                 const float weight = state.SelectionMask(x, y);
                 if (!(weight > 0)) continue;
                 const float dx = static_cast<float>(x - double{halfW}), dy = static_cast<float>(y - double{halfH});
@@ -237,6 +302,9 @@ void BM_Swirl(benchmark::State& bench) { RunFilter(bench, Shipped("Swirl.fil"));
 void BM_Grayscale(benchmark::State& bench) { RunFilter(bench, Shipped("Grayscale.fil")); }
 void BM_Blur(benchmark::State& bench) { RunFilter(bench, Shipped("Blur.fil")); }
 void BM_Invert(benchmark::State& bench) { RunFilter(bench, Shipped("Invert.fil")); }
+void BM_GrayscaleEngine(benchmark::State& bench) { RunEngine(bench, Shipped("Grayscale.fil")); }
+void BM_BlurEngine(benchmark::State& bench) { RunEngine(bench, Shipped("Blur.fil")); }
+void BM_SwirlEngine(benchmark::State& bench) { RunEngine(bench, Shipped("Swirl.fil")); }
 
 BENCHMARK(BM_Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grayscale)->Unit(benchmark::kMillisecond);
@@ -248,5 +316,9 @@ BENCHMARK(BM_Swirl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeSwirl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxBlurLooped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxBlurWrittenOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrayscaleEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwirlEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyGrids)->Unit(benchmark::kMillisecond);
 
 }  // namespace

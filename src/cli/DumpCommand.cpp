@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "filters/EngineChoice.h"
 #include "filters/FilterDecoder.h"
 #include "filters/FilterDump.h"
 #include "filters/ProgramAnalysis.h"
@@ -7,7 +8,8 @@
 #include <iostream>
 
 // pictavo-filter dump PROGRAM.fil: one line of what the program does and which path runs it
-// (ProgramAnalysis.h), a line for each parameter, then the decoded slots, one a line (format in FilterDump.h).
+// (ProgramAnalysis.h), one of the engine that runs it here and why (EngineChoice.h), a line
+// for each parameter, then the decoded slots, one a line (format in FilterDump.h).
 int DumpCommand(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) return UsageError();
@@ -16,6 +18,8 @@ int DumpCommand(const std::vector<std::string>& args)
         std::cerr << "pictavo-filter: cannot read the program " << args[0] << ": " << error << "\n";
         return 1;
     }
-    std::cout << DescribeAnalysis(AnalyseProgram(program)) << DumpFilterParameters(program) << DumpFilterProgram(program);
+    const ProgramAnalysis analysis = AnalyseProgram(program);
+    std::cout << DescribeAnalysis(analysis) << DescribeEngine(analysis) << DumpFilterParameters(program)
+              << DumpFilterProgram(program);
     return std::cout ? 0 : 1;
 }

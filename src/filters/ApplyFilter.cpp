@@ -160,7 +160,8 @@ PreparedRun PrepareRun(AppState& state, const FilterRecord& record, const Filter
     // writing it: the picture serves as its own source and needs no copy.
     const bool copies = run.Analysis.ReadsPixels;
     if (copies) CopyImageIntoSource(state);
-    PreparedRun prepared{MakeReadyProgram(run.Program, run.Analysis),
+    PreparedRun prepared{MakeReadyProgram(run.Program, run.Analysis,
+                                          run.BatchedOnly ? EngineKind::Batched : RequestedEngine()),
                          FilterInputs{state.ImageWidth, state.ImageHeight, state.PrimaryColor, state.SecondaryColor,
                                       run.RandomKey, ChosenSettings(state, record, options)},
                          FilterGrids{copies ? &state.SourcePixels : &state.ImagePixels,

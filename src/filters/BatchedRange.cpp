@@ -6,6 +6,7 @@
 #include "filters/OpenMp.h"
 #include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
+#include "filters/RowRanges.h"
 #include "filters/RunThreads.h"
 
 #include <algorithm>
@@ -62,9 +63,8 @@ namespace {
 
 // Pixels of one row run together; their registers stay in the first-level cache.
 constexpr int32_t StripLength = 256;
-// A range with fewer pixels and less work (pixels x slots) than these runs on one thread:
-// waking the others would cost more.
-constexpr int64_t ParallelFrom = 8192;
+// A range with less work than this (pixels x slots), and fewer pixels than ParallelFrom,
+// runs on one thread: waking the others would cost more.
 constexpr int64_t ParallelWork = int64_t{1} << 19;
 // Flags of a lane whose pixel has run no cmp yet (no jump tests this bit).
 constexpr int8_t NoFlags = 16;
@@ -251,9 +251,9 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
             else if (in.Opcode == OpAtan2)
                 Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::atan2(double{u}, double{v})); });
             else if (in.Opcode == OpMin)
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmin(double{u}, double{v})); });
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMin(u, v)); });
             else
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::fmax(double{u}, double{v})); });
+                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMax(u, v)); });
             break;
         }
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {
@@ -479,12 +479,13 @@ BatchedLayout LayOutBatchedRange(const PixelRect& rect, int64_t first, int64_t l
         }
     } else {
         for (int64_t row = 0; row < rows; ++row) {
-            const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
-            const int64_t to = last - 1 - row < 0 ? -1 : (last - 1 - row) / rows;
+            int64_t from, to;
+            RowColumns(rows, rect.Columns(), first, last, row, from, to);
             if (to >= from) layout.Strips += (to - from + StripLength) / StripLength;
         }
     }
-    layout.Parallel = layout.Strips > 1 && ((last - first) >= ParallelFrom || (last - first) * std::max<int64_t>(slots, 1) >= ParallelWork);
+    layout.Parallel = layout.Strips > 1 &&
+                      ((last - first) >= ParallelFrom || (last - first) * std::max<int64_t>(slots, 1) >= ParallelWork);
     return layout;
 }
 
@@ -535,12 +536,7 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
                      const PixelRect& rect, int64_t first, int64_t last, int32_t& compareFlags, int64_t& outOfSteps)
 {
     const BatchedLayout layout = LayOutBatchedRange(rect, first, last, static_cast<int64_t>(program.Slots.size()));
-    // Every core that other work leaves free now; OMP_DYNAMIC, when set, leaves the choice to
-    // the runtime.
-#ifdef _OPENMP
-    static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
-    const int threads = !layout.Parallel ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
-#endif
+    [[maybe_unused]] const int threads = layout.Parallel ? RangeThreads(std::max(last - first, ParallelFrom)) : 1;
     const std::shared_ptr<const StripPlan> own = program.Strips ? nullptr : MakeStripPlan(program.Slots, program.Analysis);
     const StripPlan& plan = program.Strips ? *program.Strips : *own;
     const std::array<float, 100> start = StartingRegisters(inputs);
@@ -566,8 +562,8 @@ bool RunBatchedRange(const ReadyProgram& program, const FilterInputs& inputs, co
             // Row by row: in each row the pixels of the range are one run of columns.
             PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
             for (int64_t row = 0; row < rows; ++row) {
-                const int64_t from = first - row <= 0 ? 0 : (first - row + rows - 1) / rows;
-                const int64_t to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
+                int64_t from, to;
+                RowColumns(rows, columns, first, last, row, from, to);
                 const int32_t y = rect.Bottom + static_cast<int32_t>(row);
                 for (int64_t column = from; column <= to; column += StripLength) {
                     const int32_t m = static_cast<int32_t>(std::min<int64_t>(StripLength, to - column + 1));

@@ -4,7 +4,9 @@
 #include "filters/Interpreter.h"
 #include "filters/PixelMix.h"
 #include "filters/BatchedRange.h"
+#include "filters/EngineChoice.h"
 #include "filters/FilterDecoder.h"
+#include "filters/JitProgram.h"
 
 #include <algorithm>
 
@@ -128,8 +130,15 @@ ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& sour
 
 ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis)
 {
-    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr};
-    if (ready.Analysis.RunsBatched()) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
+    return MakeReadyProgram(std::move(slots), std::move(analysis), RequestedEngine());
+}
+
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis, EngineKind engine)
+{
+    ReadyProgram ready{std::move(slots), std::move(analysis), nullptr, nullptr};
+    if (ready.Analysis.RunsBatched() && engine == EngineKind::Jit)
+        ready.Jit = BuildJitProgram(ready.Slots, ready.Analysis);
+    if (ready.Analysis.RunsBatched() && !ready.Jit) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
     return ready;
 }
 
@@ -140,7 +149,14 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
     first = std::max<int64_t>(first, 0);
     last = std::min(last, rect.Count());
     if (first >= last || !GridsCover(program.Analysis, inputs, grids, rect)) return false;
-    if (!scalarOnly && program.Analysis.RunsBatched()) {
+    if (!scalarOnly && RequestedEngine() != EngineKind::Scalar && program.Analysis.RunsBatched()) {
+        // The generated code runs eight pixels of a row a step: a range spanning fewer
+        // columns than that goes up its columns on the batched path instead.
+        const int64_t across = (last - 1) / rect.Rows() - first / rect.Rows() + 1;
+        if (program.Jit && across >= JitPixelsAStep) {
+            if (steps) steps->Ran += last - first;
+            return RunJitRange(*program.Jit, inputs, grids, rect, first, last, compareFlags);
+        }
         int64_t outOfSteps = 0;
         const bool changed = RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags, outOfSteps);
         if (steps) {

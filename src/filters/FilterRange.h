@@ -3,6 +3,7 @@
 #include "app/PixelGrid.h"
 #include "app/PixelRect.h"
 #include "filters/FilterProgram.h"
+#include "filters/EngineChoice.h"
 #include "filters/FilterRunState.h"
 #include "filters/ProgramAnalysis.h"
 
@@ -51,6 +52,8 @@ struct FilterGrids {
 
 // The batched path's layout of a program (BatchedRange.h).
 struct StripPlan;
+// A program's machine code (JitProgram.h).
+struct JitProgram;
 
 // A program made ready for one source grid, with what it does; for a program that runs
 // batched also laid out for that path, once for the whole run rather than for every range
@@ -59,8 +62,11 @@ struct ReadyProgram {
     std::vector<PreparedSlot> Slots;
     ProgramAnalysis Analysis;
     std::shared_ptr<const StripPlan> Strips;  // null: the batched path lays it out per range
+    std::shared_ptr<const JitProgram> Jit;     // null: the program runs batched or scalar
 };
 ReadyProgram MakeReadyProgram(const FilterRecord& program, const PixelGrid& source);
+// engine: the requested engine (EngineChoice.h); machine code is built only for Jit.
+ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis, EngineKind engine);
 ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis);
 
 // The pixels of a run's rect go in their documented order: column by column from Left, each
@@ -68,7 +74,8 @@ ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis a
 //
 // Runs pixels first .. last - 1 of rect's documented order, as ApplyFilter's loop does:
 // the result is exactly that of running them one after another in that order on the
-// scalar interpreter. compareFlags comes in as the flags the previous pixel left and goes
+// scalar interpreter; a program with machine code runs it, one that runs batched otherwise
+// runs batched (EngineChoice.h). compareFlags comes in as the flags the previous pixel left and goes
 // out as those the last of these pixels leaves. Pixels that do not depend on each other
 // run in batches on every core unless scalarOnly. Returns whether any target pixel
 // changed; does nothing (false) when the grids do not cover the rect as described.

@@ -51,6 +51,8 @@ struct FilterRunState {
     int64_t ChunkPixels = 0;
     // Runs every program on the scalar interpreter, the reference the batched path is held to.
     bool ScalarOnly = false;
+    // The batched interpreter even where the program has machine code (tests set it).
+    bool BatchedOnly = false;
     // True while ApplyFilter's loop runs (and yields); the undo snapshot then holds the
     // picture as it was before the run.
     bool Running = false;

@@ -137,10 +137,10 @@ inline void Step(Machine& m, const PreparedSlot& in)
         if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::atan2(a, b));
         break;
     case OpMin:
-        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::fmin(a, b));
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(FilterMin(a, b));
         break;
     case OpMax:
-        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(std::fmax(a, b));
+        if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b)) r[in.DestRegister] = static_cast<float>(FilterMax(a, b));
         break;
     case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt:
         if (SourceValue(m, in.A, a) && SourceValue(m, in.B, b))

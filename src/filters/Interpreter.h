@@ -15,6 +15,23 @@ enum CompareBits : int32_t {
     CompareSmallerOrEqual = 8,
 };
 
+// min and max: IEEE fmin and fmax (a NaN loses to a number), written out so that every path
+// under every compiler setting picks the same of two equal numbers, the second: +0 and -0
+// are equal but divide 1 into different infinities. The C library's fmin picks the same;
+// the compiler's own expansion of it may not.
+inline double FilterMin(double a, double b)
+{
+    if (a != a) return b;
+    if (b != b) return a;
+    return a < b ? a : b;
+}
+inline double FilterMax(double a, double b)
+{
+    if (a != a) return b;
+    if (b != b) return a;
+    return a > b ? a : b;
+}
+
 // A hand-written program that loops backwards gives up its pixel after this many steps.
 inline constexpr int32_t MaxStepsPerPixel = 1000000;
 

@@ -1,5 +1,7 @@
 #include "filters/RunThreads.h"
 
+#include "filters/RowRanges.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -79,4 +81,15 @@ int RunThreadsNow()
         judgedAt.store(now);
     }
     return threads.load();
+}
+
+int RangeThreads(int64_t pixels)
+{
+#ifdef _OPENMP
+    static const bool runtimeChooses = std::getenv("OMP_DYNAMIC") != nullptr;
+    return pixels < ParallelFrom ? 1 : runtimeChooses ? omp_get_max_threads() : RunThreadsNow();
+#else
+    (void)pixels;
+    return 1;
+#endif
 }

@@ -1,7 +1,11 @@
-// The batched path against the scalar interpreter, the reference: for every program the
-// pictures must be byte for byte the same and so must the compare flags the run leaves.
+// The batched path and the generated machine code against the scalar interpreter, the
+// reference: for every program the pictures must be byte for byte the same and so must the
+// compare flags the run leaves.
 #include "filters/ApplyFilter.h"
 #include "filters/FilterRange.h"
+#include "filters/Interpreter.h"
+#include "filters/JitProgram.h"
+#include "filters/ProgramAnalysis.h"
 #include "filters/FilterTestSupport.h"
 #include "app/TextFiles.h"
 
@@ -19,6 +23,8 @@
 #endif
 
 namespace {
+
+enum class Path { Scalar, Batched, Jit };
 
 struct PathCase {
     const char* Name;
@@ -51,10 +57,11 @@ struct Run : ShellFixture {
         PixelGrid Pixels;
         int32_t Flags;
     };
-    Outcome Apply(bool scalarOnly, int64_t chunk, int32_t flags)
+    Outcome Apply(Path path, int64_t chunk, int32_t flags)
     {
         const PixelGrid before = State.ImagePixels;
-        State.FilterRun.ScalarOnly = scalarOnly;
+        State.FilterRun.ScalarOnly = path == Path::Scalar;
+        State.FilterRun.BatchedOnly = path == Path::Batched;
         State.FilterRun.ChunkPixels = chunk;
         State.FilterRun.CompareFlags = flags;
         ApplyFilter(State, 1);
@@ -63,6 +70,20 @@ struct Run : ShellFixture {
         return outcome;
     }
 };
+
+// The faster paths each run a program the analysis lets them run; the generated code must
+// cover every such program on a processor that runs it.
+void ExpectCodeFor(const FilterRecord& program)
+{
+    const ProgramAnalysis analysis = AnalyseProgram(program);
+    if (!analysis.RunsBatched() || !ProcessorHasAvx2()) return;
+    PixelGrid source;
+    ASSERT_TRUE(source.Allocate(-9, 40, -9, 30));
+    std::string whyNot;
+    EXPECT_TRUE(BuildJitProgram(PrepareSlots(program, source), analysis, &whyNot)) << whyNot;
+}
+
+const Path FasterPaths[] = {Path::Batched, Path::Jit};
 
 void ExpectSame(const PixelGrid& expected, const PixelGrid& actual)
 {
@@ -77,15 +98,18 @@ struct BothPaths : Run, ::testing::WithParamInterface<PathCase> {};
 TEST_P(BothPaths, GiveTheSamePixelsAndFlags)
 {
     Make(24, 17, GetParam().Text);
+    ExpectCodeFor(State.FilterTable[0]);
     for (int32_t flags : {0, 5, 14}) {
-        const Outcome reference = Apply(true, 0, flags);
-        // Chunks narrower than a strip run up the columns, wider ones along the rows.
-        for (int64_t chunk : {int64_t{0}, int64_t{1}, int64_t{37}, int64_t{200}}) {
-            SCOPED_TRACE("flags " + std::to_string(flags) + ", chunk " + std::to_string(chunk));
-            const Outcome batched = Apply(false, chunk, flags);
-            ExpectSame(reference.Pixels, batched.Pixels);
-            EXPECT_EQ(reference.Flags, batched.Flags);
-        }
+        const Outcome reference = Apply(Path::Scalar, 0, flags);
+        for (Path path : FasterPaths)
+            // Chunks narrower than a strip run up the columns, wider ones along the rows.
+            for (int64_t chunk : {int64_t{0}, int64_t{1}, int64_t{37}, int64_t{200}}) {
+                SCOPED_TRACE("flags " + std::to_string(flags) + ", chunk " + std::to_string(chunk) +
+                             (path == Path::Jit ? ", generated code" : ", batched"));
+                const Outcome faster = Apply(path, chunk, flags);
+                ExpectSame(reference.Pixels, faster.Pixels);
+                EXPECT_EQ(reference.Flags, faster.Flags);
+            }
     }
 }
 
@@ -119,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       "mul,r41,r41,40,min,r1,r41,r3,max,r2,r2,r1,div,r42,0,0,min,r3,r42,r3"},
         PathCase{"ReadsAnywhere", "mul,r40,r19,0.37,sub,r41,r10,r20,redat,r2,r40,r41,greenat,r3,r41,r40,"
                                   "blueat,r4,-0.5,r20,alphaat,r1,r19,25,div,r42,1,0,redat,r40,r42,1"},
+        PathCase{"SignedZerosInMinAndMax", "mul,r40,r19,-0,min,r41,r40,0,div,r2,1,r41,min,r42,0,r40,div,r3,1,r42,"
+                                           "max,r43,r40,0,div,r4,1,r43,max,r44,0,r40,div,r1,1,r44"},
+        PathCase{"NotANumberInMinAndMax", "div,r40,0,0,min,r2,r40,r2,max,r3,r3,r40,min,r41,r40,r40,add,r4,r41,0,"
+                                          "max,r1,r40,r19"},
+        PathCase{"LanesPartAndMeet", "cmp,r19,10,jge,7,cmp,r20,5,jse,9,mov,r2,0,jmp,11,mov,r3,0,jmp,11,mov,r4,0,"
+                                     "end,add,r1,r1,1,mul,r2,r2,0.5"},
+        PathCase{"EndFirst", "end,mov,r2,0"},
         PathCase{"ReadsAnywhereOnOneBranch", "cmp,r19,r20,jge,5,redat,r2,r20,r19,jmp,6,greenat,r3,r19,r20,add,r4,r4,1"}),
     [](const auto& info) { return info.param.Name; });
 
@@ -129,10 +160,12 @@ TEST_F(Run, ParametersStartTheirRegistersOnBothPaths)
     State.FilterTable[0].Name = "Sums";
     for (const std::vector<float>& chosen : {std::vector<float>{}, std::vector<float>{0.5f, 90, 200}}) {
         State.ParameterChoices["Sums"] = chosen;
-        const Outcome reference = Apply(true, 0, 0);
-        const Outcome batched = Apply(false, 0, 0);
-        ExpectSame(reference.Pixels, batched.Pixels);
-        EXPECT_EQ(reference.Flags, batched.Flags);
+        const Outcome reference = Apply(Path::Scalar, 0, 0);
+        for (Path path : FasterPaths) {
+            const Outcome faster = Apply(path, 0, 0);
+            ExpectSame(reference.Pixels, faster.Pixels);
+            EXPECT_EQ(reference.Flags, faster.Flags);
+        }
         // Pixel (3, 4), weight 1: red = a * x, green = b + y.
         const float a = chosen.empty() ? 2 : 0.5f, b = chosen.empty() ? -7 : 90;
         EXPECT_EQ(reference.Pixels(3, 4).Red, static_cast<uint8_t>(std::nearbyint(std::clamp(a * 3, 0.0f, 255.0f))));
@@ -147,10 +180,14 @@ TEST_P(ShippedPaths, GiveTheSamePixelsAndFlags)
     std::string text;
     ASSERT_TRUE(ReadTextFile(std::string(PICTAVO_SOURCE_DIR) + "/resources/Filters/" + GetParam(), text));
     Make(30, 20, text);
-    const Outcome reference = Apply(true, 0, 5);
-    const Outcome batched = Apply(false, 0, 5);
-    ExpectSame(reference.Pixels, batched.Pixels);
-    EXPECT_EQ(reference.Flags, batched.Flags);
+    ExpectCodeFor(State.FilterTable[0]);
+    const Outcome reference = Apply(Path::Scalar, 0, 5);
+    for (Path path : FasterPaths) {
+        SCOPED_TRACE(path == Path::Jit ? "generated code" : "batched");
+        const Outcome faster = Apply(path, 0, 5);
+        ExpectSame(reference.Pixels, faster.Pixels);
+        EXPECT_EQ(reference.Flags, faster.Flags);
+    }
 }
 
 std::vector<std::string> ShippedFilters()
@@ -169,14 +206,16 @@ INSTANTIATE_TEST_SUITE_P(Filters, ShippedPaths, ::testing::ValuesIn(ShippedFilte
 TEST_F(Run, NoiseIsTheSameOnAnyNumberOfThreads)
 {
     Make(199, 149, "mul,r2,r6,255,mul,r3,r7,255,mul,r4,r8,255,cmp,r19,r20");
-    const Outcome reference = Apply(true, 0, 0);
+    const Outcome reference = Apply(Path::Scalar, 0, 0);
     for (int threads : {1, 2, 3}) {
 #ifdef _OPENMP
         omp_set_num_threads(threads);
 #endif
-        const Outcome batched = Apply(false, 0, 0);
-        ExpectSame(reference.Pixels, batched.Pixels);
-        EXPECT_EQ(reference.Flags, batched.Flags) << threads;
+        for (Path path : FasterPaths) {
+            const Outcome faster = Apply(path, 0, 0);
+            ExpectSame(reference.Pixels, faster.Pixels);
+            EXPECT_EQ(reference.Flags, faster.Flags) << threads;
+        }
     }
 }
 
@@ -184,7 +223,7 @@ TEST_F(Run, NoiseIsTheSameOnAnyNumberOfThreads)
 TEST_F(Run, ARectangleGetsWhatTheWholeRunGivesIt)
 {
     Make(24, 17, "add,r2,cr-1+0,cr+1+0,mul,r3,r7,255,cmp,r2,r3");
-    const Outcome whole = Apply(false, 0, 0);
+    const Outcome whole = Apply(Path::Batched, 0, 0);
 
     PixelGrid source;
     ASSERT_TRUE(source.Allocate(-9, 24 + 9, -9, 17 + 9));

@@ -1,5 +1,6 @@
-// Random programs run on both paths: the batched path must give the scalar interpreter's
-// pictures byte for byte and leave the same compare flags. Programs the analysis keeps on
+// Random programs run on the three paths: the batched path and the generated machine code
+// must each give the scalar interpreter's pictures byte for byte and leave the same compare
+// flags. Programs the analysis keeps on
 // the scalar path are not run (both sides would be the scalar path).
 #include "QuietShell.h"
 
@@ -106,13 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PixelGrid reference = state.ImagePixels;
     const int32_t referenceFlags = state.FilterRun.CompareFlags;
 
-    state.ImagePixels = before;
-    state.FilterRun.CompareFlags = flags;
     state.FilterRun.ScalarOnly = false;
     state.FilterRun.ChunkPixels = chunk;
-    ApplyFilter(state, 1);
-    if (std::memcmp(reference.Data(), state.ImagePixels.Data(), reference.Size() * sizeof(ColorQuad)) != 0 ||
-        referenceFlags != state.FilterRun.CompareFlags)
-        __builtin_trap();
+    for (bool batchedOnly : {true, false}) {
+        state.ImagePixels = before;
+        state.FilterRun.CompareFlags = flags;
+        state.FilterRun.BatchedOnly = batchedOnly;
+        ApplyFilter(state, 1);
+        if (std::memcmp(reference.Data(), state.ImagePixels.Data(), reference.Size() * sizeof(ColorQuad)) != 0 ||
+            referenceFlags != state.FilterRun.CompareFlags)
+            __builtin_trap();
+    }
     return 0;
 }

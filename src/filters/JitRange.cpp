@@ -1,0 +1,140 @@
+#include "filters/FilterRandom.h"
+#include "filters/JitFrame.h"
+#include "filters/JitProgram.h"
+#include "filters/Opcodes.h"
+#include "filters/RowRanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#ifdef _OPENMP
+#include <omp.h>
+#define PICTAVO_OMP(directive) _Pragma(#directive)
+#else
+#define PICTAVO_OMP(directive)
+#endif
+
+extern "C" void PictavoJitCall(JitFrame* frame, int32_t op)
+{
+    // The interpreter's own functions on the interpreter's doubles, each result stored in
+    // single precision.
+    const float* a = frame->TempA;
+    const float* b = frame->TempB;
+    float* out = frame->Out;
+    const int32_t channel = SampledChannel(op);
+    for (int32_t i = 0; i < 8; ++i) {
+        const double u = a[i], v = b[i];
+        switch (op) {
+        case OpExp: out[i] = static_cast<float>(std::pow(u, v)); break;
+        case OpSin: out[i] = static_cast<float>(std::sin(u)); break;
+        case OpCos: out[i] = static_cast<float>(std::cos(u)); break;
+        case OpLog: out[i] = static_cast<float>(std::log(u)); break;
+        case OpAtan2: out[i] = static_cast<float>(std::atan2(u, v)); break;
+        default: out[i] = channel != 0 && frame->Sampler ? frame->Sampler->Sample(u, v, channel) : 0.0f; break;
+        }
+    }
+}
+
+extern "C" void PictavoJitRandom(JitFrame* frame, int32_t which)
+{
+    for (int32_t i = 0; i < 8; ++i)
+        frame->Registers[6 + which][i] = FilterRandom(frame->RandomKey, frame->X + i, frame->Y, which);
+}
+
+namespace {
+
+const float AllSelected[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+
+// One thread's frame with the pending lanes of every jump target after it, all zero.
+struct FrameMemory {
+    explicit FrameMemory(int32_t targets)
+        : Bytes(sizeof(JitFrame) + 32 * static_cast<size_t>(targets)),
+          Memory(static_cast<unsigned char*>(::operator new(Bytes, std::align_val_t{32})))
+    {
+        std::memset(Memory, 0, Bytes);
+        Frame = new (Memory) JitFrame;
+    }
+    ~FrameMemory() { ::operator delete(Memory, std::align_val_t{32}); }
+    FrameMemory(const FrameMemory&) = delete;
+    FrameMemory& operator=(const FrameMemory&) = delete;
+
+    size_t Bytes;
+    unsigned char* Memory;
+    JitFrame* Frame;
+};
+
+void SetLive(JitFrame& f, int32_t lanes)
+{
+    for (int32_t i = 0; i < 8; ++i) f.Live[i] = i < lanes ? ~0u : 0u;
+}
+
+// Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
+// with its missing lanes masked off.
+void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32_t x0, int32_t y, int64_t count)
+{
+    const int64_t whole = count / 8, rest = count % 8;
+    for (int64_t part = 0; part < 2; ++part) {
+        const int64_t blocks = part == 0 ? whole : (rest ? 1 : 0);
+        if (blocks == 0) continue;
+        const int32_t x = x0 + static_cast<int32_t>(part * whole * 8);
+        SetLive(f, part == 0 ? 8 : static_cast<int32_t>(rest));
+        f.Source = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x, y));
+        f.Target = reinterpret_cast<uint8_t*>(&(*grids.Target)(x, y));
+        f.Weights = grids.Weights ? &(*grids.Weights)(x, y) : AllSelected;
+        f.WeightStep = grids.Weights ? 32 : 0;
+        f.Blocks = blocks;
+        f.X = x;
+        f.Y = y;
+        code.Entry(&f);
+    }
+}
+
+}  // namespace
+
+bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const FilterGrids& grids, const PixelRect& rect,
+                 int64_t first, int64_t last, int32_t& compareFlags)
+{
+    [[maybe_unused]] const int threads = RangeThreads(last - first);
+    // The pool: the run's starting registers, the lane numbers in place of register 0,
+    // then the program's constants.
+    std::vector<JitLanes> pool(JitStartBlocks + code.Constants.size());
+    const std::array<float, 100> start = StartingRegisters(inputs);
+    for (int32_t n = 1; n < JitStartBlocks; ++n)
+        std::fill(std::begin(pool[n].Bits), std::end(pool[n].Bits), std::bit_cast<uint32_t>(start[static_cast<size_t>(n)]));
+    for (uint32_t i = 0; i < 8; ++i) pool[0].Bits[i] = i;
+    std::copy(code.Constants.begin(), code.Constants.end(), pool.begin() + JitStartBlocks);
+    const PictureSampler sampler = PictureSampler::Over(*grids.Source, inputs.ImageWidth, inputs.ImageHeight);
+
+    const int64_t rows = rect.Rows(), columns = rect.Columns();
+    RangeOutcome outcome;
+    outcome.Flags = compareFlags;
+
+    PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
+    {
+        FrameMemory memory(code.Targets);
+        JitFrame& f = *memory.Frame;
+        f.Pool = reinterpret_cast<const float*>(pool.data());
+        f.Sampler = &sampler;
+        f.RandomKey = inputs.RandomKey;
+        RangeOutcome local;
+        PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
+        for (int64_t row = 0; row < rows; ++row) {
+            int64_t from, to;
+            RowColumns(rows, columns, first, last, row, from, to);
+            if (from > to) continue;
+            f.LastFlaggedX = -1;
+            f.Changed = 0;
+            RunRow(code, f, grids, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
+                   to - from + 1);
+            local.Changed |= f.Changed != 0;
+            if (f.LastFlaggedX >= 0) local.Flagged(int64_t{f.LastFlaggedX - rect.Left} * rows + row, f.LastFlags);
+        }
+        PICTAVO_OMP(omp critical)
+        outcome.Merge(local);
+    }
+    compareFlags = outcome.Flags;
+    return outcome.Changed;
+}
