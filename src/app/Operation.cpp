@@ -9,7 +9,7 @@
 Operation::Operation(AppState& state, std::string name, OperationStep step, OperationYields yields)
     : State(state), Step(step), Yields(yields)
 {
-    if (state.RunningOperation) {
+    if (OperationRunning(state)) {
         if (state.Ui) state.Ui->Refuse();
         return;
     }

@@ -42,5 +42,6 @@ private:
     OperationYields Yields;
 };
 
-// Whether a change is running now: everything that would change the document waits.
-inline bool OperationRunning(const AppState& state) { return state.RunningOperation != nullptr; }
+// Whether a change is running now, or a loop yields outside any (a decode beside the window):
+// everything that would change the document waits.
+inline bool OperationRunning(const AppState& state) { return state.RunningOperation != nullptr || state.Busy; }

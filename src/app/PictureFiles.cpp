@@ -150,7 +150,7 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
         return false;
     }
     if (const std::string refusal = MemoryRefusal(state, columns, rows); !refusal.empty()) {
-        ShowCaptionFor(state);
+        ShowCaption(state);
         ReportOpenFailure(state, path, refusal);
         return false;
     }
