@@ -7,7 +7,7 @@
 #include <utility>
 
 Operation::Operation(AppState& state, std::string name, OperationStep step, OperationYields yields)
-    : State(state), Step(step), Yields(yields)
+    : State(state), Step(step)
 {
     if (OperationRunning(state)) {
         if (state.Ui) state.Ui->Refuse();
@@ -17,10 +17,15 @@ Operation::Operation(AppState& state, std::string name, OperationStep step, Oper
     state.RunningOperation = this;
     if (Step != OperationStep::None)
         OpenStep(state, std::move(name), Step == OperationStep::Picture ? StepKind::Picture : StepKind::Selection);
-    if (Yields == OperationYields::Yes) {
-        state.CancelRequested = false;
-        SetBusy(state, true);
-    }
+    if (yields != OperationYields::No) state.CancelRequested = false;
+    if (yields == OperationYields::Yes) Yielding();
+}
+
+void Operation::Yielding()
+{
+    if (!Running || Busy) return;
+    Busy = true;
+    SetBusy(State, true);
 }
 
 Operation::~Operation() { End(); }
@@ -30,7 +35,7 @@ void Operation::End()
     if (!Running) return;
     Running = false;
     State.RunningOperation = nullptr;
-    if (Yields == OperationYields::Yes) SetBusy(State, false);
+    if (Busy) SetBusy(State, false);
     if (Step == OperationStep::None) return;
     const bool stepped = CloseStep(State);
     if (TakeBack && stepped) TakeBackNewestStep(State);

@@ -11,8 +11,9 @@
 enum class OperationStep { Picture, Selection, None };
 
 // Whether a change hands control to the event loop while it runs (Open, a filter run, a
-// mask load): the program is busy then, and the windows grey what must wait.
-enum class OperationYields { No, Yes };
+// mask load): the program is busy then, and the windows grey what must wait. Later: from
+// when Yielding() is called, once what the busy window shows is in place.
+enum class OperationYields { No, Yes, Later };
 
 // One change to the document, from its start to its end. While it lives it owns its
 // history step, the busy state and the cancel flag; only one runs at a time, and one asked
@@ -33,13 +34,15 @@ public:
     // Yes during a filter run saves the picture as it was before). Nothing to take back
     // when it changed nothing.
     void TakeBackWhenEnded() { TakeBack = true; }
+    // From now on it yields: the program is busy until it ends.
+    void Yielding();
 
 private:
     AppState& State;
     bool Running = false;
     bool TakeBack = false;
+    bool Busy = false;
     OperationStep Step;
-    OperationYields Yields;
 };
 
 // Whether a change is running now, or a loop yields outside any (a decode beside the window):

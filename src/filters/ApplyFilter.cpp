@@ -227,13 +227,14 @@ void ApplyFilter(AppState& state, int16_t filterIndex, const FilterRunOptions& o
     Shell& ui = *state.Ui;
     FilterRunState& run = state.FilterRun;
     Operation change(state, "Filter: " + state.FilterTable[filterIndex - 1].Name,
-                     options.TakeUndo ? OperationStep::Picture : OperationStep::None, OperationYields::Yes);
+                     options.TakeUndo ? OperationStep::Picture : OperationStep::None, OperationYields::Later);
     if (!change.Started()) return;
     SeedFilterRandom(state);
     run.CurrentFilterIndex = filterIndex;
     ui.ShowPanel(Panel::Progress, true);
     ui.ShowPanel(Panel::Marking, false);
     ui.SetProgressWidth(0);
+    change.Yielding();
 
     // The library may be reloaded while the run yields; the run keeps its own copy.
     const PreparedRun prepared = PrepareRun(state, state.FilterTable[filterIndex - 1], options);

@@ -8,6 +8,7 @@
 #include "app/PictureFiles.h"
 #include "app/View.h"
 #include "app/TextFiles.h"
+#include "app/ui/CanvasWidget.h"
 #include "app/ui/ProgressStrip.h"
 #include "filters/FilterDecoder.h"
 

@@ -385,8 +385,10 @@ struct RandomSession : MainWindowFixture {
     // cancelled: the program stays with the picture as it was before the run.
     std::string QuitDuringIdleRun()
     {
-        if (!S().ImageLoaded || S().ImageTitle.empty() || !S().ImagePath.empty())
-            return "quit during an idle run: no picture without a file";
+        // Unsaved and in no file, so that Yes asks for a name, and the cancelled dialog keeps
+        // the program open.
+        if (!S().ImageLoaded || S().ImageTitle.empty() || !S().ImagePath.empty() || S().ImageSaved)
+            return "quit during an idle run: no unsaved picture without a file";
         int16_t idle = 0;
         for (size_t i = 0; i < S().FilterTable.size(); ++i)
             if (S().FilterTable[i].Name == "Idle") idle = static_cast<int16_t>(i + 1);

@@ -63,7 +63,7 @@ void RecoveryKeeper::Take()
     try {
         pixels = std::make_shared<const PixelGrid>(State.ImagePixels);
     } catch (const std::bad_alloc&) {
-        Written(false, "there is not enough memory to copy the picture");
+        Written(false, "there is not enough memory to copy the picture", 0);
         return;
     }
     RecoveryCopy copy;
