@@ -8,8 +8,7 @@ void CheckNoOperandMissing(const MappedText& statements)
     const std::string& text = statements.Text();
     for (size_t i = 1; i < text.size(); ++i) {
         if (!IsOperatorCharacter(text[i - 1]) || !IsOperatorCharacter(text[i])) continue;
-        std::string reason = "an operand is missing between \"" + text.substr(i - 1, 1) + "\" and \"" + text.substr(i, 1) + "\"";
-        if (text[i] == '-') reason += " (there are no negative numbers: write 0-x)";
-        throw CompileError(reason, statements, i - 1, 2);
+        throw CompileError("an operand is missing between \"" + text.substr(i - 1, 1) + "\" and \"" + text.substr(i, 1) + "\"",
+                           statements, i - 1, 2);
     }
 }

@@ -22,7 +22,7 @@ std::string RegisterReference(int number);
 bool IsRegisterReference(std::string_view text);
 
 // Digits with an optional point and fraction, optionally "e" and exponent digits, that
-// fit a single-precision number. No sign: the language has no negative numbers.
+// fit a single-precision number. No sign: a minus before a number is the unary minus.
 bool ReadNumber(std::string_view text, float& value);
 // Seven significant digits when they read back as the same single, else nine (which
 // always do); no trailing zeros, "." as the point.

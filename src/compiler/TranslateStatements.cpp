@@ -56,15 +56,14 @@ size_t SecondStatementStart(const MappedText& statement, size_t start, size_t en
     return split;
 }
 
-// An empty operand at index at: after the statement's last operator, or before its first,
-// where a "-" means the user wrote a negative number.
+// An empty operand at index at: after the statement's last operator, or before its first.
 [[noreturn]] void RejectMissingOperand(const MappedText& statement, size_t at)
 {
     if (at >= statement.size() && at > 0 && IsOperatorCharacter(statement[at - 1]))
         throw CompileError("an operand is missing after " + Quoted(statement.Text().substr(at - 1, 1)), statement, at - 1, 1);
     if (at < statement.size() && statement[at] != '-' && IsOperatorCharacter(statement[at]))
         throw CompileError("an operand is missing before " + Quoted(statement.Text().substr(at, 1)), statement, at, 1);
-    throw CompileError("an operand is missing (there are no negative numbers: write 0-x)", statement, at, 1);
+    throw CompileError("an operand is missing", statement, at, 1);
 }
 
 // Why an operand (at index at of the statement) is neither a register reference nor a number.

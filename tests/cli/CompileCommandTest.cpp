@@ -69,7 +69,7 @@ TEST_F(CompileCommand, FailureSaysWhatAndWhereAndLeavesTheOutputAlone)
          "          ^~~~~\n"},
         // CR LF line ends: the line is shown without its CR.
         {"Main ()\r\n{\r\n  red = -;\r\n};\r\n",
-         "<stdin>:3:9: error: an operand is missing (there are no negative numbers: write 0-x)\n  red = -;\n"
+         "<stdin>:3:9: error: an operand is missing\n  red = -;\n"
          "        ^\n"},
     };
     for (const Case& c : cases) {
