@@ -55,11 +55,11 @@ type_code "Main ()" "{" "   red  = 0;" "   blue = 128;" "};"
 click_in "$CREATOR" 60 354
 wait_colour preview_on "0,255,128"
 
-# A unary minus: marked in the code, the message line says why, the preview stays.
+# An operand missing: marked in the code, the message line says why, the preview stays.
 click_in "$CREATOR" 190 204
 xdotool key ctrl+Home
 xdotool key Down Down Down End Return
-xdotool type --delay 10 "   green = -1;"
+xdotool type --delay 10 "   green = 1 + ;"
 sleep 1.5
 shot preview_error
 expect "the preview after a mistake" "$(at preview_error 200 150)" "0,255,128"

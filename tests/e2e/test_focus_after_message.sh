@@ -16,7 +16,7 @@ eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 xdotool mousemove $((X + 244)) $((Y + 185)) click 1
 sleep 0.3
 xdotool key ctrl+a
-xdotool type --delay 30 "9999"
+xdotool type --delay 30 "99999999"
 xdotool key Tab
 wait_window "^Problem$"
 shot range_message
