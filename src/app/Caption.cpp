@@ -1,6 +1,5 @@
 #include "app/Caption.h"
 
-#include "app/PictureFiles.h"
 #include "app/Shell.h"
 
 void ShowCaption(AppState& state)
@@ -10,4 +9,9 @@ void ShowCaption(AppState& state)
         state.Ui->SetCaption("Pictavo");
     else
         UpdateCaption(state);
+}
+
+void UpdateCaption(AppState& state)
+{
+    state.Ui->SetCaption("Pictavo - " + state.ImageTitle + (state.ImageSaved ? "" : " *"));
 }

@@ -110,11 +110,6 @@ bool CreateTitledPicture(AppState& state, const std::string& title, int32_t widt
     return false;
 }
 
-void UpdateCaption(AppState& state)
-{
-    state.Ui->SetCaption("Pictavo - " + state.ImageTitle + (state.ImageSaved ? "" : " *"));
-}
-
 void OpenCommand(AppState& state)
 {
     if (OperationRunning(state) || !AskToSaveChanges(state)) return;

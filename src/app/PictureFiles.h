@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppState.h"
+#include "app/Caption.h"
 #include "app/Shell.h"
 
 #include <string>
@@ -18,9 +19,6 @@ bool NewPicture(AppState& state, int32_t width, int32_t height);
 // The New Image dialog's Create: sets the title and caption, then NewPicture. When the
 // picture cannot be made, the title and caption are put back.
 bool CreateTitledPicture(AppState& state, const std::string& title, int32_t width, int32_t height);
-
-// "Pictavo - " and the title.
-void UpdateCaption(AppState& state);
 
 // File > Open: the save question, then a file from the dialog, then OpenPictureFile.
 void OpenCommand(AppState& state);

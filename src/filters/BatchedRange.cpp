@@ -469,7 +469,7 @@ BatchedLayout LayOutBatchedRange(const PixelRect& rect, int64_t first, int64_t l
     // Along a row the strips are as long as the columns the range spans; up a column, as
     // long as the column. A program costs about the same per strip whatever its length, so
     // the longer ones win; rows where they tie, as they read the grids front to back.
-    const int64_t across = (last - 1) / rows - first / rows + 1;
+    const int64_t across = ColumnsSpanned(rows, first, last);
     const int64_t alongRow = std::min<int64_t>(across, StripLength), upColumn = std::min<int64_t>(rows, StripLength);
     layout.Down = upColumn > alongRow;
     if (layout.Down) {

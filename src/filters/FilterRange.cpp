@@ -7,6 +7,7 @@
 #include "filters/EngineChoice.h"
 #include "filters/FilterDecoder.h"
 #include "filters/JitProgram.h"
+#include "filters/RowRanges.h"
 
 #include <algorithm>
 
@@ -152,8 +153,7 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
     if (!scalarOnly && RequestedEngine() != EngineKind::Scalar && program.Analysis.RunsBatched()) {
         // The generated code runs eight pixels of a row a step: a range spanning fewer
         // columns than that goes up its columns on the batched path instead.
-        const int64_t across = (last - 1) / rect.Rows() - first / rect.Rows() + 1;
-        if (program.Jit && across >= JitPixelsAStep) {
+        if (program.Jit && ColumnsSpanned(rect.Rows(), first, last) >= JitPixelsAStep) {
             if (steps) steps->Ran += last - first;
             return RunJitRange(*program.Jit, inputs, grids, rect, first, last, compareFlags);
         }

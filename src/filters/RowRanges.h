@@ -13,6 +13,10 @@ inline void RowColumns(int64_t rows, int64_t columns, int64_t first, int64_t las
     to = last - 1 - row < 0 ? -1 : std::min((last - 1 - row) / rows, columns - 1);
 }
 
+// How many columns pixels first .. last - 1 of the documented order of a rect with `rows`
+// rows touch.
+inline int64_t ColumnsSpanned(int64_t rows, int64_t first, int64_t last) { return (last - 1) / rows - first / rows + 1; }
+
 // What a thread's rows leave: whether a pixel changed, and the flags of the last pixel of the
 // documented order that ran a cmp.
 struct RangeOutcome {
