@@ -169,33 +169,28 @@ struct RowSteps {
     ptrdiff_t Source = 0, Weights = 0, Target = 0;
 };
 
-// Runs one strip: lanes 0..m-1 are pixels (x0 + i, y0) along a row, or (x0, y0 + i) up a
-// column when Down. A range narrower than a strip goes up its columns, so a long program is
-// never run over strips of a pixel or two.
-template <bool Down>
-StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs,
-                     const std::array<float, 100>& start, const FilterGrids& grids, const PictureSampler& sampler,
-                     int32_t x0, int32_t y0, int32_t m, const RowSteps& rowSteps)
+// Takes each lane's selection weight; a lane outside the selection never runs. Returns how
+// many lanes are selected.
+int32_t TakeLaneWeights(Workspace& ws, const float* weights, ptrdiff_t weightStep, int32_t m, int32_t slots)
 {
-    StripResult result;
-    const int32_t n = static_cast<int32_t>(plan.Slots.size());
-    const ptrdiff_t weightStep = Down ? rowSteps.Weights : 1;
-    const ptrdiff_t step = Down ? rowSteps.Source * ptrdiff_t{sizeof(ColorQuad)} : ptrdiff_t{sizeof(ColorQuad)};
-    const ptrdiff_t targetStep = Down ? rowSteps.Target : 1;
-    const float* weights = grids.Weights ? &(*grids.Weights)(x0, y0) : nullptr;
     int32_t selected = 0;
     for (int32_t i = 0; i < m; ++i) {
         const float w = weights ? weights[weightStep * i] : 1.0f;
         ws.Weight[i] = w;
         ws.Selected[i] = w > 0;
         selected += ws.Selected[i];
-        ws.Wake[i] = ws.Selected[i] ? 1 : n + 1;
+        ws.Wake[i] = ws.Selected[i] ? 1 : slots + 1;
         ws.Flags[i] = NoFlags;
         ws.Steps[i] = 0;
     }
-    if (selected == 0) return result;
+    return selected;
+}
 
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x0, y0));
+// Sets the lanes of every register the program reads before writing.
+template <bool Down>
+void StartRegisters(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs, const std::array<float, 100>& start,
+                    const uint8_t* base, ptrdiff_t step, int32_t x0, int32_t y0, int32_t m)
+{
     for (const RegisterStart& s : plan.Starts) {
         float* r = ws.Lanes(s.Lanes);
         switch (s.Kind) {
@@ -217,159 +212,225 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         default: break;
         }
     }
+}
 
-    // Every lane waits at a slot no earlier than the current one; all lanes run a slot
-    // when the latest of them waits for it, none when the earliest waits for a later one.
-    int32_t minWake = 1, maxWake = selected == m ? 1 : n + 1;
-    for (int32_t s = minWake; s <= n; ++s) {
-        if (minWake > s) {
-            s = minWake - 1;
+// Where a strip stands: every lane waits at a slot no earlier than the current one; all lanes
+// run a slot when the latest of them waits for it, none when the earliest waits for a later one.
+struct LaneWalk {
+    int32_t MinWake = 1, MaxWake = 1;
+};
+
+// What a slot of arithmetic reads and where it writes, for the lanes that run it.
+struct SlotLanes {
+    Workspace& Ws;
+    const uint8_t* Base;
+    ptrdiff_t Step;
+    int32_t M;
+    const uint8_t* Active;  // null when every lane runs the slot
+    float* Out;
+    Source A(const StripSlot& in) const { return Fetch(Ws, in.A, Base, Step, M, Ws.TempA); }
+    Source B(const StripSlot& in) const { return Fetch(Ws, in.B, Base, Step, M, Ws.TempB); }
+};
+
+void RunTwoPlaceCall(const StripSlot& in, const SlotLanes& l, const PictureSampler& sampler)
+{
+    if (in.A.Kind == Form::None || in.B.Kind == Form::None) return;
+    const Source a = l.A(in), b = l.B(in);
+    if (const int32_t channel = SampledChannel(in.Opcode); channel != 0)
+        Binary(l.Out, a, b, l.M, l.Active, [&](float x, float y) { return sampler.Sample(x, y, channel); });
+    else if (in.Opcode == OpAtan2)
+        Binary(l.Out, a, b, l.M, l.Active, [](float u, float v) { return static_cast<float>(std::atan2(double{u}, double{v})); });
+    else if (in.Opcode == OpMin)
+        Binary(l.Out, a, b, l.M, l.Active, [](float u, float v) { return static_cast<float>(FilterMin(u, v)); });
+    else
+        Binary(l.Out, a, b, l.M, l.Active, [](float u, float v) { return static_cast<float>(FilterMax(u, v)); });
+}
+
+// One operand a channel byte of the lane's pixel, every lane running: read straight from the
+// bytes, with no lanes filled first.
+void RunArithmeticWithPixel(const StripSlot& in, const SlotLanes& l)
+{
+    const bool pixelFirst = in.A.Kind == Form::Pixel;
+    const StripOperand& pixel = pixelFirst ? in.A : in.B;
+    const Source other = Fetch(l.Ws, pixelFirst ? in.B : in.A, l.Base, l.Step, l.M, l.Ws.TempA);
+    const uint8_t* bytes = l.Base + pixel.ByteOffset;
+    switch (in.Opcode) {
+    case OpAdd: BinaryWithPixel(l.Out, other, bytes, l.Step, pixelFirst, l.M, AddOp{}); break;
+    case OpSub: BinaryWithPixel(l.Out, other, bytes, l.Step, pixelFirst, l.M, SubOp{}); break;
+    case OpMul: BinaryWithPixel(l.Out, other, bytes, l.Step, pixelFirst, l.M, MulOp{}); break;
+    case OpDiv: BinaryWithPixel(l.Out, other, bytes, l.Step, pixelFirst, l.M, DivOp{}); break;
+    default: BinaryWithPixel(l.Out, other, bytes, l.Step, pixelFirst, l.M, ExpOp{}); break;
+    }
+}
+
+void RunArithmetic(const StripSlot& in, const SlotLanes& l)
+{
+    if (in.A.Kind == Form::None || in.B.Kind == Form::None) return;
+    if (!l.Active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel))
+        return RunArithmeticWithPixel(in, l);
+    const Source a = l.A(in), b = l.B(in);
+    switch (in.Opcode) {
+    case OpAdd: Binary(l.Out, a, b, l.M, l.Active, AddOp{}); break;
+    case OpSub: Binary(l.Out, a, b, l.M, l.Active, SubOp{}); break;
+    case OpMul: Binary(l.Out, a, b, l.M, l.Active, MulOp{}); break;
+    case OpDiv: Binary(l.Out, a, b, l.M, l.Active, DivOp{}); break;
+    case OpExp: Binary(l.Out, a, b, l.M, l.Active, ExpOp{}); break;
+    default:
+        for (int32_t i = 0; i < l.M; ++i) {
+            const float av = a.Lanes ? a.Lanes[i] : a.Value, bv = b.Lanes ? b.Lanes[i] : b.Value;
+            if (!l.Active || l.Active[i]) l.Ws.Flags[i] = CompareLane(av, bv);
+        }
+        break;
+    }
+}
+
+void RunOnePlaceCall(const StripSlot& in, const SlotLanes& l)
+{
+    if (in.A.Kind == Form::None) return;
+    const Source a = l.A(in);
+    switch (in.Opcode) {
+    case OpMov: Unary(l.Out, a, l.M, l.Active, [](float v) { return v; }); break;
+    case OpSin: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::sin(double{v})); }); break;
+    case OpCos: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::cos(double{v})); }); break;
+    case OpSqrt: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::sqrt(double{v})); }); break;
+    case OpFloor: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::floor(double{v})); }); break;
+    case OpLog: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::log(double{v})); }); break;
+    default: Unary(l.Out, a, l.M, l.Active, [](float v) { return static_cast<float>(std::fabs(double{v})); }); break;
+    }
+}
+
+bool IsJump(int32_t opcode)
+{
+    return opcode == OpJmp || opcode == OpJeq || opcode == OpJne || opcode == OpJge || opcode == OpJse;
+}
+
+// Sends each running lane to the slot it goes on with. True when the lanes may now wait at
+// different slots; false when they all went one way and the walk says where.
+bool RunJump(const StripSlot& in, int32_t s, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
+{
+    if (in.Resume == 0) return false;
+    const int8_t bit = in.Opcode == OpJeq ? CompareEqual
+                     : in.Opcode == OpJne ? CompareDiffer
+                     : in.Opcode == OpJge ? CompareGreaterOrEqual
+                     : in.Opcode == OpJse ? CompareSmallerOrEqual
+                                          : 0;
+    if (!active) {
+        // Every lane stands at this slot: when they all go the same way (the usual case, as
+        // at a test of the picture's edge) they stay together.
+        int32_t taken = 0;
+        for (int32_t i = 0; i < m; ++i) taken += bit == 0 || (ws.Flags[i] & bit) != 0;
+        if (taken == 0 || taken == m) {
+            walk.MinWake = walk.MaxWake = taken == 0 ? s + 1 : in.Resume;
+            std::fill(ws.Wake, ws.Wake + m, walk.MinWake);
+            return false;
+        }
+    }
+    // A lane that does not jump goes on with the next slot; one that jumps back waits at a
+    // slot before this one.
+    for (int32_t i = 0; i < m; ++i) {
+        const bool taken = bit == 0 || (ws.Flags[i] & bit) != 0;
+        if (!active || active[i]) ws.Wake[i] = taken ? in.Resume : s + 1;
+    }
+    return true;
+}
+
+bool RunEnd(int32_t slots, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
+{
+    if (!active) {
+        walk.MinWake = walk.MaxWake = slots + 1;
+        std::fill(ws.Wake, ws.Wake + m, slots + 1);
+        return false;
+    }
+    for (int32_t i = 0; i < m; ++i)
+        if (active[i]) ws.Wake[i] = slots + 1;
+    return true;
+}
+
+// As the scalar path counts: every slot a pixel runs is a step. True when a lane has now run
+// its last.
+bool CountSteps(Workspace& ws, int32_t m, const uint8_t* active)
+{
+    bool budgetEnds = false;
+    for (int32_t i = 0; i < m; ++i)
+        if (!active || active[i]) budgetEnds |= ++ws.Steps[i] == MaxStepsPerPixel;
+    return budgetEnds;
+}
+
+// A lane that has run its last step stops; it ended on the budget unless the slot it would
+// run next lies past the end. Returns how many ended on the budget.
+int32_t StopLanesOutOfSteps(Workspace& ws, int32_t m, int32_t s, int32_t slots, bool wakeSet)
+{
+    int32_t outOfSteps = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        if (ws.Steps[i] != MaxStepsPerPixel) continue;
+        ws.Steps[i] = MaxStepsPerPixel + 1;
+        const int32_t next = wakeSet ? ws.Wake[i] : s + 1;
+        outOfSteps += next <= slots;
+        ws.Wake[i] = slots + 1;
+    }
+    return outOfSteps;
+}
+
+// Lanes that ran slot s and did not jump go on with the next one; the walk spans them again.
+void GatherWakes(Workspace& ws, int32_t m, int32_t s, int32_t slots, bool jumpSlot, LaneWalk& walk)
+{
+    walk.MinWake = slots + 1;
+    walk.MaxWake = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        const int32_t wake = ws.Wake[i] <= s && !jumpSlot ? s + 1 : ws.Wake[i];
+        ws.Wake[i] = wake;
+        walk.MinWake = std::min(walk.MinWake, wake);
+        walk.MaxWake = std::max(walk.MaxWake, wake);
+    }
+}
+
+// Runs the program's slots over the strip's lanes, jumps and loops included. Returns the
+// pixels that ended on the step budget.
+int32_t RunSlots(const StripPlan& plan, Workspace& ws, const PictureSampler& sampler, const uint8_t* base,
+                 ptrdiff_t step, int32_t m, int32_t selected)
+{
+    const int32_t n = static_cast<int32_t>(plan.Slots.size());
+    int32_t outOfSteps = 0;
+    LaneWalk walk{1, selected == m ? 1 : n + 1};
+    for (int32_t s = walk.MinWake; s <= n; ++s) {
+        if (walk.MinWake > s) {
+            s = walk.MinWake - 1;
             continue;
         }
         const StripSlot& in = plan.Slots[static_cast<size_t>(s - 1)];
         const uint8_t* active = nullptr;
-        if (maxWake > s) {
+        if (walk.MaxWake > s) {
             for (int32_t i = 0; i < m; ++i) ws.Active[i] = ws.Wake[i] <= s;
             active = ws.Active;
         }
-        float* out = ws.Lanes(in.Dest);
+        const SlotLanes lanes{ws, base, step, m, active, ws.Lanes(in.Dest)};
+        const bool budgetEnds = plan.Loops && CountSteps(ws, m, active);
+        const bool jumpSlot = in.Resume != 0 && IsJump(in.Opcode);
         bool jumps = false;
-        // As the scalar path counts: every slot a pixel runs is a step.
-        bool budgetEnds = false;
-        if (plan.Loops)
-            for (int32_t i = 0; i < m; ++i)
-                if (!active || active[i]) budgetEnds |= ++ws.Steps[i] == MaxStepsPerPixel;
-        const bool jumpSlot = in.Resume != 0 && (in.Opcode == OpJmp || in.Opcode == OpJeq || in.Opcode == OpJne ||
-                                                  in.Opcode == OpJge || in.Opcode == OpJse);
         switch (in.Opcode) {
-        case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt: {
-            if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
-            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
-            const Source b = Fetch(ws, in.B, base, step, m, ws.TempB);
-            if (const int32_t channel = SampledChannel(in.Opcode); channel != 0)
-                Binary(out, a, b, m, active, [&](float x, float y) { return sampler.Sample(x, y, channel); });
-            else if (in.Opcode == OpAtan2)
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(std::atan2(double{u}, double{v})); });
-            else if (in.Opcode == OpMin)
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMin(u, v)); });
-            else
-                Binary(out, a, b, m, active, [](float u, float v) { return static_cast<float>(FilterMax(u, v)); });
+        case OpAtan2: case OpMin: case OpMax: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt:
+            RunTwoPlaceCall(in, lanes, sampler);
             break;
-        }
-        case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: {
-            if (in.A.Kind == Form::None || in.B.Kind == Form::None) break;
-            if (!active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel)) {
-                const bool pixelFirst = in.A.Kind == Form::Pixel;
-                const StripOperand& pixel = pixelFirst ? in.A : in.B;
-                const Source other = Fetch(ws, pixelFirst ? in.B : in.A, base, step, m, ws.TempA);
-                const uint8_t* bytes = base + pixel.ByteOffset;
-                switch (in.Opcode) {
-                case OpAdd: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, AddOp{}); break;
-                case OpSub: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, SubOp{}); break;
-                case OpMul: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, MulOp{}); break;
-                case OpDiv: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, DivOp{}); break;
-                default: BinaryWithPixel(out, other, bytes, step, pixelFirst, m, ExpOp{}); break;
-                }
-                break;
-            }
-            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
-            const Source b = Fetch(ws, in.B, base, step, m, ws.TempB);
-            switch (in.Opcode) {
-            case OpAdd: Binary(out, a, b, m, active, AddOp{}); break;
-            case OpSub: Binary(out, a, b, m, active, SubOp{}); break;
-            case OpMul: Binary(out, a, b, m, active, MulOp{}); break;
-            case OpDiv: Binary(out, a, b, m, active, DivOp{}); break;
-            case OpExp: Binary(out, a, b, m, active, ExpOp{}); break;
-            default:
-                for (int32_t i = 0; i < m; ++i) {
-                    const float av = a.Lanes ? a.Lanes[i] : a.Value, bv = b.Lanes ? b.Lanes[i] : b.Value;
-                    if (!active || active[i]) ws.Flags[i] = CompareLane(av, bv);
-                }
-                break;
-            }
-            break;
-        }
-        case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog: {
-            if (in.A.Kind == Form::None) break;
-            const Source a = Fetch(ws, in.A, base, step, m, ws.TempA);
-            switch (in.Opcode) {
-            case OpMov: Unary(out, a, m, active, [](float v) { return v; }); break;
-            case OpSin: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sin(double{v})); }); break;
-            case OpCos: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::cos(double{v})); }); break;
-            case OpSqrt: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::sqrt(double{v})); }); break;
-            case OpFloor: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::floor(double{v})); }); break;
-            case OpLog: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::log(double{v})); }); break;
-            default: Unary(out, a, m, active, [](float v) { return static_cast<float>(std::fabs(double{v})); }); break;
-            }
-            break;
-        }
-        case OpJmp: case OpJeq: case OpJne: case OpJge: case OpJse: {
-            if (in.Resume == 0) break;
-            const int8_t bit = in.Opcode == OpJeq ? CompareEqual
-                             : in.Opcode == OpJne ? CompareDiffer
-                             : in.Opcode == OpJge ? CompareGreaterOrEqual
-                             : in.Opcode == OpJse ? CompareSmallerOrEqual
-                                                  : 0;
-            if (!active) {
-                // Every lane stands at this slot: when they all go the same way (the usual
-                // case, as at a test of the picture's edge) they stay together.
-                int32_t taken = 0;
-                for (int32_t i = 0; i < m; ++i) taken += bit == 0 || (ws.Flags[i] & bit) != 0;
-                if (taken == 0 || taken == m) {
-                    minWake = maxWake = taken == 0 ? s + 1 : in.Resume;
-                    std::fill(ws.Wake, ws.Wake + m, minWake);
-                    break;
-                }
-            }
-            // A lane that does not jump goes on with the next slot; one that jumps back
-            // waits at a slot before this one.
-            for (int32_t i = 0; i < m; ++i) {
-                const bool taken = bit == 0 || (ws.Flags[i] & bit) != 0;
-                if (!active || active[i]) ws.Wake[i] = taken ? in.Resume : s + 1;
-            }
-            jumps = true;
-            break;
-        }
-        case OpEnd:
-            if (!active) {
-                minWake = maxWake = n + 1;
-                std::fill(ws.Wake, ws.Wake + m, n + 1);
-                break;
-            }
-            for (int32_t i = 0; i < m; ++i)
-                if (active[i]) ws.Wake[i] = n + 1;
-            jumps = true;
-            break;
+        case OpAdd: case OpSub: case OpMul: case OpDiv: case OpExp: case OpCmp: RunArithmetic(in, lanes); break;
+        case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog: RunOnePlaceCall(in, lanes); break;
+        case OpJmp: case OpJeq: case OpJne: case OpJge: case OpJse: jumps = RunJump(in, s, ws, m, active, walk); break;
+        case OpEnd: jumps = RunEnd(n, ws, m, active, walk); break;
         default: break;
         }
         if (budgetEnds) {
-            // A lane that has run its last step stops; it ended on the budget unless the
-            // slot it would run next lies past the end.
-            for (int32_t i = 0; i < m; ++i) {
-                if (ws.Steps[i] != MaxStepsPerPixel) continue;
-                ws.Steps[i] = MaxStepsPerPixel + 1;
-                const int32_t next = jumpSlot || in.Opcode == OpEnd ? ws.Wake[i] : s + 1;
-                result.OutOfSteps += next <= n;
-                ws.Wake[i] = n + 1;
-            }
+            outOfSteps += StopLanesOutOfSteps(ws, m, s, n, jumpSlot || in.Opcode == OpEnd);
             jumps = true;
         }
-        if (jumps) {
-            // Lanes that ran this slot and did not jump go on with the next one.
-            minWake = n + 1;
-            maxWake = 0;
-            for (int32_t i = 0; i < m; ++i) {
-                const int32_t wake = ws.Wake[i] <= s && !jumpSlot ? s + 1 : ws.Wake[i];
-                ws.Wake[i] = wake;
-                minWake = std::min(minWake, wake);
-                maxWake = std::max(maxWake, wake);
-            }
-        }
+        if (jumps) GatherWakes(ws, m, s, n, jumpSlot, walk);
         // Back to the earliest slot a lane waits at, when a jump went back.
-        if ((jumpSlot || jumps) && minWake <= s) s = minWake - 1;
+        if ((jumpSlot || jumps) && walk.MinWake <= s) s = walk.MinWake - 1;
     }
+    return outOfSteps;
+}
 
-    ColorQuad* target = &(*grids.Target)(x0, y0);
+// Mixes r1..r4 into the target by each lane's weight. True when a pixel changed.
+bool MixOutput(const StripPlan& plan, Workspace& ws, ColorQuad* target, ptrdiff_t targetStep, int32_t m)
+{
     const float* r1 = ws.Lanes(plan.Output[1]);
     const float* r2 = ws.Lanes(plan.Output[2]);
     const float* r3 = ws.Lanes(plan.Output[3]);
@@ -389,7 +450,28 @@ StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& i
         differs |= stored ^ old;
         std::memcpy(static_cast<void*>(target + targetStep * i), &stored, sizeof stored);
     }
-    result.Changed = differs != 0;
+    return differs != 0;
+}
+
+// Runs one strip: lanes 0..m-1 are pixels (x0 + i, y0) along a row, or (x0, y0 + i) up a
+// column when Down. A range narrower than a strip goes up its columns, so a long program is
+// never run over strips of a pixel or two.
+template <bool Down>
+StripResult RunStrip(const StripPlan& plan, Workspace& ws, const FilterInputs& inputs,
+                     const std::array<float, 100>& start, const FilterGrids& grids, const PictureSampler& sampler,
+                     int32_t x0, int32_t y0, int32_t m, const RowSteps& rowSteps)
+{
+    StripResult result;
+    const int32_t n = static_cast<int32_t>(plan.Slots.size());
+    const ptrdiff_t step = Down ? rowSteps.Source * ptrdiff_t{sizeof(ColorQuad)} : ptrdiff_t{sizeof(ColorQuad)};
+    const float* weights = grids.Weights ? &(*grids.Weights)(x0, y0) : nullptr;
+    const int32_t selected = TakeLaneWeights(ws, weights, Down ? rowSteps.Weights : 1, m, n);
+    if (selected == 0) return result;
+
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x0, y0));
+    StartRegisters<Down>(plan, ws, inputs, start, base, step, x0, y0, m);
+    result.OutOfSteps = RunSlots(plan, ws, sampler, base, step, m, selected);
+    result.Changed = MixOutput(plan, ws, &(*grids.Target)(x0, y0), Down ? rowSteps.Target : 1, m);
     for (int32_t i = m - 1; i >= 0; --i)
         if (ws.Flags[i] != NoFlags) {
             result.LastFlagged = i;

@@ -116,51 +116,93 @@ int OrientationOf(const QImageReader& reader)
     }
 }
 
-// Any picture through Qt's readers.
-std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error, const DecodeOptions& options)
+// Why the file cannot be handed to a reader, or "" when it can.
+std::string ReadableFileRefusal(const QFileInfo& info)
 {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (!info.exists()) {
-        error = "The file does not exist.";
-        return std::nullopt;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        error = "The file cannot be read.";
-        return std::nullopt;
-    }
-    CancellableFile file(name, options.Cancel);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "The file cannot be read.";
-        return std::nullopt;
-    }
-    // Qt refuses allocations beyond its own limit (256 MB by default); ours is the largest
-    // picture a document holds. Set before any reader is asked anything: some readers
-    // allocate their canvas already when asked the size. Set once: pictures decode on a
-    // worker thread, and the limit is shared by all readers.
+    if (!info.exists()) return "The file does not exist.";
+    if (!info.isFile() || !info.isReadable()) return "The file cannot be read.";
+    return {};
+}
+
+// Qt refuses allocations beyond its own limit (256 MB by default); ours is the largest
+// picture a document holds. Set before any reader is asked anything: some readers allocate
+// their canvas already when asked the size. Set once: pictures decode on a worker thread,
+// and the limit is shared by all readers.
+void HoldQtToOurPictureLimit()
+{
     static const bool limitSet = [] {
         QImageReader::setAllocationLimit(static_cast<int>(LargestPictureMegabytes()));
         return true;
     }();
     (void)limitSet;
+}
+
+// Why the file must not be decoded, judged before anything is: a tiny file may claim a vast
+// picture, or end before its picture does. "" when it may; `size` is what it declares.
+std::string RefusalBeforeDecoding(const QString& name, QImageReader& reader, QSize& size, const DecodeOptions& options)
+{
+    std::string refusal;
+    size = DeclaredSize(name, reader, refusal);
+    if (size.isValid()) {
+        std::string tooLarge = DeclaredSizeRefusal(size.width(), size.height(), options);
+        if (!tooLarge.empty()) return tooLarge;
+    }
+    if (!refusal.empty()) return refusal;
+    if (!FileIsWhole(name, reader.format())) return "The file ends before the picture does; it is incomplete.";
+    return {};
+}
+
+// The core's colours in place of the RGB32 the reader wrote into the picture's own memory.
+void RgbInPlace(ColorBuffer& colors)
+{
+    for (uint32_t& c : colors) c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+}
+
+// The picture is decoded straight into the memory it is handed back in when the reader can:
+// a BMP or JPEG of the size the header gave comes out as RGB32, and the reader then fills the
+// image it is given rather than a new one, so the picture is held once, not twice. RGB32 has
+// no alpha, so nothing needs compositing there. Otherwise `image` holds what the reader made
+// and the picture is empty.
+bool ReadIntoPicture(QImageReader& reader, QSize size, Picture& picture, QImage& image)
+{
+    if (size.isValid() && !size.isEmpty()) {
+        picture.Colors.resize(static_cast<size_t>(size.width()) * size.height());
+        image = QImage(reinterpret_cast<uchar*>(picture.Colors.data()), size.width(), size.height(), size.width() * 4,
+                       QImage::Format_RGB32);
+    }
+    if (!reader.read(&image)) image = QImage();
+    const bool inPlace = !image.isNull() && !picture.Colors.empty() &&
+                         image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data());
+    if (inPlace && image.format() == QImage::Format_RGB32 && image.width() == size.width() &&
+        image.height() == size.height()) {
+        picture.Width = image.width();
+        picture.Height = image.height();
+        image = QImage();
+        RgbInPlace(picture.Colors);
+        return true;
+    }
+    if (inPlace) image = image.copy();
+    ColorBuffer().swap(picture.Colors);
+    return false;
+}
+
+// Any picture through Qt's readers.
+std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error, const DecodeOptions& options)
+{
+    const QString name = QString::fromStdString(path);
+    error = ReadableFileRefusal(QFileInfo(name));
+    if (!error.empty()) return std::nullopt;
+    CancellableFile file(name, options.Cancel);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "The file cannot be read.";
+        return std::nullopt;
+    }
+    HoldQtToOurPictureLimit();
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    // The size the file declares, read before anything is decoded: a tiny file may claim a
-    // vast picture.
-    std::string refusal;
-    const QSize size = DeclaredSize(name, reader, refusal);
-    if (size.isValid()) {
-        error = DeclaredSizeRefusal(size.width(), size.height(), options);
-        if (!error.empty()) return std::nullopt;
-    }
-    if (!refusal.empty()) {
-        error = refusal;
-        return std::nullopt;
-    }
-    if (!FileIsWhole(name, reader.format())) {
-        error = "The file ends before the picture does; it is incomplete.";
-        return std::nullopt;
-    }
+    QSize size;
+    error = RefusalBeforeDecoding(name, reader, size, options);
+    if (!error.empty()) return std::nullopt;
     const auto cancelled = [&] {
         error = "Opening was cancelled.";
         return std::nullopt;
@@ -169,45 +211,23 @@ std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error,
     // Photographs are stored as the sensor lay; the tag says how to turn them upright.
     const int orientation = OrientationOf(reader);
     try {
-        // The picture is decoded straight into the memory it is handed back in when the
-        // reader can: a BMP or JPEG of the size the header gave comes out as RGB32, and the
-        // reader then fills the image it is given rather than a new one, so the picture is
-        // held once, not twice. RGB32 has no alpha, so nothing needs compositing there.
         Picture picture;
         QImage image;
-        if (size.isValid() && !size.isEmpty()) {
-            picture.Colors.resize(static_cast<size_t>(size.width()) * size.height());
-            image = QImage(reinterpret_cast<uchar*>(picture.Colors.data()), size.width(), size.height(),
-                           size.width() * 4, QImage::Format_RGB32);
-        }
-        if (!reader.read(&image)) image = QImage();
+        const bool inPlace = ReadIntoPicture(reader, size, picture, image);
         if (Cancelled(options)) return cancelled();
-        if (!image.isNull() && image.format() == QImage::Format_RGB32 && !picture.Colors.empty() &&
-            image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()) &&
-            image.width() == size.width() && image.height() == size.height()) {
+        if (!inPlace) {
+            if (image.isNull()) {
+                error = "It is not a picture in a format this program reads, or it is damaged (" +
+                        reader.errorString().toStdString() + ").";
+                return std::nullopt;
+            }
+            error = DeclaredSizeRefusal(image.width(), image.height(), options);
+            if (!error.empty()) return std::nullopt;
             picture.Width = image.width();
             picture.Height = image.height();
-            image = QImage();
-            for (uint32_t& c : picture.Colors)
-                c = uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
-            UprightPicture(picture, orientation);
-            return picture;
+            picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
+            if (!CopyColors(image, picture, options)) return cancelled();
         }
-        if (!picture.Colors.empty() && image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data()))
-            image = image.copy();
-        ColorBuffer().swap(picture.Colors);
-        if (image.isNull()) {
-            error = "It is not a picture in a format this program reads, or it is damaged (" +
-                    reader.errorString().toStdString() + ").";
-            return std::nullopt;
-        }
-        error = DeclaredSizeRefusal(image.width(), image.height(), options);
-        if (!error.empty()) return std::nullopt;
-        picture.Width = image.width();
-        picture.Height = image.height();
-        picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
-        if (!CopyColors(image, picture, options)) return cancelled();
-        image = QImage();
         UprightPicture(picture, orientation);
         return picture;
     } catch (const std::bad_alloc&) {
