@@ -100,6 +100,9 @@ struct AppState {
     // True while a long loop (Open, a filter run, a mask load) yields to the event loop:
     // commands that would replace the document or start another run are refused then.
     bool Busy = false;
+    // True while a panel asks for the values of a filter about to run, over a preview of the
+    // picture: every change waits until it closes.
+    bool AskingValues = false;
     // The change to the document running now (Operation.h), and the stroke that runs from a
     // press to its release.
     Operation* RunningOperation = nullptr;

@@ -3,6 +3,7 @@
 #include "app/Caption.h"
 #include "app/Document.h"
 #include "app/HistorySteps.h"
+#include "app/Operation.h"
 #include "app/Shell.h"
 #include "app/View.h"
 #include "tools/Selection.h"
@@ -275,7 +276,7 @@ void GoToHistoryPosition(AppState& state, size_t position)
 {
     HistoryState& history = state.History;
     if (!state.ImageLoaded || position > history.Steps.size() || position == history.Applied) return;
-    if (state.RunningOperation || history.Recording) {
+    if (OperationRunning(state) || history.Recording) {
         if (state.Ui) state.Ui->Refuse();
         return;
     }
@@ -317,7 +318,7 @@ bool ChangeDocumentSize(AppState& state, std::string name, PixelGrid&& image, We
 void UndoStep(AppState& state)
 {
     if (!state.ImageLoaded) return;
-    if (state.RunningOperation || state.History.Recording) {
+    if (OperationRunning(state) || state.History.Recording) {
         if (state.Ui) state.Ui->Refuse();
         return;
     }

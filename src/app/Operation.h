@@ -45,6 +45,9 @@ private:
     OperationStep Step;
 };
 
-// Whether a change is running now, or a loop yields outside any (a decode beside the window):
-// everything that would change the document waits.
-inline bool OperationRunning(const AppState& state) { return state.RunningOperation != nullptr || state.Busy; }
+// Whether a change is running now, a loop yields outside any (a decode beside the window), or
+// a panel asks for the values of the next one: everything that would change the document waits.
+inline bool OperationRunning(const AppState& state)
+{
+    return state.RunningOperation != nullptr || state.Busy || state.AskingValues;
+}

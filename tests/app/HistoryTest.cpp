@@ -228,6 +228,25 @@ TEST_F(SavedState, AStepThatChangesNothingLeavesNoTrace)
     EXPECT_FALSE(Ui.Enabled[Command::Undo]);
 }
 
+TEST_F(History, WhileAFiltersValuesAreAskedForEveryChangeAndEveryStepWait)
+{
+    Stroke(1, 1, {9, 9, 9, 9}).Do(State, Ui);
+    const Snapshot before = Now();
+    State.AskingValues = true;
+    {
+        Operation change(State, "Clear Image", OperationStep::Picture);
+        EXPECT_FALSE(change.Started());
+    }
+    UndoStep(State);
+    EXPECT_EQ(Ui.Refusals, 2);
+    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(State.History.Applied, 1u);
+
+    State.AskingValues = false;
+    UndoStep(State);
+    EXPECT_EQ(State.History.Applied, 0u);
+}
+
 TEST_F(History, ASmallStrokeKeepsOnlyTheTilesItTouched)
 {
     Stroke(10, 10, {9, 9, 9, 9}).Do(State, Ui);  // within one 64 x 64 tile

@@ -106,6 +106,30 @@ struct ParameterPanel : MainWindowFixture {
     ColorQuad Middle() { return Window.State.ImagePixels(100, 75); }
 };
 
+// The panel holds every change back; a close must not leave the save it asks for held too.
+TEST_F(ParameterPanel, ClosingTheWindowGivesUpTheValuesAndSavesWhenAskedTo)
+{
+    StartWithPicture();
+    ASSERT_TRUE(CreateTitledPicture(Window.State, "Sketch", 200, 150));
+    {
+        Operation change(Window.State, "Spray", OperationStep::Picture);
+        Window.State.ImagePixels.Fill(ColorQuad{90, 90, 90, 255});
+    }
+    ASSERT_FALSE(Window.State.ImageSaved);
+    ASSERT_TRUE(OpenPanel(0));
+    const std::string target = PathOf("grey.png");
+    Answers = {MessageAnswer::Yes};
+    Files = {FileChoice{target, "grey.png"}};
+    Window.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Window.isVisible(); }, 5000));
+    EXPECT_FALSE(Window.State.AskingValues);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].first, "Do You Wish to Save your Changes?");
+    const QImage saved(QString::fromStdString(target));
+    ASSERT_EQ(saved.size(), QSize(201, 151));
+    EXPECT_EQ(saved.pixel(100, 75) & 0xffffff, qRgb(90, 90, 90) & 0xffffff);
+}
+
 TEST_F(ParameterPanel, EscapeLeavesEverythingAsItWasAndOkAppliesTheChosenValue)
 {
     StartWithPicture();

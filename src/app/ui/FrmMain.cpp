@@ -85,20 +85,29 @@ FrmMain::~FrmMain() { delete Splash; }
 
 void FrmMain::CreateMenus()
 {
-    auto add = [this](QMenu* menu, const QString& caption, const char* name, void (FrmMain::*handler)(),
-                      const QKeySequence& shortcut = {}) {
+    // An item whose command reads or changes the document waits for the change that runs.
+    auto item = [this](QMenu* menu, const QString& caption, const char* name, std::function<void()> command,
+                       const QKeySequence& shortcut) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, std::move(command));
         return action;
+    };
+    auto add = [this, item](QMenu* menu, const QString& caption, const char* name, void (FrmMain::*handler)(),
+                            const QKeySequence& shortcut = {}) {
+        return item(menu, caption, name, [this, handler] { (this->*handler)(); }, shortcut);
+    };
+    auto change = [this, item](QMenu* menu, const QString& caption, const char* name, void (FrmMain::*handler)(),
+                               const QKeySequence& shortcut = {}) {
+        return item(menu, caption, name, WhenIdle([this, handler] { (this->*handler)(); }), shortcut);
     };
 
     QMenu* file = menuBar()->addMenu("&File");
-    mnuNew = add(file, "New...", "mnuNew", &FrmMain::mnuNew_Click, QKeySequence::New);
-    mnuOpen = add(file, "Open", "mnuOpen", &FrmMain::mnuOpen_Click, QKeySequence::Open);
-    mnuSave = add(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
-    mnuSaveAs = add(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click,
+    mnuNew = change(file, "New...", "mnuNew", &FrmMain::mnuNew_Click, QKeySequence::New);
+    mnuOpen = change(file, "Open", "mnuOpen", &FrmMain::mnuOpen_Click, QKeySequence::Open);
+    mnuSave = change(file, "Save", "mnuSave", &FrmMain::mnuSave_Click, QKeySequence::Save);
+    mnuSaveAs = change(file, "Save As ...", "mnuSaveAs", &FrmMain::mnuSaveAs_Click,
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuOpenRecent = file->addMenu("Open Recent");
     mnuOpenRecent->setObjectName("mnuOpenRecent");
@@ -109,34 +118,34 @@ void FrmMain::CreateMenus()
     mnuSaveAs->setEnabled(false);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    mnuUndo = add(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuUndo = change(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setEnabled(false);
-    mnuRedo = add(edit, "Redo", "mnuRedo", &FrmMain::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    mnuRedo = change(edit, "Redo", "mnuRedo", &FrmMain::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     mnuRedo->setEnabled(false);
     edit->addSeparator();
-    mnuCopy = add(edit, "Copy", "mnuCopy", &FrmMain::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuPasteNew = add(edit, "Paste as New Picture", "mnuPasteNew", &FrmMain::mnuPasteNew_Click,
+    mnuCopy = change(edit, "Copy", "mnuCopy", &FrmMain::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPasteNew = change(edit, "Paste as New Picture", "mnuPasteNew", &FrmMain::mnuPasteNew_Click,
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     edit->addSeparator();
-    mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
+    mnuClear = change(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
     edit->addSeparator();
     mnuPreferences = add(edit, "Preferences...", "mnuPreferences", &FrmMain::mnuPreferences_Click,
                          QKeySequence(Qt::CTRL | Qt::Key_Comma));
 
     mnuImage = menuBar()->addMenu("&Image");
     mnuImage->setObjectName("mnuImage");
-    mnuCrop = add(mnuImage, "Crop to Selection", "mnuCrop", &FrmMain::mnuCrop_Click,
+    mnuCrop = change(mnuImage, "Crop to Selection", "mnuCrop", &FrmMain::mnuCrop_Click,
                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
-    mnuResize = add(mnuImage, "Resize...", "mnuResize", &FrmMain::mnuResize_Click, QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuCanvasSize = add(mnuImage, "Canvas Size...", "mnuCanvasSize", &FrmMain::mnuCanvasSize_Click,
+    mnuResize = change(mnuImage, "Resize...", "mnuResize", &FrmMain::mnuResize_Click, QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuCanvasSize = change(mnuImage, "Canvas Size...", "mnuCanvasSize", &FrmMain::mnuCanvasSize_Click,
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     mnuImage->addSeparator();
     const auto turn = [&](const char* name, PictureTurn how, const QKeySequence& shortcut) {
         QAction* action = mnuImage->addAction(QString::fromStdString(TurnName(how)));
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, [this, how] { Turn_Click(how); });
+        connect(action, &QAction::triggered, this, WhenIdle([this, how] { Turn_Click(how); }));
         return action;
     };
     mnuRotateCW = turn("mnuRotateCW", PictureTurn::Clockwise, QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -160,14 +169,14 @@ void FrmMain::CreateMenus()
 
     mnuSelect = menuBar()->addMenu("&Select");
     mnuSelect->setObjectName("mnuSelect");
-    mnuSelInv = add(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
-    mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
+    mnuSelInv = change(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
+    mnuSelAll = change(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
     mnuSelect->addSeparator();
-    mnuLoadMask = add(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
+    mnuLoadMask = change(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
     mnuSelect->setEnabled(false);
 
     QMenu* filters = menuBar()->addMenu("Fil&ters");
-    mnuReuseFilter = add(filters, "Reuse Filter", "mnuReuseFilter", &FrmMain::mnuReuseFilter_Click,
+    mnuReuseFilter = change(filters, "Reuse Filter", "mnuReuseFilter", &FrmMain::mnuReuseFilter_Click,
                          QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuReuseFilter->setEnabled(false);  // until a filter has run
     filters->addSeparator();
@@ -176,7 +185,7 @@ void FrmMain::CreateMenus()
     mnuFilterCreater = add(filters, "Filter Creater", "mnuFilterCreater", &FrmMain::mnuFilterCreater_Click);
 
     QMenu* blending = menuBar()->addMenu("&Blending Tools");
-    mnuImgBlend = add(blending, "Image Blender", "mnuImgBlend", &FrmMain::mnuImgBlend_Click,
+    mnuImgBlend = change(blending, "Image Blender", "mnuImgBlend", &FrmMain::mnuImgBlend_Click,
                       QKeySequence(Qt::CTRL | Qt::Key_I));
 
     QMenu* window = menuBar()->addMenu("&Window");
@@ -285,11 +294,15 @@ void FrmMain::LayoutCanvas()
     Redraw(State);
 }
 
-bool FrmMain::RefuseWhileBusy()
+std::function<void()> FrmMain::WhenIdle(std::function<void()> command)
 {
-    const bool refused = State.Busy || FilterParameters;
-    if (refused) QApplication::beep();
-    return refused;
+    return [this, command = std::move(command)] {
+        if (OperationRunning(State)) {
+            State.Ui->Refuse();
+            return;
+        }
+        command();
+    };
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)
@@ -321,6 +334,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         QTimer::singleShot(0, this, &FrmMain::FinishPendingClose);
         return;
     }
+    // A filter's values asked for are given up: the save the question may lead to must not wait.
+    if (FilterParameters) FilterParameters->reject();
     if (!CloseAnswered) {
         AskingToClose = true;
         const bool confirmed = AskToSaveChanges(State);

@@ -3,6 +3,7 @@
 #include "app/PictureGeometry.h"
 #include "app/ui/QtShell.h"
 
+#include <functional>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -154,7 +155,9 @@ public:
     void ApplyThemeColors();
     // True (and nothing else happens) while a long loop runs or a filter's values are being
     // chosen: such commands must wait.
-    bool RefuseWhileBusy();
+    // The command, refused while a change runs or a filter's values are asked for: the one
+    // gate of the menus, the shortcuts and the pictures dropped or chosen from the list.
+    std::function<void()> WhenIdle(std::function<void()> command);
 
 signals:
     // After the commands were greyed for a long loop (true) or restored after it.

@@ -6,7 +6,6 @@
 // Blending Tools > Image Blender.
 void FrmMain::mnuImgBlend_Click()
 {
-    if (RefuseWhileBusy()) return;
     if (!OpenImageBlender(State)) return;
     MainTools->ShowChosenTool(State.CurrentTool);
     if (!ImageBlend) ImageBlend = new FrmImageBlend(State, this);

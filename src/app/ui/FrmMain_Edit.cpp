@@ -10,19 +10,17 @@
 
 void FrmMain::mnuUndo_Click()
 {
-    if (RefuseWhileBusy()) return;
     UndoStep(State);
 }
 
 void FrmMain::mnuRedo_Click()
 {
-    if (RefuseWhileBusy()) return;
     RedoStep(State);
 }
 
 void FrmMain::mnuClear_Click()
 {
-    if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    if (!State.ImageLoaded) return;
     Operation change(State, "Clear Image", OperationStep::Picture);
     if (change.Started()) ClearImage(State);
 }
@@ -43,11 +41,9 @@ void FrmMain::mnuHistory_Click()
     if (shown && !History) {
         History = new HistoryPanel(State, this);
         connect(History, &HistoryPanel::PositionChosen, this, [this](size_t position) {
-            if (RefuseWhileBusy()) {
-                History->Refresh();
-                return;
-            }
+            // Refused while a change runs: the list then shows where the history still is.
             GoToHistoryPosition(State, position);
+            History->Refresh();
         });
         History->move(mapToGlobal(QPoint(width() - History->width() - 40, 120)));
     }

@@ -30,32 +30,29 @@ QString DraggedFile(const QMimeData* data)
 // File menu: New..., Open, Save, Save As, Open Recent; and pictures dropped on the window.
 void FrmMain::mnuNew_Click()
 {
-    if (RefuseWhileBusy() || !AskToSaveChanges(State)) return;
+    if (!AskToSaveChanges(State)) return;
     if (!NewImageDialog) NewImageDialog = new FrmNewImageDialog(State, this);
     NewImageDialog->Open();
 }
 
 void FrmMain::mnuOpen_Click()
 {
-    if (RefuseWhileBusy()) return;
     OpenCommand(State);
 }
 
 void FrmMain::mnuSave_Click()
 {
-    if (RefuseWhileBusy()) return;
     SaveCommand(State);
 }
 
 void FrmMain::mnuSaveAs_Click()
 {
-    if (RefuseWhileBusy()) return;
     SaveAsCommand(State);
 }
 
 void FrmMain::OpenNamedPicture(const QString& path)
 {
-    if (RefuseWhileBusy() || !AskToSaveChanges(State)) return;
+    if (!AskToSaveChanges(State)) return;
     const QFileInfo file(path);
     if (!OpenPictureFile(State, file.absoluteFilePath().toStdString(), file.fileName().toStdString()) &&
         !file.exists()) {
@@ -73,7 +70,7 @@ void FrmMain::UpdateRecentMenu()
         const QString path = pictures[i];
         QAction* item = mnuOpenRecent->addAction(QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
         item->setObjectName(QString("mnuRecent%1").arg(i + 1));
-        connect(item, &QAction::triggered, this, [this, path] { OpenNamedPicture(path); });
+        connect(item, &QAction::triggered, this, WhenIdle([this, path] { OpenNamedPicture(path); }));
     }
     mnuOpenRecent->setEnabled(!pictures.isEmpty() && !State.Busy);
 }
@@ -91,5 +88,5 @@ void FrmMain::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop is over, so the dragging program is not kept waiting through
     // the save question and the reading.
-    QTimer::singleShot(0, this, [this, path] { OpenNamedPicture(path); });
+    QTimer::singleShot(0, this, WhenIdle([this, path] { OpenNamedPicture(path); }));
 }

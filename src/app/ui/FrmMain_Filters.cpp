@@ -47,11 +47,13 @@ void FrmMain::OpenFilterParameters(int16_t filterIndex)
     if (FilterParameters || RefuseMissingFilter(State, filterIndex)) return;
     FilterParameters = new FrmFilterParameters(State, filterIndex, Back, this);
     FilterParameters->setAttribute(Qt::WA_DeleteOnClose);
+    State.AskingValues = true;
     connect(FilterParameters, &QDialog::accepted, this, [this, panel = FilterParameters.data()] {
         const int16_t index = panel->FilterIndex();
         const std::vector<float> values = panel->Values();
         const uint32_t seed = panel->Seed();
         FilterParameters = nullptr;
+        State.AskingValues = false;
         // The run starts from the event loop, not from inside the closing panel: its yields
         // may delete the panel, which must not be on the stack then.
         QMetaObject::invokeMethod(
@@ -65,13 +67,16 @@ void FrmMain::OpenFilterParameters(int16_t filterIndex)
             },
             Qt::QueuedConnection);
     });
-    connect(FilterParameters, &QDialog::rejected, this, [this] { FilterParameters = nullptr; });
+    connect(FilterParameters, &QDialog::rejected, this, [this] {
+        FilterParameters = nullptr;
+        State.AskingValues = false;
+    });
     FilterParameters->open();
 }
 
 void FrmMain::mnuReuseFilter_Click()
 {
-    if (RefuseWhileBusy() || RefuseMissingFilter(State, State.LastFilterIndex)) return;
+    if (RefuseMissingFilter(State, State.LastFilterIndex)) return;
     ApplyFilter(State, State.LastFilterIndex);
 }
 

@@ -37,7 +37,6 @@ void FrmMain::ShowPasteCommand()
 
 void FrmMain::mnuCrop_Click()
 {
-    if (RefuseWhileBusy()) return;
     if (!CanCropToSelection(State)) {
         QApplication::beep();
         return;
@@ -48,12 +47,11 @@ void FrmMain::mnuCrop_Click()
 
 void FrmMain::mnuResize_Click()
 {
-    if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    if (!State.ImageLoaded) return;
     if (!ResizeDialog) {
         ResizeDialog = new FrmResizeDialog(State, this);
         connect(ResizeDialog, &FrmResizeDialog::ResizeChosen, this, [this](int columns, int rows, Resampling how) {
-            if (RefuseWhileBusy()) return;
-            ResizeImage(State, columns, rows, how);
+                    ResizeImage(State, columns, rows, how);
             ShowViewStatus();
         });
     }
@@ -62,13 +60,12 @@ void FrmMain::mnuResize_Click()
 
 void FrmMain::mnuCanvasSize_Click()
 {
-    if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    if (!State.ImageLoaded) return;
     if (!CanvasSizeDialog) {
         CanvasSizeDialog = new FrmCanvasSizeDialog(State, this);
         connect(CanvasSizeDialog, &FrmCanvasSizeDialog::CanvasSizeChosen, this,
                 [this](int columns, int rows, CanvasAnchor anchor) {
-                    if (RefuseWhileBusy()) return;
-                    ChangeCanvasSize(State, columns, rows, anchor);
+                                    ChangeCanvasSize(State, columns, rows, anchor);
                     ShowViewStatus();
                 });
     }
@@ -77,14 +74,12 @@ void FrmMain::mnuCanvasSize_Click()
 
 void FrmMain::Turn_Click(PictureTurn turn)
 {
-    if (RefuseWhileBusy()) return;
     TurnImage(State, turn);
     ShowViewStatus();
 }
 
 void FrmMain::mnuCopy_Click()
 {
-    if (RefuseWhileBusy()) return;
     ClipboardPixels pixels;
     if (!PictureForClipboard(State, pixels)) {
         QApplication::beep();
@@ -98,7 +93,6 @@ void FrmMain::mnuCopy_Click()
 
 void FrmMain::mnuPasteNew_Click()
 {
-    if (RefuseWhileBusy()) return;
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull()) {
         QApplication::beep();

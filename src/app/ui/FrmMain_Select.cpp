@@ -8,7 +8,7 @@
 // Select menu. A long loop in progress may be reading the weights: the commands wait.
 void FrmMain::mnuSelInv_Click()
 {
-    if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    if (!State.ImageLoaded) return;
     Operation change(State, "Select Inverse", OperationStep::Selection);
     if (!change.Started()) return;
     InvertSelection(State);
@@ -19,7 +19,7 @@ void FrmMain::mnuSelInv_Click()
 
 void FrmMain::mnuSelAll_Click()
 {
-    if (RefuseWhileBusy() || !State.ImageLoaded) return;
+    if (!State.ImageLoaded) return;
     Operation change(State, "Select All", OperationStep::Selection);
     if (!change.Started()) return;
     SelectAll(State);
@@ -30,6 +30,5 @@ void FrmMain::mnuSelAll_Click()
 
 void FrmMain::mnuLoadMask_Click()
 {
-    if (RefuseWhileBusy()) return;
     LoadSelectionMaskCommand(State);
 }
