@@ -61,7 +61,8 @@ struct StripPlan {
 
 namespace {
 
-// Pixels of one row run together; their registers stay in the first-level cache.
+// Pixels of one row run together; their registers stay in the first-level cache. The parts of
+// a strip's run below are inlined: as calls, a slot of a short program costs a few per cent.
 constexpr int32_t StripLength = 256;
 // A range with less work than this (pixels x slots), and fewer pixels than ParallelFrom,
 // runs on one thread: waking the others would cost more.
@@ -232,7 +233,7 @@ struct SlotLanes {
     Source B(const StripSlot& in) const { return Fetch(Ws, in.B, Base, Step, M, Ws.TempB); }
 };
 
-void RunTwoPlaceCall(const StripSlot& in, const SlotLanes& l, const PictureSampler& sampler)
+[[gnu::always_inline]] inline void RunTwoPlaceCall(const StripSlot& in, const SlotLanes& l, const PictureSampler& sampler)
 {
     if (in.A.Kind == Form::None || in.B.Kind == Form::None) return;
     const Source a = l.A(in), b = l.B(in);
@@ -248,7 +249,7 @@ void RunTwoPlaceCall(const StripSlot& in, const SlotLanes& l, const PictureSampl
 
 // One operand a channel byte of the lane's pixel, every lane running: read straight from the
 // bytes, with no lanes filled first.
-void RunArithmeticWithPixel(const StripSlot& in, const SlotLanes& l)
+[[gnu::always_inline]] inline void RunArithmeticWithPixel(const StripSlot& in, const SlotLanes& l)
 {
     const bool pixelFirst = in.A.Kind == Form::Pixel;
     const StripOperand& pixel = pixelFirst ? in.A : in.B;
@@ -263,7 +264,7 @@ void RunArithmeticWithPixel(const StripSlot& in, const SlotLanes& l)
     }
 }
 
-void RunArithmetic(const StripSlot& in, const SlotLanes& l)
+[[gnu::always_inline]] inline void RunArithmetic(const StripSlot& in, const SlotLanes& l)
 {
     if (in.A.Kind == Form::None || in.B.Kind == Form::None) return;
     if (!l.Active && in.Opcode != OpCmp && (in.A.Kind == Form::Pixel) != (in.B.Kind == Form::Pixel))
@@ -284,7 +285,7 @@ void RunArithmetic(const StripSlot& in, const SlotLanes& l)
     }
 }
 
-void RunOnePlaceCall(const StripSlot& in, const SlotLanes& l)
+[[gnu::always_inline]] inline void RunOnePlaceCall(const StripSlot& in, const SlotLanes& l)
 {
     if (in.A.Kind == Form::None) return;
     const Source a = l.A(in);
@@ -306,7 +307,7 @@ bool IsJump(int32_t opcode)
 
 // Sends each running lane to the slot it goes on with. True when the lanes may now wait at
 // different slots; false when they all went one way and the walk says where.
-bool RunJump(const StripSlot& in, int32_t s, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
+[[gnu::always_inline]] inline bool RunJump(const StripSlot& in, int32_t s, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
 {
     if (in.Resume == 0) return false;
     const int8_t bit = in.Opcode == OpJeq ? CompareEqual
@@ -334,7 +335,7 @@ bool RunJump(const StripSlot& in, int32_t s, Workspace& ws, int32_t m, const uin
     return true;
 }
 
-bool RunEnd(int32_t slots, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
+[[gnu::always_inline]] inline bool RunEnd(int32_t slots, Workspace& ws, int32_t m, const uint8_t* active, LaneWalk& walk)
 {
     if (!active) {
         walk.MinWake = walk.MaxWake = slots + 1;
@@ -348,7 +349,7 @@ bool RunEnd(int32_t slots, Workspace& ws, int32_t m, const uint8_t* active, Lane
 
 // As the scalar path counts: every slot a pixel runs is a step. True when a lane has now run
 // its last.
-bool CountSteps(Workspace& ws, int32_t m, const uint8_t* active)
+[[gnu::always_inline]] inline bool CountSteps(Workspace& ws, int32_t m, const uint8_t* active)
 {
     bool budgetEnds = false;
     for (int32_t i = 0; i < m; ++i)
@@ -386,7 +387,7 @@ void GatherWakes(Workspace& ws, int32_t m, int32_t s, int32_t slots, bool jumpSl
 
 // Runs the program's slots over the strip's lanes, jumps and loops included. Returns the
 // pixels that ended on the step budget.
-int32_t RunSlots(const StripPlan& plan, Workspace& ws, const PictureSampler& sampler, const uint8_t* base,
+[[gnu::always_inline]] inline int32_t RunSlots(const StripPlan& plan, Workspace& ws, const PictureSampler& sampler, const uint8_t* base,
                  ptrdiff_t step, int32_t m, int32_t selected)
 {
     const int32_t n = static_cast<int32_t>(plan.Slots.size());
