@@ -1,5 +1,6 @@
 #include "filters/JitFrame.h"
 #include "filters/JitProgram.h"
+#include "filters/JitRegisterCache.h"
 #include "filters/Opcodes.h"
 
 #include <xbyak/xbyak.h>
@@ -21,8 +22,15 @@ bool SpecialRegister(int32_t n) { return (n >= 1 && n <= 4) || (n >= 6 && n <= 8
 class Emitter : public CodeGenerator {
 public:
     Emitter(const std::vector<PreparedSlot>& slots, const ProgramAnalysis& analysis)
-        : CodeGenerator(4096 + slots.size() * 96, AutoGrow), Slots(slots), Analysis(analysis)
+        : CodeGenerator(4096 + slots.size() * 96, AutoGrow), Slots(slots), Analysis(analysis),
+          Cache(*this, [this](int32_t n) { return Uniform(n) ? Start(n) : Reg(n); },
+                [this](int32_t n) { return n <= 4 || LastRead[static_cast<size_t>(n)] >= Current; })
     {
+        for (int32_t s = 1; s <= static_cast<int32_t>(slots.size()); ++s) {
+            const PreparedSlot& in = slots[static_cast<size_t>(s - 1)];
+            for (const PreparedOperand* o : {&in.A, &in.B})
+                if (o->Kind == 1 && o->Register >= 0 && o->Register < 100) LastRead[static_cast<size_t>(o->Register)] = s;
+        }
     }
 
     // Fills program; false when some slot cannot be expressed.
@@ -44,8 +52,12 @@ public:
             if (slot.Opcode == OpCmp) HasCompare = true;
 
         Prologue();
-        for (int32_t s = 1; s <= n; ++s)
+        for (int32_t s = 1; s <= n; ++s) {
+            Current = s;
             if (!EmitSlot(s)) return false;
+        }
+        Current = n + 1;
+        Cache.Release();
         L(BlockEnd);
         StorePixels();
         L(NextBlock);
@@ -79,6 +91,9 @@ private:
     bool Partial = false;  // some lane may have left the straight path: writes are masked
     std::map<uint32_t, int32_t> Pool;  // constant bits -> block after the start blocks
     Label BlockLoop, BlockEnd, NextBlock, Exit;
+    std::array<int32_t, 100> LastRead{};  // per register: the last slot that reads it, 0 for none
+    int32_t Current = 0;                  // the slot being emitted
+    JitRegisterCache Cache;
 
     int32_t ResumeOf(int32_t s) const
     {
@@ -135,13 +150,15 @@ private:
         vcvtdq2ps(dst, dst);
     }
 
-    bool Load(const Ymm& dst, const PreparedOperand& o)
+    // The operand's value: its register's ymm register, or loaded into scratch. Null when
+    // it cannot be expressed.
+    const Ymm* Operand(const PreparedOperand& o, const Ymm& scratch)
     {
         switch (o.Kind) {
-        case 1: vmovaps(dst, Uniform(o.Register) ? Start(o.Register) : Reg(o.Register)); return true;
-        case 2: vmovaps(dst, ConstFloat(o.Value)); return true;
-        case 3: return LoadPixel(dst, o.ByteOffset);
-        default: return false;
+        case 1: return &Cache.Get(o.Register);
+        case 2: vmovaps(scratch, ConstFloat(o.Value)); return &scratch;
+        case 3: return LoadPixel(scratch, o.ByteOffset) ? &scratch : nullptr;
+        default: return nullptr;
         }
     }
 
@@ -149,10 +166,12 @@ private:
     void StoreResult(int32_t dest)
     {
         if (Partial) {
-            vmovaps(ymm2, Reg(dest));
-            vblendvps(ymm0, ymm2, ymm0, ymm14);
+            const Ymm& old = Cache.Get(dest);
+            vblendvps(old, old, ymm0, ymm14);
+            Cache.MarkDirty(dest);
+        } else {
+            vmovaps(Cache.Define(dest), ymm0);
         }
-        vmovaps(Reg(dest), ymm0);
     }
 
     void Prologue()
@@ -232,11 +251,12 @@ private:
         ret();
     }
 
-    void CallOut(int32_t op, const PreparedSlot& in, bool binary)
+    void CallOut(int32_t op, const PreparedSlot& in, const Ymm& a, const Ymm* b)
     {
-        vmovaps(Frame(offsetof(JitFrame, TempA)), ymm0);
-        if (binary) vmovaps(Frame(offsetof(JitFrame, TempB)), ymm1);
+        vmovaps(Frame(offsetof(JitFrame, TempA)), a);
+        if (b) vmovaps(Frame(offsetof(JitFrame, TempB)), *b);
         vmovaps(Frame(offsetof(JitFrame, Active)), ymm14);
+        Cache.Release();
         vzeroupper();
         mov(rdi, rbx);
         mov(esi, op);
@@ -247,22 +267,22 @@ private:
         StoreResult(in.DestRegister);
     }
 
-    // ymm0 = FilterMin or FilterMax of ymm0 and ymm1 (Interpreter.h).
-    void MinMax(bool minimum)
+    // ymm0 = FilterMin or FilterMax of a and b (Interpreter.h).
+    void MinMax(bool minimum, const Ymm& a, const Ymm& b)
     {
         // a < b ? a : b (a > b for max): b when a is NaN or both are equal, as there.
-        if (minimum) vminps(ymm2, ymm0, ymm1);
-        else vmaxps(ymm2, ymm0, ymm1);
+        if (minimum) vminps(ymm2, a, b);
+        else vmaxps(ymm2, a, b);
         // Where b is NaN the result is a.
-        vcmpps(ymm3, ymm1, ymm1, CmpUnordered);
-        vblendvps(ymm0, ymm2, ymm0, ymm3);
+        vcmpps(ymm3, b, b, CmpUnordered);
+        vblendvps(ymm0, ymm2, a, ymm3);
     }
 
-    void Compare()
+    void Compare(const Ymm& a, const Ymm& b)
     {
-        vcmpps(ymm2, ymm0, ymm1, CmpEqual);
-        vcmpps(ymm3, ymm0, ymm1, CmpGreater);
-        vcmpps(ymm4, ymm0, ymm1, CmpLess);
+        vcmpps(ymm2, a, b, CmpEqual);
+        vcmpps(ymm3, a, b, CmpGreater);
+        vcmpps(ymm4, a, b, CmpLess);
         vandps(ymm2, ymm2, Const(14));
         vandps(ymm3, ymm3, Const(5));
         vandps(ymm4, ymm4, Const(9));
@@ -298,6 +318,7 @@ private:
             vmovaps(pending, ymm1);
         }
         Partial = true;
+        Cache.WriteBack();
         if (bit == 0) {
             jmp(After(s), T_NEAR);
         } else {
@@ -309,6 +330,7 @@ private:
     bool EmitSlot(int32_t s)
     {
         if (const int32_t index = TargetIndex[static_cast<size_t>(s)]; index >= 0) {
+            Cache.Release();
             L(TargetLabels[static_cast<size_t>(index)]);
             vorps(ymm14, ymm14, Pending(index));
             vxorps(ymm0, ymm0, ymm0);
@@ -320,38 +342,46 @@ private:
         switch (in.Opcode) {
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpMin: case OpMax: case OpCmp:
         case OpExp: case OpAtan2: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt:
+        {
             if (in.A.Kind == 0 || in.B.Kind == 0) return true;
-            if (!Load(ymm0, in.A) || !Load(ymm1, in.B)) return false;
+            const Ymm* a = Operand(in.A, ymm0);
+            const Ymm* b = a ? Operand(in.B, ymm1) : nullptr;
+            if (!b) return false;
             switch (in.Opcode) {
-            case OpAdd: vaddps(ymm0, ymm0, ymm1); break;
-            case OpSub: vsubps(ymm0, ymm0, ymm1); break;
-            case OpMul: vmulps(ymm0, ymm0, ymm1); break;
-            case OpDiv: vdivps(ymm0, ymm0, ymm1); break;
-            case OpMin: MinMax(true); break;
-            case OpMax: MinMax(false); break;
-            case OpCmp: Compare(); return true;
-            default: CallOut(in.Opcode, in, true); return true;
+            case OpAdd: vaddps(ymm0, *a, *b); break;
+            case OpSub: vsubps(ymm0, *a, *b); break;
+            case OpMul: vmulps(ymm0, *a, *b); break;
+            case OpDiv: vdivps(ymm0, *a, *b); break;
+            case OpMin: MinMax(true, *a, *b); break;
+            case OpMax: MinMax(false, *a, *b); break;
+            case OpCmp: Compare(*a, *b); return true;
+            default: CallOut(in.Opcode, in, *a, b); return true;
             }
             StoreResult(in.DestRegister);
             return true;
+        }
         case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog:
+        {
             if (in.A.Kind == 0) return true;
-            if (!Load(ymm0, in.A)) return false;
+            const Ymm* a = Operand(in.A, ymm0);
+            if (!a) return false;
             switch (in.Opcode) {
-            case OpMov: break;
-            case OpAbs: vandps(ymm0, ymm0, Const(0x7FFFFFFF)); break;
-            case OpSqrt: vsqrtps(ymm0, ymm0); break;
-            case OpFloor: vroundps(ymm0, ymm0, 9); break;  // down, raising no inexact flag
-            default: CallOut(in.Opcode, in, false); return true;
+            case OpMov: if (a->getIdx() != 0) vmovaps(ymm0, *a); break;
+            case OpAbs: vandps(ymm0, *a, Const(0x7FFFFFFF)); break;
+            case OpSqrt: vsqrtps(ymm0, *a); break;
+            case OpFloor: vroundps(ymm0, *a, 9); break;  // down, raising no inexact flag
+            default: CallOut(in.Opcode, in, *a, nullptr); return true;
             }
             StoreResult(in.DestRegister);
             return true;
+        }
         case OpJmp: case OpJeq: case OpJne: case OpJge: case OpJse:
             Jump(s, in);
             return true;
         case OpEnd:
             vxorps(ymm14, ymm14, ymm14);
             Partial = true;
+            Cache.WriteBack();
             jmp(After(s), T_NEAR);
             return true;
         default:
