@@ -1,5 +1,6 @@
 #include "filters/JitFrame.h"
 #include "filters/JitProgram.h"
+#include "filters/Interpreter.h"
 #include "filters/JitRegisterCache.h"
 #include "filters/Opcodes.h"
 
@@ -24,7 +25,8 @@ public:
     Emitter(const std::vector<PreparedSlot>& slots, const ProgramAnalysis& analysis)
         : CodeGenerator(4096 + slots.size() * 96, AutoGrow), Slots(slots), Analysis(analysis),
           Cache(*this, [this](int32_t n) { return Uniform(n) ? Start(n) : Reg(n); },
-                [this](int32_t n) { return n <= 4 || LastRead[static_cast<size_t>(n)] >= Current; })
+                [this](int32_t n) { return Loops || n <= 4 || LastRead[static_cast<size_t>(n)] >= Current; }),
+          Loops(!analysis.ForwardOnly)
     {
         for (int32_t s = 1; s <= static_cast<int32_t>(slots.size()); ++s) {
             const PreparedSlot& in = slots[static_cast<size_t>(s - 1)];
@@ -38,10 +40,14 @@ public:
     {
         const int32_t n = static_cast<int32_t>(Slots.size());
         TargetIndex.assign(static_cast<size_t>(n) + 2, -1);
+        auto makeTarget = [&](int32_t slot) {
+            if (slot <= n && TargetIndex[static_cast<size_t>(slot)] < 0) TargetIndex[static_cast<size_t>(slot)] = Targets++;
+        };
         for (int32_t s = 1; s <= n; ++s) {
             const int32_t resume = ResumeOf(s);
-            if (resume > s + 1 && resume <= n && TargetIndex[resume] < 0) TargetIndex[resume] = Targets++;
-            if (resume != 0 && resume <= s) return false;  // a backward jump
+            if (resume == 0 || resume == s + 1) continue;
+            makeTarget(resume);
+            if (resume <= s) makeTarget(s + 1);  // where the lanes that leave the loop wait
         }
         TargetLabels.resize(static_cast<size_t>(Targets));
         NextTarget.assign(static_cast<size_t>(n) + 2, -1);
@@ -50,6 +56,11 @@ public:
                                                                                        : NextTarget[static_cast<size_t>(s) + 1];
         for (const PreparedSlot& slot : Slots)
             if (slot.Opcode == OpCmp) HasCompare = true;
+        SegmentEnd.assign(static_cast<size_t>(n) + 2, n);
+        for (int32_t s = n - 1; s >= 1; --s)
+            SegmentEnd[static_cast<size_t>(s)] = EndsSegment(s) || TargetIndex[static_cast<size_t>(s) + 1] >= 0
+                                                     ? s
+                                                     : SegmentEnd[static_cast<size_t>(s) + 1];
 
         Prologue();
         for (int32_t s = 1; s <= n; ++s) {
@@ -69,6 +80,12 @@ public:
         jnz(BlockLoop, T_NEAR);
         L(Exit);
         Epilogue();
+        if (Loops) {
+            L(Bail);
+            mov(qword[rbx + offsetof(JitFrame, Blocks)], rbp);
+            mov(dword[rbx + offsetof(JitFrame, Bailed)], 1);
+            jmp(Exit, T_NEAR);
+        }
         readyRE();
 
         program.Constants.resize(Pool.size());
@@ -94,6 +111,30 @@ private:
     std::array<int32_t, 100> LastRead{};  // per register: the last slot that reads it, 0 for none
     int32_t Current = 0;                  // the slot being emitted
     JitRegisterCache Cache;
+    // A program with loops counts each lane's steps, slot by slot as the interpreter does,
+    // a run of slots at a time: the run from a slot to the end of its segment (the next jump
+    // made, end, or the slot before a target).
+    bool Loops = false;
+    bool SegmentOpen = false;
+    std::vector<int32_t> SegmentEnd;
+    Label Bail;  // a lane may run out of steps: the block is left to the interpreter
+
+    bool EndsSegment(int32_t s) const
+    {
+        const PreparedSlot& in = Slots[static_cast<size_t>(s - 1)];
+        const int32_t resume = ResumeOf(s);
+        return in.Opcode == OpEnd || (resume != 0 && resume != s + 1);
+    }
+
+    void CountSteps(int32_t s)
+    {
+        SegmentOpen = true;
+        if (!Loops) return;
+        const int32_t slots = SegmentEnd[static_cast<size_t>(s)] - s + 1;
+        vpand(ymm0, ymm14, Const(static_cast<uint32_t>(slots)));
+        vpaddd(ymm0, ymm0, Frame(offsetof(JitFrame, Steps)));
+        vmovdqa(Frame(offsetof(JitFrame, Steps)), ymm0);
+    }
 
     int32_t ResumeOf(int32_t s) const
     {
@@ -235,8 +276,17 @@ private:
             vmovaps(ymm0, Const(JitNoFlags));
             vmovaps(Frame(offsetof(JitFrame, Flags)), ymm0);
         }
-        vpcmpeqd(ymm14, ymm14, ymm14);  // every lane runs from the first slot
+        if (Loops) {
+            // Only the selected lanes run, so that one whose result is thrown away cannot
+            // run out of steps; the steps start at none.
+            vmovaps(ymm14, Frame(offsetof(JitFrame, Selected)));
+            vpxor(ymm0, ymm0, ymm0);
+            vmovdqa(Frame(offsetof(JitFrame, Steps)), ymm0);
+        } else {
+            vpcmpeqd(ymm14, ymm14, ymm14);  // every lane runs from the first slot
+        }
         Partial = false;
+        SegmentOpen = false;
     }
 
     // 0, 1, ..., 7 as whole numbers: not a broadcast constant, so kept apart in the pool's
@@ -312,12 +362,17 @@ private:
             vandnps(ymm1, ymm0, ymm14);      // lanes that jump
             vandps(ymm14, ymm14, ymm0);
         }
+        Partial = true;
+        SegmentOpen = false;
+        if (resume <= s) {
+            JumpBack(s, resume);
+            return;
+        }
         if (resume <= n) {
             const Address pending = Pending(TargetIndex[static_cast<size_t>(resume)]);
             vorps(ymm1, ymm1, pending);
             vmovaps(pending, ymm1);
         }
-        Partial = true;
         Cache.WriteBack();
         if (bit == 0) {
             jmp(After(s), T_NEAR);
@@ -325,6 +380,32 @@ private:
             vptest(ymm14, ymm14);
             jz(After(s), T_NEAR);
         }
+    }
+
+    // Lanes ymm1 go back to slot resume, those in ymm14 wait at s + 1 meanwhile; a lane that
+    // might pass the step budget before its next jump back leaves the block to the interpreter.
+    void JumpBack(int32_t s, int32_t resume)
+    {
+        Label none;
+        Cache.WriteBack();  // on both ways: the cache takes the registers as written home
+        vptest(ymm1, ymm1);
+        jz(none, T_NEAR);
+        const int32_t n = static_cast<int32_t>(Slots.size());
+        vmovdqa(ymm0, Frame(offsetof(JitFrame, Steps)));
+        vpcmpgtd(ymm0, ymm0, Const(static_cast<uint32_t>(MaxStepsPerPixel - n)));
+        vptest(ymm0, ymm1);
+        jnz(Bail, T_NEAR);
+        const Address back = Pending(TargetIndex[static_cast<size_t>(resume)]);
+        vorps(ymm1, ymm1, back);
+        vmovaps(back, ymm1);
+        if (s + 1 <= n) {
+            const Address wait = Pending(TargetIndex[static_cast<size_t>(s) + 1]);
+            vorps(ymm14, ymm14, wait);
+            vmovaps(wait, ymm14);
+        }
+        vxorps(ymm14, ymm14, ymm14);
+        jmp(TargetLabels[static_cast<size_t>(TargetIndex[static_cast<size_t>(resume)])], T_NEAR);
+        L(none);
     }
 
     bool EmitSlot(int32_t s)
@@ -337,6 +418,10 @@ private:
             vmovaps(Pending(index), ymm0);
             vptest(ymm14, ymm14);
             jz(After(s), T_NEAR);
+            Partial = true;  // lanes arrive here from elsewhere, or again
+            CountSteps(s);
+        } else if (!SegmentOpen) {
+            CountSteps(s);
         }
         const PreparedSlot& in = Slots[static_cast<size_t>(s - 1)];
         switch (in.Opcode) {
@@ -381,6 +466,7 @@ private:
         case OpEnd:
             vxorps(ymm14, ymm14, ymm14);
             Partial = true;
+            SegmentOpen = false;
             Cache.WriteBack();
             jmp(After(s), T_NEAR);
             return true;
@@ -451,7 +537,6 @@ bool ProcessorHasAvx2()
 
 std::string JitRefusal(const ProgramAnalysis& analysis)
 {
-    if (!analysis.ForwardOnly) return "it jumps backwards";
     if (analysis.CarriesFlags) return "its flags pass from pixel to pixel";
     if (!analysis.RegistersInRange) return "it names registers out of range";
     if (!analysis.RunsBatched()) return "it has more slots than the step budget";

@@ -71,16 +71,22 @@ void SetLive(JitFrame& f, int32_t lanes)
     for (int32_t i = 0; i < 8; ++i) f.Live[i] = i < lanes ? ~0u : 0u;
 }
 
-// Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
-// with its missing lanes masked off.
-void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32_t x0, int32_t y, int64_t count)
+// What a row's run needs besides the code and the frame.
+struct RowContext {
+    const FilterGrids& Grids;
+    const PixelRect& Rect;
+    const JitPixelFallback& Fallback;
+};
+
+// `blocks` blocks of row y from x on, `live` lanes of each being pixels of the range. A
+// block the code leaves (a lane might run out of steps) runs pixel by pixel on the
+// interpreter, and the code goes on after it.
+void RunBlocks(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x, int32_t y, int64_t blocks,
+               int32_t live, int64_t& outOfSteps)
 {
-    const int64_t whole = count / 8, rest = count % 8;
-    for (int64_t part = 0; part < 2; ++part) {
-        const int64_t blocks = part == 0 ? whole : (rest ? 1 : 0);
-        if (blocks == 0) continue;
-        const int32_t x = x0 + static_cast<int32_t>(part * whole * 8);
-        SetLive(f, part == 0 ? 8 : static_cast<int32_t>(rest));
+    const FilterGrids& grids = row.Grids;
+    SetLive(f, live);
+    while (blocks > 0) {
         f.Source = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x, y));
         f.Target = reinterpret_cast<uint8_t*>(&(*grids.Target)(x, y));
         f.Weights = grids.Weights ? &(*grids.Weights)(x, y) : AllSelected;
@@ -88,14 +94,38 @@ void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32
         f.Blocks = blocks;
         f.X = x;
         f.Y = y;
+        f.Bailed = 0;
         code.Entry(&f);
+        if (!f.Bailed) return;
+        for (int32_t i = 0; i < live; ++i) {
+            const int64_t pixel = int64_t{f.X + i - row.Rect.Left} * row.Rect.Rows() + (y - row.Rect.Bottom);
+            int32_t flags = JitNoFlags;
+            f.Changed |= row.Fallback(pixel, flags, outOfSteps) ? 1 : 0;
+            if (flags != JitNoFlags) {
+                f.LastFlaggedX = f.X + i;
+                f.LastFlags = flags;
+            }
+        }
+        x = f.X + 8;
+        blocks = f.Blocks - 1;
     }
+}
+
+// Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
+// with its missing lanes masked off.
+void RunRow(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x0, int32_t y, int64_t count,
+            int64_t& outOfSteps)
+{
+    const int64_t whole = count / 8, rest = count % 8;
+    if (whole > 0) RunBlocks(code, f, row, x0, y, whole, 8, outOfSteps);
+    if (rest > 0) RunBlocks(code, f, row, x0 + static_cast<int32_t>(whole * 8), y, 1, static_cast<int32_t>(rest), outOfSteps);
 }
 
 }  // namespace
 
 bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const FilterGrids& grids, const PixelRect& rect,
-                 int64_t first, int64_t last, int32_t& compareFlags)
+                 int64_t first, int64_t last, int32_t& compareFlags, const JitPixelFallback& fallback,
+                 int64_t& outOfSteps)
 {
     [[maybe_unused]] const int threads = RangeThreads(last - first);
     // The pool: the run's starting registers, the lane numbers in place of register 0,
@@ -111,6 +141,8 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
     const int64_t rows = rect.Rows(), columns = rect.Columns();
     RangeOutcome outcome;
     outcome.Flags = compareFlags;
+    const RowContext context{grids, rect, fallback};
+    int64_t budgetEnds = 0;
 
     PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
     {
@@ -120,6 +152,7 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
         f.Sampler = &sampler;
         f.RandomKey = inputs.RandomKey;
         RangeOutcome local;
+        int64_t localEnds = 0;
         PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
         for (int64_t row = 0; row < rows; ++row) {
             int64_t from, to;
@@ -127,14 +160,18 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
             if (from > to) continue;
             f.LastFlaggedX = -1;
             f.Changed = 0;
-            RunRow(code, f, grids, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
-                   to - from + 1);
+            RunRow(code, f, context, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
+                   to - from + 1, localEnds);
             local.Changed |= f.Changed != 0;
             if (f.LastFlaggedX >= 0) local.Flagged(int64_t{f.LastFlaggedX - rect.Left} * rows + row, f.LastFlags);
         }
         PICTAVO_OMP(omp critical)
-        outcome.Merge(local);
+        {
+            outcome.Merge(local);
+            budgetEnds += localEnds;
+        }
     }
     compareFlags = outcome.Flags;
+    outOfSteps = budgetEnds;
     return outcome.Changed;
 }

@@ -72,12 +72,11 @@ struct Run : ShellFixture {
 };
 
 // The faster paths each run a program the analysis lets them run; the generated code must
-// cover every such program that jumps only forwards, on a processor that runs it (a loop
-// stays on the batched path).
+// cover every such program, loops included, on a processor that runs it.
 void ExpectCodeFor(const FilterRecord& program)
 {
     const ProgramAnalysis analysis = AnalyseProgram(program);
-    if (!analysis.RunsBatched() || !analysis.ForwardOnly || !ProcessorHasAvx2()) return;
+    if (!analysis.RunsBatched() || !ProcessorHasAvx2()) return;
     PixelGrid source;
     ASSERT_TRUE(source.Allocate(-9, 40, -9, 30));
     std::string whyNot;
