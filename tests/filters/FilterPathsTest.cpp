@@ -202,6 +202,23 @@ std::vector<std::string> ShippedFilters()
 INSTANTIATE_TEST_SUITE_P(Filters, ShippedPaths, ::testing::ValuesIn(ShippedFilters()),
                          [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
 
+// Lanes that loop past the step budget beside lanes that end at once: every path ends the
+// same pixels on the budget, with the same bytes.
+TEST_F(Run, PixelsThatRunOutOfStepsEndAlikeOnEveryPath)
+{
+    Make(24, 17, "add,r5,r5,1,div,r3,r5,1000,cmp,r19,3,jeq,0,mul,r2,r5,10");
+    const Outcome reference = Apply(Path::Scalar, 0, 0);
+    const int64_t ended = State.FilterRun.PixelsOutOfSteps;
+    EXPECT_GT(ended, 0);
+    for (Path path : FasterPaths) {
+        SCOPED_TRACE(path == Path::Jit ? "generated code" : "batched");
+        const Outcome faster = Apply(path, 0, 0);
+        ExpectSame(reference.Pixels, faster.Pixels);
+        EXPECT_EQ(reference.Flags, faster.Flags);
+        EXPECT_EQ(State.FilterRun.PixelsOutOfSteps, ended);
+    }
+}
+
 // Large enough to be spread over the threads: the pixels may not depend on the count.
 TEST_F(Run, NoiseIsTheSameOnAnyNumberOfThreads)
 {
