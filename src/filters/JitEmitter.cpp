@@ -178,8 +178,16 @@ private:
         const ptrdiff_t channel = ((byteOffset % 4) + 4) % 4;
         const ptrdiff_t cell = byteOffset - channel;
         if (cell > std::numeric_limits<int32_t>::max() / 2 || cell < std::numeric_limits<int32_t>::min() / 2) return false;
-        vpmaskmovd(dst, ymm15, ptr[r13 + static_cast<int32_t>(cell)]);
-        ExtractByte(dst, dst, static_cast<int32_t>(channel));
+        // Every lane of a block is a pixel of the rect (JitRange.cpp), so its neighbours within
+        // the reach may be read whole; the load goes into the first operation.
+        const Address words = ptr[r13 + static_cast<int32_t>(cell)];
+        if (channel == 0) {
+            vpand(dst, ymm13, words);
+        } else {
+            vpsrld(dst, words, static_cast<uint8_t>(8 * channel));
+            if (channel != 3) vpand(dst, dst, ymm13);
+        }
+        vcvtdq2ps(dst, dst);
         return true;
     }
 
@@ -230,7 +238,7 @@ private:
 
         L(BlockLoop);
         vmovaps(ymm15, Frame(offsetof(JitFrame, Live)));
-        vmaskmovps(ymm0, ymm15, ptr[r15]);
+        vmovups(ymm0, ptr[r15]);
         vmovaps(Frame(offsetof(JitFrame, Weight)), ymm0);
         vxorps(ymm1, ymm1, ymm1);
         vcmpps(ymm1, ymm0, ymm1, CmpGreater);
@@ -241,7 +249,7 @@ private:
         vmovaps(ymm13, Const(0xFF));
 
         // The pixel's own channels into r1..r4: alpha is byte 3, red 2, green 1, blue 0.
-        vpmaskmovd(ymm2, ymm15, ptr[r13]);
+        vmovdqu(ymm2, ptr[r13]);
         for (int32_t r = 1; r <= 4; ++r) {
             ExtractByte(ymm0, ymm2, 4 - r);
             vmovaps(Reg(r), ymm0);
@@ -481,7 +489,7 @@ private:
     {
         vmovaps(ymm15, Frame(offsetof(JitFrame, Live)));
         vmovaps(ymm13, Const(0xFF));
-        vpmaskmovd(ymm5, ymm15, ptr[r14]);
+        vmovdqu(ymm5, ptr[r14]);
         vmovaps(ymm6, Frame(offsetof(JitFrame, Weight)));
         vmovaps(ymm7, ConstFloat(1.0f));
         vsubps(ymm7, ymm7, ymm6);
@@ -503,7 +511,16 @@ private:
             vpor(ymm8, ymm8, ymm0);
         }
         vmovaps(ymm1, Frame(offsetof(JitFrame, Selected)));
+        // A masked store costs many times a plain one: kept for blocks with lanes left out.
+        Label masked, stored;
+        vmovmskps(eax, ymm1);
+        cmp(eax, 0xFF);
+        jne(masked, T_NEAR);
+        vmovdqu(ptr[r14], ymm8);
+        jmp(stored, T_NEAR);
+        L(masked);
         vpmaskmovd(ptr[r14], ymm1, ymm8);
+        L(stored);
         Label same;
         vpxor(ymm0, ymm8, ymm5);
         vptest(ymm0, ymm1);

@@ -34,7 +34,8 @@ bool ProcessorHasAvx2();
 using JitPixelFallback = std::function<bool(int64_t pixel, int32_t& flags, int64_t& outOfSteps)>;
 
 // Pixels first .. last - 1 of rect's documented order, as RunBatchedRange runs them, with
-// the program's code; the grids are checked by the caller. outOfSteps is set to the pixels
+// the program's code; the grids are checked by the caller, and the rect is at least
+// JitPixelsAStep columns wide. outOfSteps is set to the pixels
 // that ended on the step budget.
 bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const FilterGrids& grids, const PixelRect& rect,
                  int64_t first, int64_t last, int32_t& compareFlags, const JitPixelFallback& fallback,

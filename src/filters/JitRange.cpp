@@ -66,9 +66,10 @@ struct FrameMemory {
     JitFrame* Frame;
 };
 
-void SetLive(JitFrame& f, int32_t lanes)
+// Lanes lo .. hi - 1 are pixels of the range.
+void SetLive(JitFrame& f, int32_t lo, int32_t hi)
 {
-    for (int32_t i = 0; i < 8; ++i) f.Live[i] = i < lanes ? ~0u : 0u;
+    for (int32_t i = 0; i < 8; ++i) f.Live[i] = i >= lo && i < hi ? ~0u : 0u;
 }
 
 // What a row's run needs besides the code and the frame.
@@ -78,14 +79,14 @@ struct RowContext {
     const JitPixelFallback& Fallback;
 };
 
-// `blocks` blocks of row y from x on, `live` lanes of each being pixels of the range. A
+// `blocks` blocks of row y from x on, lanes lo .. hi - 1 of each being pixels of the range. A
 // block the code leaves (a lane might run out of steps) runs pixel by pixel on the
 // interpreter, and the code goes on after it.
 void RunBlocks(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x, int32_t y, int64_t blocks,
-               int32_t live, int64_t& outOfSteps)
+               int32_t lo, int32_t hi, int64_t& outOfSteps)
 {
     const FilterGrids& grids = row.Grids;
-    SetLive(f, live);
+    SetLive(f, lo, hi);
     while (blocks > 0) {
         f.Source = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x, y));
         f.Target = reinterpret_cast<uint8_t*>(&(*grids.Target)(x, y));
@@ -97,7 +98,7 @@ void RunBlocks(const JitProgram& code, JitFrame& f, const RowContext& row, int32
         f.Bailed = 0;
         code.Entry(&f);
         if (!f.Bailed) return;
-        for (int32_t i = 0; i < live; ++i) {
+        for (int32_t i = lo; i < hi; ++i) {
             const int64_t pixel = int64_t{f.X + i - row.Rect.Left} * row.Rect.Rows() + (y - row.Rect.Bottom);
             int32_t flags = JitNoFlags;
             f.Changed |= row.Fallback(pixel, flags, outOfSteps) ? 1 : 0;
@@ -112,13 +113,17 @@ void RunBlocks(const JitProgram& code, JitFrame& f, const RowContext& row, int32
 }
 
 // Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
-// with its missing lanes masked off.
+// moved left to end at the rect's right edge where it would pass it, its lanes outside the
+// range left out. Every lane is then a pixel of the rect, which the code may read whole.
 void RunRow(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x0, int32_t y, int64_t count,
             int64_t& outOfSteps)
 {
     const int64_t whole = count / 8, rest = count % 8;
-    if (whole > 0) RunBlocks(code, f, row, x0, y, whole, 8, outOfSteps);
-    if (rest > 0) RunBlocks(code, f, row, x0 + static_cast<int32_t>(whole * 8), y, 1, static_cast<int32_t>(rest), outOfSteps);
+    if (whole > 0) RunBlocks(code, f, row, x0, y, whole, 0, 8, outOfSteps);
+    if (rest == 0) return;
+    const int32_t start = x0 + static_cast<int32_t>(whole * 8);
+    const int32_t x = std::min(start, row.Rect.Right - 7);
+    RunBlocks(code, f, row, x, y, 1, start - x, start - x + static_cast<int32_t>(rest), outOfSteps);
 }
 
 }  // namespace
