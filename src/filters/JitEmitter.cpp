@@ -110,6 +110,7 @@ private:
     Label BlockLoop, BlockEnd, NextBlock, Exit;
     std::array<int32_t, 100> LastRead{};  // per register: the last slot that reads it, 0 for none
     int32_t Current = 0;                  // the slot being emitted
+    int32_t ComparedAt = -1;              // the slot of the last cmp emitted
     JitRegisterCache Cache;
     // A program with loops counts each lane's steps, slot by slot as the interpreter does,
     // a run of slots at a time: the run from a slot to the end of its segment (the next jump
@@ -341,16 +342,39 @@ private:
         vcmpps(ymm2, a, b, CmpEqual);
         vcmpps(ymm3, a, b, CmpGreater);
         vcmpps(ymm4, a, b, CmpLess);
-        vandps(ymm2, ymm2, Const(14));
-        vandps(ymm3, ymm3, Const(5));
-        vandps(ymm4, ymm4, Const(9));
-        vorps(ymm2, ymm2, ymm3);
-        vorps(ymm2, ymm2, ymm4);
+        // The three masks stay in ymm2..ymm4 for a jump right after.
+        vandps(ymm0, ymm2, Const(14));
+        vandps(ymm1, ymm3, Const(5));
+        vorps(ymm0, ymm0, ymm1);
+        vandps(ymm1, ymm4, Const(9));
+        vorps(ymm0, ymm0, ymm1);
         if (Partial) {
-            vmovaps(ymm3, Frame(offsetof(JitFrame, Flags)));
-            vblendvps(ymm2, ymm3, ymm2, ymm14);
+            vmovaps(ymm1, Frame(offsetof(JitFrame, Flags)));
+            vblendvps(ymm0, ymm1, ymm0, ymm14);
         }
-        vmovaps(Frame(offsetof(JitFrame, Flags)), ymm2);
+        vmovaps(Frame(offsetof(JitFrame, Flags)), ymm0);
+        ComparedAt = Current;
+    }
+
+    // The lanes whose flags have the bit, from the masks of a cmp in the slot just before
+    // with no lanes joining in between: its lanes are the running ones. Else from the flags.
+    const Ymm& FlagLanes(int32_t s, int32_t bit)
+    {
+        if (ComparedAt == s - 1 && TargetIndex[static_cast<size_t>(s)] < 0) {
+            switch (bit) {
+            case 2: return ymm2;                                // equal
+            case 1: vorps(ymm0, ymm3, ymm4); return ymm0;       // greater or less
+            case 4: vorps(ymm0, ymm2, ymm3); return ymm0;       // equal or greater
+            default: vorps(ymm0, ymm2, ymm4); return ymm0;      // equal or less
+            }
+        }
+        vmovdqa(ymm0, Frame(offsetof(JitFrame, Flags)));
+        vpand(ymm0, ymm0, Const(static_cast<uint32_t>(bit)));
+        vpxor(ymm1, ymm1, ymm1);
+        vpcmpeqd(ymm0, ymm0, ymm1);
+        vpcmpeqd(ymm1, ymm1, ymm1);
+        vpxor(ymm0, ymm0, ymm1);
+        return ymm0;
     }
 
     void Jump(int32_t s, const PreparedSlot& in)
@@ -363,12 +387,9 @@ private:
             vmovaps(ymm1, ymm14);
             vxorps(ymm14, ymm14, ymm14);
         } else {
-            vmovdqa(ymm0, Frame(offsetof(JitFrame, Flags)));
-            vpand(ymm0, ymm0, Const(static_cast<uint32_t>(bit)));
-            vpxor(ymm1, ymm1, ymm1);
-            vpcmpeqd(ymm0, ymm0, ymm1);      // lanes that stay
-            vandnps(ymm1, ymm0, ymm14);      // lanes that jump
-            vandps(ymm14, ymm14, ymm0);
+            const Ymm& jumping = FlagLanes(s, bit);
+            vandps(ymm1, jumping, ymm14);
+            vandnps(ymm14, jumping, ymm14);
         }
         Partial = true;
         SegmentOpen = false;
