@@ -21,20 +21,25 @@ extern "C" void PictavoJitCall(JitFrame* frame, int32_t op)
 {
     // The interpreter's own functions on the interpreter's doubles, each result stored in
     // single precision.
-    const float* a = frame->TempA;
-    const float* b = frame->TempB;
-    float* out = frame->Out;
+    // The choice made once for the eight lanes, not lane by lane.
+    const auto lanes = [frame](auto function) {
+        for (int32_t i = 0; i < 8; ++i) frame->Out[i] = static_cast<float>(function(double{frame->TempA[i]}, double{frame->TempB[i]}));
+    };
     const int32_t channel = SampledChannel(op);
-    for (int32_t i = 0; i < 8; ++i) {
-        const double u = a[i], v = b[i];
-        switch (op) {
-        case OpExp: out[i] = static_cast<float>(std::pow(u, v)); break;
-        case OpSin: out[i] = static_cast<float>(std::sin(u)); break;
-        case OpCos: out[i] = static_cast<float>(std::cos(u)); break;
-        case OpLog: out[i] = static_cast<float>(std::log(u)); break;
-        case OpAtan2: out[i] = static_cast<float>(std::atan2(u, v)); break;
-        default: out[i] = channel != 0 && frame->Sampler ? frame->Sampler->Sample(u, v, channel) : 0.0f; break;
+    switch (op) {
+    case OpExp: lanes([](double u, double v) { return std::pow(u, v); }); break;
+    case OpSin: lanes([](double u, double) { return std::sin(u); }); break;
+    case OpCos: lanes([](double u, double) { return std::cos(u); }); break;
+    case OpLog: lanes([](double u, double) { return std::log(u); }); break;
+    case OpAtan2: lanes([](double u, double v) { return std::atan2(u, v); }); break;
+    default:
+        if (channel != 0 && frame->Sampler) {
+            const PictureSampler& sampler = *frame->Sampler;
+            lanes([&sampler, channel](double u, double v) { return sampler.Sample(u, v, channel); });
+        } else {
+            lanes([](double, double) { return 0.0; });
         }
+        break;
     }
 }
 
