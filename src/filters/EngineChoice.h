@@ -15,5 +15,5 @@ EngineKind EngineFromText(const char* text);
 EngineKind RequestedEngine();
 
 // The path a program takes under the requested engine and why, as one line, e.g.
-// "# engine: generated code (AVX2, 8 pixels a step)" or "# engine: batched (it jumps backwards)".
+// "# engine: generated code (AVX2, 8 pixels a step)" or "# engine: batched (the processor has no AVX2)".
 std::string DescribeEngine(const ProgramAnalysis& analysis, EngineKind requested = RequestedEngine());

@@ -154,8 +154,20 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
         // The generated code runs eight pixels of a row a step: a range spanning fewer
         // columns than that goes up its columns on the batched path instead.
         if (program.Jit && ColumnsSpanned(rect.Rows(), first, last) >= JitPixelsAStep) {
-            if (steps) steps->Ran += last - first;
-            return RunJitRange(*program.Jit, inputs, grids, rect, first, last, compareFlags);
+            const JitPixelFallback fallback = [&](int64_t pixel, int32_t& flags, int64_t& outOfSteps) {
+                StepBudgetCount counted;
+                const bool changed = RunScalarRange(program, inputs, grids, rect, pixel, pixel + 1, flags, counted);
+                outOfSteps += counted.OutOfSteps;
+                return changed;
+            };
+            int64_t outOfSteps = 0;
+            const bool changed =
+                RunJitRange(*program.Jit, inputs, grids, rect, first, last, compareFlags, fallback, outOfSteps);
+            if (steps) {
+                steps->Ran += last - first;
+                steps->OutOfSteps += outOfSteps;
+            }
+            return changed;
         }
         int64_t outOfSteps = 0;
         const bool changed = RunBatchedRange(program, inputs, grids, rect, first, last, compareFlags, outOfSteps);

@@ -1,5 +1,7 @@
 #include "filters/JitFrame.h"
 #include "filters/JitProgram.h"
+#include "filters/Interpreter.h"
+#include "filters/JitRegisterCache.h"
 #include "filters/Opcodes.h"
 
 #include <xbyak/xbyak.h>
@@ -21,8 +23,16 @@ bool SpecialRegister(int32_t n) { return (n >= 1 && n <= 4) || (n >= 6 && n <= 8
 class Emitter : public CodeGenerator {
 public:
     Emitter(const std::vector<PreparedSlot>& slots, const ProgramAnalysis& analysis)
-        : CodeGenerator(4096 + slots.size() * 96, AutoGrow), Slots(slots), Analysis(analysis)
+        : CodeGenerator(4096 + slots.size() * 96, AutoGrow), Slots(slots), Analysis(analysis),
+          Cache(*this, [this](int32_t n) { return Uniform(n) ? Start(n) : Reg(n); },
+                [this](int32_t n) { return Loops || n <= 4 || LastRead[static_cast<size_t>(n)] >= Current; }),
+          Loops(!analysis.ForwardOnly)
     {
+        for (int32_t s = 1; s <= static_cast<int32_t>(slots.size()); ++s) {
+            const PreparedSlot& in = slots[static_cast<size_t>(s - 1)];
+            for (const PreparedOperand* o : {&in.A, &in.B})
+                if (o->Kind == 1 && o->Register >= 0 && o->Register < 100) LastRead[static_cast<size_t>(o->Register)] = s;
+        }
     }
 
     // Fills program; false when some slot cannot be expressed.
@@ -30,10 +40,14 @@ public:
     {
         const int32_t n = static_cast<int32_t>(Slots.size());
         TargetIndex.assign(static_cast<size_t>(n) + 2, -1);
+        auto makeTarget = [&](int32_t slot) {
+            if (slot <= n && TargetIndex[static_cast<size_t>(slot)] < 0) TargetIndex[static_cast<size_t>(slot)] = Targets++;
+        };
         for (int32_t s = 1; s <= n; ++s) {
             const int32_t resume = ResumeOf(s);
-            if (resume > s + 1 && resume <= n && TargetIndex[resume] < 0) TargetIndex[resume] = Targets++;
-            if (resume != 0 && resume <= s) return false;  // a backward jump
+            if (resume == 0 || resume == s + 1) continue;
+            makeTarget(resume);
+            if (resume <= s) makeTarget(s + 1);  // where the lanes that leave the loop wait
         }
         TargetLabels.resize(static_cast<size_t>(Targets));
         NextTarget.assign(static_cast<size_t>(n) + 2, -1);
@@ -42,10 +56,19 @@ public:
                                                                                        : NextTarget[static_cast<size_t>(s) + 1];
         for (const PreparedSlot& slot : Slots)
             if (slot.Opcode == OpCmp) HasCompare = true;
+        SegmentEnd.assign(static_cast<size_t>(n) + 2, n);
+        for (int32_t s = n - 1; s >= 1; --s)
+            SegmentEnd[static_cast<size_t>(s)] = EndsSegment(s) || TargetIndex[static_cast<size_t>(s) + 1] >= 0
+                                                     ? s
+                                                     : SegmentEnd[static_cast<size_t>(s) + 1];
 
         Prologue();
-        for (int32_t s = 1; s <= n; ++s)
+        for (int32_t s = 1; s <= n; ++s) {
+            Current = s;
             if (!EmitSlot(s)) return false;
+        }
+        Current = n + 1;
+        Cache.Release();
         L(BlockEnd);
         StorePixels();
         L(NextBlock);
@@ -57,6 +80,12 @@ public:
         jnz(BlockLoop, T_NEAR);
         L(Exit);
         Epilogue();
+        if (Loops) {
+            L(Bail);
+            mov(qword[rbx + offsetof(JitFrame, Blocks)], rbp);
+            mov(dword[rbx + offsetof(JitFrame, Bailed)], 1);
+            jmp(Exit, T_NEAR);
+        }
         readyRE();
 
         program.Constants.resize(Pool.size());
@@ -79,6 +108,34 @@ private:
     bool Partial = false;  // some lane may have left the straight path: writes are masked
     std::map<uint32_t, int32_t> Pool;  // constant bits -> block after the start blocks
     Label BlockLoop, BlockEnd, NextBlock, Exit;
+    std::array<int32_t, 100> LastRead{};  // per register: the last slot that reads it, 0 for none
+    int32_t Current = 0;                  // the slot being emitted
+    int32_t ComparedAt = -1;              // the slot of the last cmp emitted
+    JitRegisterCache Cache;
+    // A program with loops counts each lane's steps, slot by slot as the interpreter does,
+    // a run of slots at a time: the run from a slot to the end of its segment (the next jump
+    // made, end, or the slot before a target).
+    bool Loops = false;
+    bool SegmentOpen = false;
+    std::vector<int32_t> SegmentEnd;
+    Label Bail;  // a lane may run out of steps: the block is left to the interpreter
+
+    bool EndsSegment(int32_t s) const
+    {
+        const PreparedSlot& in = Slots[static_cast<size_t>(s - 1)];
+        const int32_t resume = ResumeOf(s);
+        return in.Opcode == OpEnd || (resume != 0 && resume != s + 1);
+    }
+
+    void CountSteps(int32_t s)
+    {
+        SegmentOpen = true;
+        if (!Loops) return;
+        const int32_t slots = SegmentEnd[static_cast<size_t>(s)] - s + 1;
+        vpand(ymm0, ymm14, Const(static_cast<uint32_t>(slots)));
+        vpaddd(ymm0, ymm0, Frame(offsetof(JitFrame, Steps)));
+        vmovdqa(Frame(offsetof(JitFrame, Steps)), ymm0);
+    }
 
     int32_t ResumeOf(int32_t s) const
     {
@@ -122,8 +179,16 @@ private:
         const ptrdiff_t channel = ((byteOffset % 4) + 4) % 4;
         const ptrdiff_t cell = byteOffset - channel;
         if (cell > std::numeric_limits<int32_t>::max() / 2 || cell < std::numeric_limits<int32_t>::min() / 2) return false;
-        vpmaskmovd(dst, ymm15, ptr[r13 + static_cast<int32_t>(cell)]);
-        ExtractByte(dst, dst, static_cast<int32_t>(channel));
+        // Every lane of a block is a pixel of the rect (JitRange.cpp), so its neighbours within
+        // the reach may be read whole; the load goes into the first operation.
+        const Address words = ptr[r13 + static_cast<int32_t>(cell)];
+        if (channel == 0) {
+            vpand(dst, ymm13, words);
+        } else {
+            vpsrld(dst, words, static_cast<uint8_t>(8 * channel));
+            if (channel != 3) vpand(dst, dst, ymm13);
+        }
+        vcvtdq2ps(dst, dst);
         return true;
     }
 
@@ -135,13 +200,15 @@ private:
         vcvtdq2ps(dst, dst);
     }
 
-    bool Load(const Ymm& dst, const PreparedOperand& o)
+    // The operand's value: its register's ymm register, or loaded into scratch. Null when
+    // it cannot be expressed.
+    const Ymm* Operand(const PreparedOperand& o, const Ymm& scratch)
     {
         switch (o.Kind) {
-        case 1: vmovaps(dst, Uniform(o.Register) ? Start(o.Register) : Reg(o.Register)); return true;
-        case 2: vmovaps(dst, ConstFloat(o.Value)); return true;
-        case 3: return LoadPixel(dst, o.ByteOffset);
-        default: return false;
+        case 1: return &Cache.Get(o.Register);
+        case 2: vmovaps(scratch, ConstFloat(o.Value)); return &scratch;
+        case 3: return LoadPixel(scratch, o.ByteOffset) ? &scratch : nullptr;
+        default: return nullptr;
         }
     }
 
@@ -149,10 +216,12 @@ private:
     void StoreResult(int32_t dest)
     {
         if (Partial) {
-            vmovaps(ymm2, Reg(dest));
-            vblendvps(ymm0, ymm2, ymm0, ymm14);
+            const Ymm& old = Cache.Get(dest);
+            vblendvps(old, old, ymm0, ymm14);
+            Cache.MarkDirty(dest);
+        } else {
+            vmovaps(Cache.Define(dest), ymm0);
         }
-        vmovaps(Reg(dest), ymm0);
     }
 
     void Prologue()
@@ -170,7 +239,7 @@ private:
 
         L(BlockLoop);
         vmovaps(ymm15, Frame(offsetof(JitFrame, Live)));
-        vmaskmovps(ymm0, ymm15, ptr[r15]);
+        vmovups(ymm0, ptr[r15]);
         vmovaps(Frame(offsetof(JitFrame, Weight)), ymm0);
         vxorps(ymm1, ymm1, ymm1);
         vcmpps(ymm1, ymm0, ymm1, CmpGreater);
@@ -181,7 +250,7 @@ private:
         vmovaps(ymm13, Const(0xFF));
 
         // The pixel's own channels into r1..r4: alpha is byte 3, red 2, green 1, blue 0.
-        vpmaskmovd(ymm2, ymm15, ptr[r13]);
+        vmovdqu(ymm2, ptr[r13]);
         for (int32_t r = 1; r <= 4; ++r) {
             ExtractByte(ymm0, ymm2, 4 - r);
             vmovaps(Reg(r), ymm0);
@@ -216,8 +285,17 @@ private:
             vmovaps(ymm0, Const(JitNoFlags));
             vmovaps(Frame(offsetof(JitFrame, Flags)), ymm0);
         }
-        vpcmpeqd(ymm14, ymm14, ymm14);  // every lane runs from the first slot
+        if (Loops) {
+            // Only the selected lanes run, so that one whose result is thrown away cannot
+            // run out of steps; the steps start at none.
+            vmovaps(ymm14, Frame(offsetof(JitFrame, Selected)));
+            vpxor(ymm0, ymm0, ymm0);
+            vmovdqa(Frame(offsetof(JitFrame, Steps)), ymm0);
+        } else {
+            vpcmpeqd(ymm14, ymm14, ymm14);  // every lane runs from the first slot
+        }
         Partial = false;
+        SegmentOpen = false;
     }
 
     // 0, 1, ..., 7 as whole numbers: not a broadcast constant, so kept apart in the pool's
@@ -232,11 +310,12 @@ private:
         ret();
     }
 
-    void CallOut(int32_t op, const PreparedSlot& in, bool binary)
+    void CallOut(int32_t op, const PreparedSlot& in, const Ymm& a, const Ymm* b)
     {
-        vmovaps(Frame(offsetof(JitFrame, TempA)), ymm0);
-        if (binary) vmovaps(Frame(offsetof(JitFrame, TempB)), ymm1);
+        vmovaps(Frame(offsetof(JitFrame, TempA)), a);
+        if (b) vmovaps(Frame(offsetof(JitFrame, TempB)), *b);
         vmovaps(Frame(offsetof(JitFrame, Active)), ymm14);
+        Cache.Release();
         vzeroupper();
         mov(rdi, rbx);
         mov(esi, op);
@@ -247,32 +326,55 @@ private:
         StoreResult(in.DestRegister);
     }
 
-    // ymm0 = FilterMin or FilterMax of ymm0 and ymm1 (Interpreter.h).
-    void MinMax(bool minimum)
+    // ymm0 = FilterMin or FilterMax of a and b (Interpreter.h).
+    void MinMax(bool minimum, const Ymm& a, const Ymm& b)
     {
         // a < b ? a : b (a > b for max): b when a is NaN or both are equal, as there.
-        if (minimum) vminps(ymm2, ymm0, ymm1);
-        else vmaxps(ymm2, ymm0, ymm1);
+        if (minimum) vminps(ymm2, a, b);
+        else vmaxps(ymm2, a, b);
         // Where b is NaN the result is a.
-        vcmpps(ymm3, ymm1, ymm1, CmpUnordered);
-        vblendvps(ymm0, ymm2, ymm0, ymm3);
+        vcmpps(ymm3, b, b, CmpUnordered);
+        vblendvps(ymm0, ymm2, a, ymm3);
     }
 
-    void Compare()
+    void Compare(const Ymm& a, const Ymm& b)
     {
-        vcmpps(ymm2, ymm0, ymm1, CmpEqual);
-        vcmpps(ymm3, ymm0, ymm1, CmpGreater);
-        vcmpps(ymm4, ymm0, ymm1, CmpLess);
-        vandps(ymm2, ymm2, Const(14));
-        vandps(ymm3, ymm3, Const(5));
-        vandps(ymm4, ymm4, Const(9));
-        vorps(ymm2, ymm2, ymm3);
-        vorps(ymm2, ymm2, ymm4);
+        vcmpps(ymm2, a, b, CmpEqual);
+        vcmpps(ymm3, a, b, CmpGreater);
+        vcmpps(ymm4, a, b, CmpLess);
+        // The three masks stay in ymm2..ymm4 for a jump right after.
+        vandps(ymm0, ymm2, Const(14));
+        vandps(ymm1, ymm3, Const(5));
+        vorps(ymm0, ymm0, ymm1);
+        vandps(ymm1, ymm4, Const(9));
+        vorps(ymm0, ymm0, ymm1);
         if (Partial) {
-            vmovaps(ymm3, Frame(offsetof(JitFrame, Flags)));
-            vblendvps(ymm2, ymm3, ymm2, ymm14);
+            vmovaps(ymm1, Frame(offsetof(JitFrame, Flags)));
+            vblendvps(ymm0, ymm1, ymm0, ymm14);
         }
-        vmovaps(Frame(offsetof(JitFrame, Flags)), ymm2);
+        vmovaps(Frame(offsetof(JitFrame, Flags)), ymm0);
+        ComparedAt = Current;
+    }
+
+    // The lanes whose flags have the bit, from the masks of a cmp in the slot just before
+    // with no lanes joining in between: its lanes are the running ones. Else from the flags.
+    const Ymm& FlagLanes(int32_t s, int32_t bit)
+    {
+        if (ComparedAt == s - 1 && TargetIndex[static_cast<size_t>(s)] < 0) {
+            switch (bit) {
+            case 2: return ymm2;                                // equal
+            case 1: vorps(ymm0, ymm3, ymm4); return ymm0;       // greater or less
+            case 4: vorps(ymm0, ymm2, ymm3); return ymm0;       // equal or greater
+            default: vorps(ymm0, ymm2, ymm4); return ymm0;      // equal or less
+            }
+        }
+        vmovdqa(ymm0, Frame(offsetof(JitFrame, Flags)));
+        vpand(ymm0, ymm0, Const(static_cast<uint32_t>(bit)));
+        vpxor(ymm1, ymm1, ymm1);
+        vpcmpeqd(ymm0, ymm0, ymm1);
+        vpcmpeqd(ymm1, ymm1, ymm1);
+        vpxor(ymm0, ymm0, ymm1);
+        return ymm0;
     }
 
     void Jump(int32_t s, const PreparedSlot& in)
@@ -285,19 +387,22 @@ private:
             vmovaps(ymm1, ymm14);
             vxorps(ymm14, ymm14, ymm14);
         } else {
-            vmovdqa(ymm0, Frame(offsetof(JitFrame, Flags)));
-            vpand(ymm0, ymm0, Const(static_cast<uint32_t>(bit)));
-            vpxor(ymm1, ymm1, ymm1);
-            vpcmpeqd(ymm0, ymm0, ymm1);      // lanes that stay
-            vandnps(ymm1, ymm0, ymm14);      // lanes that jump
-            vandps(ymm14, ymm14, ymm0);
+            const Ymm& jumping = FlagLanes(s, bit);
+            vandps(ymm1, jumping, ymm14);
+            vandnps(ymm14, jumping, ymm14);
+        }
+        Partial = true;
+        SegmentOpen = false;
+        if (resume <= s) {
+            JumpBack(s, resume);
+            return;
         }
         if (resume <= n) {
             const Address pending = Pending(TargetIndex[static_cast<size_t>(resume)]);
             vorps(ymm1, ymm1, pending);
             vmovaps(pending, ymm1);
         }
-        Partial = true;
+        Cache.WriteBack();
         if (bit == 0) {
             jmp(After(s), T_NEAR);
         } else {
@@ -306,52 +411,92 @@ private:
         }
     }
 
+    // Lanes ymm1 go back to slot resume, those in ymm14 wait at s + 1 meanwhile; a lane that
+    // might pass the step budget before its next jump back leaves the block to the interpreter.
+    void JumpBack(int32_t s, int32_t resume)
+    {
+        Label none;
+        Cache.WriteBack();  // on both ways: the cache takes the registers as written home
+        vptest(ymm1, ymm1);
+        jz(none, T_NEAR);
+        const int32_t n = static_cast<int32_t>(Slots.size());
+        vmovdqa(ymm0, Frame(offsetof(JitFrame, Steps)));
+        vpcmpgtd(ymm0, ymm0, Const(static_cast<uint32_t>(MaxStepsPerPixel - n)));
+        vptest(ymm0, ymm1);
+        jnz(Bail, T_NEAR);
+        const Address back = Pending(TargetIndex[static_cast<size_t>(resume)]);
+        vorps(ymm1, ymm1, back);
+        vmovaps(back, ymm1);
+        if (s + 1 <= n) {
+            const Address wait = Pending(TargetIndex[static_cast<size_t>(s) + 1]);
+            vorps(ymm14, ymm14, wait);
+            vmovaps(wait, ymm14);
+        }
+        vxorps(ymm14, ymm14, ymm14);
+        jmp(TargetLabels[static_cast<size_t>(TargetIndex[static_cast<size_t>(resume)])], T_NEAR);
+        L(none);
+    }
+
     bool EmitSlot(int32_t s)
     {
         if (const int32_t index = TargetIndex[static_cast<size_t>(s)]; index >= 0) {
+            Cache.Release();
             L(TargetLabels[static_cast<size_t>(index)]);
             vorps(ymm14, ymm14, Pending(index));
             vxorps(ymm0, ymm0, ymm0);
             vmovaps(Pending(index), ymm0);
             vptest(ymm14, ymm14);
             jz(After(s), T_NEAR);
+            Partial = true;  // lanes arrive here from elsewhere, or again
+            CountSteps(s);
+        } else if (!SegmentOpen) {
+            CountSteps(s);
         }
         const PreparedSlot& in = Slots[static_cast<size_t>(s - 1)];
         switch (in.Opcode) {
         case OpAdd: case OpSub: case OpMul: case OpDiv: case OpMin: case OpMax: case OpCmp:
         case OpExp: case OpAtan2: case OpAlphaAt: case OpRedAt: case OpGreenAt: case OpBlueAt:
+        {
             if (in.A.Kind == 0 || in.B.Kind == 0) return true;
-            if (!Load(ymm0, in.A) || !Load(ymm1, in.B)) return false;
+            const Ymm* a = Operand(in.A, ymm0);
+            const Ymm* b = a ? Operand(in.B, ymm1) : nullptr;
+            if (!b) return false;
             switch (in.Opcode) {
-            case OpAdd: vaddps(ymm0, ymm0, ymm1); break;
-            case OpSub: vsubps(ymm0, ymm0, ymm1); break;
-            case OpMul: vmulps(ymm0, ymm0, ymm1); break;
-            case OpDiv: vdivps(ymm0, ymm0, ymm1); break;
-            case OpMin: MinMax(true); break;
-            case OpMax: MinMax(false); break;
-            case OpCmp: Compare(); return true;
-            default: CallOut(in.Opcode, in, true); return true;
+            case OpAdd: vaddps(ymm0, *a, *b); break;
+            case OpSub: vsubps(ymm0, *a, *b); break;
+            case OpMul: vmulps(ymm0, *a, *b); break;
+            case OpDiv: vdivps(ymm0, *a, *b); break;
+            case OpMin: MinMax(true, *a, *b); break;
+            case OpMax: MinMax(false, *a, *b); break;
+            case OpCmp: Compare(*a, *b); return true;
+            default: CallOut(in.Opcode, in, *a, b); return true;
             }
             StoreResult(in.DestRegister);
             return true;
+        }
         case OpMov: case OpSin: case OpCos: case OpAbs: case OpSqrt: case OpFloor: case OpLog:
+        {
             if (in.A.Kind == 0) return true;
-            if (!Load(ymm0, in.A)) return false;
+            const Ymm* a = Operand(in.A, ymm0);
+            if (!a) return false;
             switch (in.Opcode) {
-            case OpMov: break;
-            case OpAbs: vandps(ymm0, ymm0, Const(0x7FFFFFFF)); break;
-            case OpSqrt: vsqrtps(ymm0, ymm0); break;
-            case OpFloor: vroundps(ymm0, ymm0, 9); break;  // down, raising no inexact flag
-            default: CallOut(in.Opcode, in, false); return true;
+            case OpMov: if (a->getIdx() != 0) vmovaps(ymm0, *a); break;
+            case OpAbs: vandps(ymm0, *a, Const(0x7FFFFFFF)); break;
+            case OpSqrt: vsqrtps(ymm0, *a); break;
+            case OpFloor: vroundps(ymm0, *a, 9); break;  // down, raising no inexact flag
+            default: CallOut(in.Opcode, in, *a, nullptr); return true;
             }
             StoreResult(in.DestRegister);
             return true;
+        }
         case OpJmp: case OpJeq: case OpJne: case OpJge: case OpJse:
             Jump(s, in);
             return true;
         case OpEnd:
             vxorps(ymm14, ymm14, ymm14);
             Partial = true;
+            SegmentOpen = false;
+            Cache.WriteBack();
             jmp(After(s), T_NEAR);
             return true;
         default:
@@ -365,7 +510,7 @@ private:
     {
         vmovaps(ymm15, Frame(offsetof(JitFrame, Live)));
         vmovaps(ymm13, Const(0xFF));
-        vpmaskmovd(ymm5, ymm15, ptr[r14]);
+        vmovdqu(ymm5, ptr[r14]);
         vmovaps(ymm6, Frame(offsetof(JitFrame, Weight)));
         vmovaps(ymm7, ConstFloat(1.0f));
         vsubps(ymm7, ymm7, ymm6);
@@ -387,7 +532,16 @@ private:
             vpor(ymm8, ymm8, ymm0);
         }
         vmovaps(ymm1, Frame(offsetof(JitFrame, Selected)));
+        // A masked store costs many times a plain one: kept for blocks with lanes left out.
+        Label masked, stored;
+        vmovmskps(eax, ymm1);
+        cmp(eax, 0xFF);
+        jne(masked, T_NEAR);
+        vmovdqu(ptr[r14], ymm8);
+        jmp(stored, T_NEAR);
+        L(masked);
         vpmaskmovd(ptr[r14], ymm1, ymm8);
+        L(stored);
         Label same;
         vpxor(ymm0, ymm8, ymm5);
         vptest(ymm0, ymm1);
@@ -421,7 +575,6 @@ bool ProcessorHasAvx2()
 
 std::string JitRefusal(const ProgramAnalysis& analysis)
 {
-    if (!analysis.ForwardOnly) return "it jumps backwards";
     if (analysis.CarriesFlags) return "its flags pass from pixel to pixel";
     if (!analysis.RegistersInRange) return "it names registers out of range";
     if (!analysis.RunsBatched()) return "it has more slots than the step budget";

@@ -17,6 +17,7 @@ struct alignas(32) JitFrame {
     uint32_t Selected[8];     // live lanes whose weight is above 0
     float Weight[8];
     float TempA[8], TempB[8], Out[8];  // a call's sources and results
+    int32_t Steps[8];         // slots each lane has run, for a program with loops
 
     // Set by the driver for a run of blocks.
     const float* Pool = nullptr;  // constants, each as eight lanes
@@ -30,6 +31,7 @@ struct alignas(32) JitFrame {
     int32_t LastFlaggedX = -1;  // the last selected pixel that ran a cmp, and its flags
     int32_t LastFlags = 0;
     int32_t Changed = 0;        // some stored pixel differs from the old one
+    int32_t Bailed = 0;  // a lane might pass the step budget: the block at X is not run, Blocks are left
     // What the calls read.
     const PictureSampler* Sampler = nullptr;
     uint64_t RandomKey = 0;

@@ -21,20 +21,25 @@ extern "C" void PictavoJitCall(JitFrame* frame, int32_t op)
 {
     // The interpreter's own functions on the interpreter's doubles, each result stored in
     // single precision.
-    const float* a = frame->TempA;
-    const float* b = frame->TempB;
-    float* out = frame->Out;
+    // The choice made once for the eight lanes, not lane by lane.
+    const auto lanes = [frame](auto function) {
+        for (int32_t i = 0; i < 8; ++i) frame->Out[i] = static_cast<float>(function(double{frame->TempA[i]}, double{frame->TempB[i]}));
+    };
     const int32_t channel = SampledChannel(op);
-    for (int32_t i = 0; i < 8; ++i) {
-        const double u = a[i], v = b[i];
-        switch (op) {
-        case OpExp: out[i] = static_cast<float>(std::pow(u, v)); break;
-        case OpSin: out[i] = static_cast<float>(std::sin(u)); break;
-        case OpCos: out[i] = static_cast<float>(std::cos(u)); break;
-        case OpLog: out[i] = static_cast<float>(std::log(u)); break;
-        case OpAtan2: out[i] = static_cast<float>(std::atan2(u, v)); break;
-        default: out[i] = channel != 0 && frame->Sampler ? frame->Sampler->Sample(u, v, channel) : 0.0f; break;
+    switch (op) {
+    case OpExp: lanes([](double u, double v) { return std::pow(u, v); }); break;
+    case OpSin: lanes([](double u, double) { return std::sin(u); }); break;
+    case OpCos: lanes([](double u, double) { return std::cos(u); }); break;
+    case OpLog: lanes([](double u, double) { return std::log(u); }); break;
+    case OpAtan2: lanes([](double u, double v) { return std::atan2(u, v); }); break;
+    default:
+        if (channel != 0 && frame->Sampler) {
+            const PictureSampler& sampler = *frame->Sampler;
+            lanes([&sampler, channel](double u, double v) { return sampler.Sample(u, v, channel); });
+        } else {
+            lanes([](double, double) { return 0.0; });
         }
+        break;
     }
 }
 
@@ -66,21 +71,28 @@ struct FrameMemory {
     JitFrame* Frame;
 };
 
-void SetLive(JitFrame& f, int32_t lanes)
+// Lanes lo .. hi - 1 are pixels of the range.
+void SetLive(JitFrame& f, int32_t lo, int32_t hi)
 {
-    for (int32_t i = 0; i < 8; ++i) f.Live[i] = i < lanes ? ~0u : 0u;
+    for (int32_t i = 0; i < 8; ++i) f.Live[i] = i >= lo && i < hi ? ~0u : 0u;
 }
 
-// Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
-// with its missing lanes masked off.
-void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32_t x0, int32_t y, int64_t count)
+// What a row's run needs besides the code and the frame.
+struct RowContext {
+    const FilterGrids& Grids;
+    const PixelRect& Rect;
+    const JitPixelFallback& Fallback;
+};
+
+// `blocks` blocks of row y from x on, lanes lo .. hi - 1 of each being pixels of the range. A
+// block the code leaves (a lane might run out of steps) runs pixel by pixel on the
+// interpreter, and the code goes on after it.
+void RunBlocks(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x, int32_t y, int64_t blocks,
+               int32_t lo, int32_t hi, int64_t& outOfSteps)
 {
-    const int64_t whole = count / 8, rest = count % 8;
-    for (int64_t part = 0; part < 2; ++part) {
-        const int64_t blocks = part == 0 ? whole : (rest ? 1 : 0);
-        if (blocks == 0) continue;
-        const int32_t x = x0 + static_cast<int32_t>(part * whole * 8);
-        SetLive(f, part == 0 ? 8 : static_cast<int32_t>(rest));
+    const FilterGrids& grids = row.Grids;
+    SetLive(f, lo, hi);
+    while (blocks > 0) {
         f.Source = reinterpret_cast<const uint8_t*>(&(*grids.Source)(x, y));
         f.Target = reinterpret_cast<uint8_t*>(&(*grids.Target)(x, y));
         f.Weights = grids.Weights ? &(*grids.Weights)(x, y) : AllSelected;
@@ -88,14 +100,42 @@ void RunRow(const JitProgram& code, JitFrame& f, const FilterGrids& grids, int32
         f.Blocks = blocks;
         f.X = x;
         f.Y = y;
+        f.Bailed = 0;
         code.Entry(&f);
+        if (!f.Bailed) return;
+        for (int32_t i = lo; i < hi; ++i) {
+            const int64_t pixel = int64_t{f.X + i - row.Rect.Left} * row.Rect.Rows() + (y - row.Rect.Bottom);
+            int32_t flags = JitNoFlags;
+            f.Changed |= row.Fallback(pixel, flags, outOfSteps) ? 1 : 0;
+            if (flags != JitNoFlags) {
+                f.LastFlaggedX = f.X + i;
+                f.LastFlags = flags;
+            }
+        }
+        x = f.X + 8;
+        blocks = f.Blocks - 1;
     }
+}
+
+// Pixels x0 .. x0 + count - 1 of row y: whole blocks of eight, then the rest as a block
+// moved left to end at the rect's right edge where it would pass it, its lanes outside the
+// range left out. Every lane is then a pixel of the rect, which the code may read whole.
+void RunRow(const JitProgram& code, JitFrame& f, const RowContext& row, int32_t x0, int32_t y, int64_t count,
+            int64_t& outOfSteps)
+{
+    const int64_t whole = count / 8, rest = count % 8;
+    if (whole > 0) RunBlocks(code, f, row, x0, y, whole, 0, 8, outOfSteps);
+    if (rest == 0) return;
+    const int32_t start = x0 + static_cast<int32_t>(whole * 8);
+    const int32_t x = std::min(start, row.Rect.Right - 7);
+    RunBlocks(code, f, row, x, y, 1, start - x, start - x + static_cast<int32_t>(rest), outOfSteps);
 }
 
 }  // namespace
 
 bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const FilterGrids& grids, const PixelRect& rect,
-                 int64_t first, int64_t last, int32_t& compareFlags)
+                 int64_t first, int64_t last, int32_t& compareFlags, const JitPixelFallback& fallback,
+                 int64_t& outOfSteps)
 {
     [[maybe_unused]] const int threads = RangeThreads(last - first);
     // The pool: the run's starting registers, the lane numbers in place of register 0,
@@ -111,6 +151,8 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
     const int64_t rows = rect.Rows(), columns = rect.Columns();
     RangeOutcome outcome;
     outcome.Flags = compareFlags;
+    const RowContext context{grids, rect, fallback};
+    int64_t budgetEnds = 0;
 
     PICTAVO_OMP(omp parallel if (last - first >= ParallelFrom) num_threads(threads))
     {
@@ -120,6 +162,7 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
         f.Sampler = &sampler;
         f.RandomKey = inputs.RandomKey;
         RangeOutcome local;
+        int64_t localEnds = 0;
         PICTAVO_OMP(omp for schedule(dynamic, 4) nowait)
         for (int64_t row = 0; row < rows; ++row) {
             int64_t from, to;
@@ -127,14 +170,18 @@ bool RunJitRange(const JitProgram& code, const FilterInputs& inputs, const Filte
             if (from > to) continue;
             f.LastFlaggedX = -1;
             f.Changed = 0;
-            RunRow(code, f, grids, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
-                   to - from + 1);
+            RunRow(code, f, context, rect.Left + static_cast<int32_t>(from), rect.Bottom + static_cast<int32_t>(row),
+                   to - from + 1, localEnds);
             local.Changed |= f.Changed != 0;
             if (f.LastFlaggedX >= 0) local.Flagged(int64_t{f.LastFlaggedX - rect.Left} * rows + row, f.LastFlags);
         }
         PICTAVO_OMP(omp critical)
-        outcome.Merge(local);
+        {
+            outcome.Merge(local);
+            budgetEnds += localEnds;
+        }
     }
     compareFlags = outcome.Flags;
+    outOfSteps = budgetEnds;
     return outcome.Changed;
 }

@@ -65,7 +65,7 @@ TEST(DumpCommand, SaysWhichEngineRunsTheProgramAndWhy)
         {"forward.fil", "jit", fastest},
         {"forward.fil", "batched", "# engine: batched (PICTAVO_ENGINE=batched)\n"},
         {"forward.fil", "scalar", "# engine: scalar (PICTAVO_ENGINE=scalar)\n"},
-        {"loop.fil", "", "# engine: batched (it jumps backwards)\n"},
+        {"loop.fil", "", fastest},
     };
     for (const Case& c : cases) {
         const ToolResult result = Dump(folder.Path + "/" + c.File, folder.Path, c.Engine);

@@ -72,12 +72,11 @@ struct Run : ShellFixture {
 };
 
 // The faster paths each run a program the analysis lets them run; the generated code must
-// cover every such program that jumps only forwards, on a processor that runs it (a loop
-// stays on the batched path).
+// cover every such program, loops included, on a processor that runs it.
 void ExpectCodeFor(const FilterRecord& program)
 {
     const ProgramAnalysis analysis = AnalyseProgram(program);
-    if (!analysis.RunsBatched() || !analysis.ForwardOnly || !ProcessorHasAvx2()) return;
+    if (!analysis.RunsBatched() || !ProcessorHasAvx2()) return;
     PixelGrid source;
     ASSERT_TRUE(source.Allocate(-9, 40, -9, 30));
     std::string whyNot;
@@ -202,6 +201,23 @@ std::vector<std::string> ShippedFilters()
 
 INSTANTIATE_TEST_SUITE_P(Filters, ShippedPaths, ::testing::ValuesIn(ShippedFilters()),
                          [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
+
+// Lanes that loop past the step budget beside lanes that end at once: every path ends the
+// same pixels on the budget, with the same bytes.
+TEST_F(Run, PixelsThatRunOutOfStepsEndAlikeOnEveryPath)
+{
+    Make(24, 17, "add,r5,r5,1,div,r3,r5,1000,cmp,r19,3,jeq,0,mul,r2,r5,10");
+    const Outcome reference = Apply(Path::Scalar, 0, 0);
+    const int64_t ended = State.FilterRun.PixelsOutOfSteps;
+    EXPECT_GT(ended, 0);
+    for (Path path : FasterPaths) {
+        SCOPED_TRACE(path == Path::Jit ? "generated code" : "batched");
+        const Outcome faster = Apply(path, 0, 0);
+        ExpectSame(reference.Pixels, faster.Pixels);
+        EXPECT_EQ(reference.Flags, faster.Flags);
+        EXPECT_EQ(State.FilterRun.PixelsOutOfSteps, ended);
+    }
+}
 
 // Large enough to be spread over the threads: the pixels may not depend on the count.
 TEST_F(Run, NoiseIsTheSameOnAnyNumberOfThreads)
