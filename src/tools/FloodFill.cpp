@@ -29,7 +29,11 @@ CoverageMask MatchingPixels(const PixelGrid& pixels, IntPoint seed, int32_t tole
         return mask;
     }
 
-    const auto open = [&](int32_t x, int32_t y) { return mask.Cover[mask.Index(x, y)] == 0 && matches(x, y); };
+    const int64_t columns = mask.Area.Columns();
+    const auto open = [&](int32_t x, int32_t y) {
+        return mask.Cover[static_cast<size_t>((int64_t{y} - pixels.LowY) * columns + (x - pixels.LowX))] == 0 &&
+               matches(x, y);
+    };
     std::vector<IntPoint> pending{seed};
     while (!pending.empty()) {
         const IntPoint at = pending.back();

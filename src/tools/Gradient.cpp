@@ -34,13 +34,16 @@ bool PaintGradient(PixelGrid& pixels, const WeightGrid& selection, IntPoint from
         // Linear: the share along the drag grows by a fixed step from one pixel to the next.
         double along = ((double{pixels.LowX} - from.x) * dx + ry * dy) / length2;
         const double step = dx / length2;
+        // The selection has a column more than the picture: its row covers the picture's.
+        if (!selection.Contains(pixels.LowX, y) || !selection.Contains(pixels.HighX, y)) continue;
+        const float* weight = &selection(pixels.LowX, y);
         ColorQuad* row = &pixels(pixels.LowX, y);
-        for (int32_t x = pixels.LowX; x <= pixels.HighX; ++x, along += step, ++row) {
-            const float weight = selection.Contains(x, y) ? selection(x, y) : 0.0f;
-            if (!(weight > 0)) continue;
-            const double t = shape == GradientShape::Linear ? along : std::sqrt((double{x} - from.x) * (double{x} - from.x) + ry * ry) / length;
-            const ColorQuad colour = ramp[static_cast<size_t>(std::lrint(std::clamp(t, 0.0, 1.0) * Steps))];
-            *row = MixToward(*row, colour, weight);
+        for (int32_t x = pixels.LowX; x <= pixels.HighX; ++x, along += step, ++row, ++weight) {
+            if (!(*weight > 0)) continue;
+            const double dx = double{x} - from.x;
+            const double t = shape == GradientShape::Linear ? along : std::sqrt(dx * dx + ry * ry) / length;
+            const ColorQuad colour = ramp[static_cast<size_t>(std::clamp(t, 0.0, 1.0) * Steps + 0.5)];
+            *row = MixToward(*row, colour, *weight);
         }
     }
     return true;

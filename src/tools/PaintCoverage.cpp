@@ -37,8 +37,15 @@ ColorQuad MixToward(ColorQuad old, ColorQuad color, float amount)
 void PaintCoverage(PixelGrid& pixels, const WeightGrid& selection, const CoverageMask& mask, ColorQuad color)
 {
     ForEachCovered(pixels, mask, [&](int32_t x, int32_t y, uint8_t cover) {
-        const float amount = cover / 255.0f * WeightAt(selection, x, y);
-        if (amount > 0) pixels(x, y) = MixToward(pixels(x, y), color, amount);
+        const float weight = WeightAt(selection, x, y);
+        ColorQuad& pixel = pixels(x, y);
+        // The common case, wholly covered and selected, needs no mixing.
+        if (cover == 255 && weight == 1.0f) {
+            pixel = ColorQuad{color.Blue, color.Green, color.Red, pixel.Alpha};
+            return;
+        }
+        const float amount = cover / 255.0f * weight;
+        if (amount > 0) pixel = MixToward(pixel, color, amount);
     });
 }
 
