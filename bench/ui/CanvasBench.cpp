@@ -5,6 +5,7 @@
 // carries the selection overlay: its redraw fitted and at zoom 1, and fast drag events (the
 // pointer 300 canvas pixels on per event, every stamp in between) of each stamping tool.
 #include "BenchDocument.h"
+#include "CanvasShell.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "tools/Selection.h"
@@ -16,20 +17,6 @@
 #include <QApplication>
 
 namespace {
-
-// Just enough of a Shell to draw on a canvas widget.
-class CanvasShell : public QuietShell {
-public:
-    CanvasWidget Canvas;
-    CanvasShell() { Canvas.resize(1600, 1000); }
-    void ClearCanvas() override { Canvas.ClearOverlay(); }
-    void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override
-    {
-        Canvas.ComposeFrame(grid, header, where);
-    }
-    IntPoint CanvasSize() const override { return {Canvas.width(), Canvas.height()}; }
-    void SetFrameOverlay(const PixelGrid* overlay) override { Canvas.SetOverlay(overlay); }
-};
 
 struct Document : BenchDocument<CanvasShell> {
     Document() { UseGreyBrush(); }

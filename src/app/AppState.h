@@ -6,6 +6,7 @@
 #include "filters/FilterProgram.h"
 #include "filters/FilterRunState.h"
 #include "tools/BrushCell.h"
+#include "tools/DrawingOptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,11 @@ struct AppState {
     std::vector<BrushShape> BrushLibrary = std::vector<BrushShape>(BrushSlots);  // brush n at [n - 1]
     BrushShape CurrentBrush{};
     int16_t BrushIndex = 0;
+
+    // Drawing tools
+    DrawingOptions Drawing;
+    TextStyle Text;
+    DrawingDrag Drag;
 
     // Blending
     int32_t BlendMode = 0;  // 0 idle, 1 whole picture blended, 2 waiting for a region drag

@@ -16,7 +16,10 @@ enum class MessageIcon { None, Error };
 enum class Command { Save, SaveAs, SelectMenu, Undo, Redo, ImageMenu };
 
 // The panels that share the strip along the top of the main window.
-enum class Panel { Progress, Spray, Erase, Marking };
+enum class Panel { Progress, Spray, Erase, Marking, Pencil, Brush, Line, Shape, Fill, Gradient, Text };
+
+struct CoverageMask;
+struct TextStyle;
 
 // A file chosen in an open or save dialog; an empty Path means the user cancelled.
 struct FileChoice {
@@ -56,6 +59,13 @@ public:
     virtual void ShowRegionOutline(bool /*visible*/, IntPoint /*a*/, IntPoint /*b*/) {}
 
     virtual void ShowPanel(Panel panel, bool visible) = 0;
+    // Lays out one line of text (UTF-8) in a style and gives how much of each pixel it
+    // covers: the mask's pixel (0, 0) is the bottom left of the text's box, the box's top
+    // left lies at the text's place. False when this shell has no fonts.
+    virtual bool RenderText(const TextStyle& /*style*/, const std::string& /*text*/, CoverageMask& /*coverage*/)
+    {
+        return false;
+    }
     virtual int32_t ProgressBarWidth() const = 0;
     virtual void SetProgressWidth(int32_t width) = 0;
 

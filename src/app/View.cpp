@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/Shell.h"
+#include "tools/DrawingTools.h"
 
 #include <algorithm>
 
@@ -80,7 +81,10 @@ DrawnPixels PixelsOnCanvas(const AppState& state)
 
 void ClearCanvas(AppState& state) { state.Ui->ClearCanvas(); }
 
-void DrawImageView(AppState& state) { DrawGrid(state, state.ImagePixels); }
+void DrawImageView(AppState& state)
+{
+    PresentWithDrawing(state, [&](const PixelGrid& shown) { DrawGrid(state, shown); });
+}
 
 // The selection is shown over the picture with every tool, so the two views are one.
 void DrawSelectionView(AppState& state) { DrawImageView(state); }

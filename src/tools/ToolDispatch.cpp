@@ -6,6 +6,7 @@
 #include "app/View.h"
 #include "tools/Blending.h"
 #include "tools/ColorPicker.h"
+#include "tools/DrawingTools.h"
 #include "tools/Eraser.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,21 @@ bool BeginStroke(AppState& state)
     case ToolNumber::Eraser: return begin("Eraser", OperationStep::Picture);
     case ToolNumber::Marking: return begin("Marking", OperationStep::Selection);
     default: return true;
+    }
+}
+
+std::optional<Panel> DrawingPanel(int16_t tool)
+{
+    switch (tool) {
+    case ToolNumber::Pencil: return Panel::Pencil;
+    case ToolNumber::Brush: return Panel::Brush;
+    case ToolNumber::Line: return Panel::Line;
+    case ToolNumber::Rectangle:
+    case ToolNumber::Ellipse: return Panel::Shape;
+    case ToolNumber::Fill: return Panel::Fill;
+    case ToolNumber::Gradient: return Panel::Gradient;
+    case ToolNumber::Text: return Panel::Text;
+    default: return std::nullopt;
     }
 }
 
@@ -83,12 +100,18 @@ void ChoosePointer(AppState& state) { state.CurrentTool = ToolNumber::Pointer; }
 
 void ChooseTool(AppState& state, int16_t index)
 {
-    if (index < ToolNumber::ZoomIn || index > ToolNumber::Picker) return;
+    if (index < ToolNumber::ZoomIn || index > ToolNumber::Last) return;
+    CommitText(state);
+    DropDrawing(state);
     state.CurrentTool = index;
     Shell& ui = *state.Ui;
     ui.ShowPanel(Panel::Spray, false);
     ui.ShowPanel(Panel::Marking, false);
     ui.ShowPanel(Panel::Erase, false);
+    for (const Panel panel : {Panel::Pencil, Panel::Brush, Panel::Line, Panel::Shape, Panel::Fill, Panel::Gradient,
+                              Panel::Text})
+        ui.ShowPanel(panel, false);
+    if (const std::optional<Panel> strip = DrawingPanel(index)) ui.ShowPanel(*strip, true);
     switch (index) {
     case ToolNumber::Spray:
         ui.ShowPanel(Panel::Spray, true);
@@ -113,7 +136,7 @@ void ChooseTool(AppState& state, int16_t index)
     }
 }
 
-void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl, bool shift)
 {
     // While a long loop yields, its grids must not change under it.
     if (state.Busy) return;
@@ -127,10 +150,15 @@ void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
         state.PanLast = RoundedPosition(x, y);
         return;
     }
-    const bool picks = state.CurrentTool == ToolNumber::Picker ||
-                       (ctrl && (state.CurrentTool == ToolNumber::Spray || state.CurrentTool == ToolNumber::Eraser));
-    if (picks) {
+    const int16_t tool = state.CurrentTool;
+    const bool picks = tool == ToolNumber::Picker ||
+                       (ctrl && (tool == ToolNumber::Spray || tool == ToolNumber::Eraser || IsDrawingTool(tool)));
+    if (picks && !state.Drag.TextEditing) {
         if (button == LeftButton || button == RightButton) PickColorAt(state, x, y, button == RightButton);
+        return;
+    }
+    if (IsDrawingTool(tool)) {
+        DrawingMouseDown(state, button, RoundedPosition(x, y), shift);
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
@@ -144,7 +172,7 @@ void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
     state.PrevMousePos = RoundedPosition(x, y);
 }
 
-void CanvasMouseMove(AppState& state, int buttons, float x, float y)
+void CanvasMouseMove(AppState& state, int buttons, float x, float y, bool shift)
 {
     if (state.BlendMode == BlendRegionMode) {
         BlendMouseMove(state, buttons, x, y);
@@ -155,13 +183,17 @@ void CanvasMouseMove(AppState& state, int buttons, float x, float y)
         return;
     }
     if (state.Busy) return;
+    if (IsDrawingTool(state.CurrentTool)) {
+        if (buttons & state.Drag.Button) DrawingMouseMove(state, RoundedPosition(x, y), shift);
+        return;
+    }
     if (!state.StrokeActive || state.CurrentTool == ToolNumber::Pointer || buttons != LeftButton) return;
     state.MousePos = RoundedPosition(x, y);
     ApplyTool(state, ToolDrag);
     state.PrevMousePos = RoundedPosition(x, y);
 }
 
-void CanvasMouseUp(AppState& state, int button, float x, float y)
+void CanvasMouseUp(AppState& state, int button, float x, float y, bool shift)
 {
     if (state.BlendMode == BlendRegionMode) {
         if (!state.Busy) BlendMouseUp(state, button, x, y);
@@ -170,6 +202,10 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
     if (button == MiddleButton) {
         if (state.PanActive) MiddlePan(state, x, y);
         state.PanActive = false;
+        return;
+    }
+    if (IsDrawingTool(state.CurrentTool)) {
+        if (button == state.Drag.Button && !state.Busy) DrawingMouseUp(state, RoundedPosition(x, y), shift);
         return;
     }
     if (state.CurrentTool == ToolNumber::Pointer || button != LeftButton) return;
@@ -212,6 +248,7 @@ int32_t FootprintSide(const AppState& state)
     case ToolNumber::Spray: return SpraySizeOf(state);
     case ToolNumber::Eraser: return EraserSideOf(state);
     case ToolNumber::Marking: return MarkingSideOf(state);
+    case ToolNumber::Brush: return std::clamp(state.Drawing.BrushSize, MinimumBrushSize, MaximumBrushSize);
     default: return 0;
     }
 }

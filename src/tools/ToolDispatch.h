@@ -15,7 +15,20 @@ inline constexpr int16_t Spray = 3;
 inline constexpr int16_t Eraser = 4;
 inline constexpr int16_t Marking = 5;
 inline constexpr int16_t Picker = 6;
+inline constexpr int16_t Pencil = 7;
+inline constexpr int16_t Brush = 8;
+inline constexpr int16_t Line = 9;
+inline constexpr int16_t Rectangle = 10;
+inline constexpr int16_t Ellipse = 11;
+inline constexpr int16_t Fill = 12;
+inline constexpr int16_t Gradient = 13;
+inline constexpr int16_t Text = 14;
+inline constexpr int16_t Last = Text;
 }  // namespace ToolNumber
+
+// The tools that paint with the primary colour on the left button and the secondary on
+// the right (DrawingTools.h).
+inline bool IsDrawingTool(int16_t tool) { return tool >= ToolNumber::Pencil && tool <= ToolNumber::Text; }
 
 // Mouse button values as the canvas reports them.
 inline constexpr int LeftButton = 1;
@@ -26,7 +39,8 @@ inline constexpr int MiddleButton = 4;
 inline constexpr int16_t ToolPress = 1;
 inline constexpr int16_t ToolDrag = 2;
 
-// The toolbox buttons: the pointer, and the seven tools (the picker has no option panel).
+// The toolbox buttons: the pointer, and the tools (the zoom, move and picker tools have no
+// option panel). Choosing another tool ends a text being typed, keeping it.
 void ChoosePointer(AppState& state);
 void ChooseTool(AppState& state, int16_t index);
 
@@ -34,10 +48,11 @@ void ChooseTool(AppState& state, int16_t index);
 // alone uses a tool; a drag with the middle button pans the view whatever the tool; while
 // the blender waits for its region, every event is the blender's. The picker takes the
 // primary colour with the left button and the secondary with the right; with ctrl held, the
-// spray and the eraser pick as the picker would.
-void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false);
-void CanvasMouseMove(AppState& state, int buttons, float x, float y);
-void CanvasMouseUp(AppState& state, int button, float x, float y);
+// spray, the eraser and the drawing tools pick as the picker would. The drawing tools draw
+// with either button (DrawingTools.h); shift squares their shapes and snaps their lines.
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false, bool shift = false);
+void CanvasMouseMove(AppState& state, int buttons, float x, float y, bool shift = false);
+void CanvasMouseUp(AppState& state, int button, float x, float y, bool shift = false);
 
 // Carries out the current tool at MousePos (kind ToolPress or ToolDrag), then redraws. A
 // stamping tool's drag stamps all along from PrevMousePos, so a fast stroke stays a line.
@@ -46,7 +61,8 @@ void ApplyTool(AppState& state, int16_t kind);
 // Stamps the current tool from canvas point from (left out, unless from is to) to canvas
 // point to, at most a quarter of the footprint apart, then updates the selection view.
 void StampAlong(AppState& state, IntPoint from, IntPoint to);
-// The side in picture pixels of the current tool's stamp; 0 for tools that do not stamp.
+// The side in picture pixels of the current tool's stamp (the brush's size for the brush);
+// 0 for tools that do not stamp.
 int32_t FootprintSide(const AppState& state);
 
 // Zoom by a factor about the mouse: the picture pixel under it stays under it; a zoom

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/AppState.h"
 #include "app/Shell.h"
+#include "tools/CoverageMask.h"
+#include "tools/DrawingOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,10 @@ public:
 
     // Runs at every DoEvents, as a click during a long loop would.
     std::function<void()> OnDoEvents;
+    // Sees each frame's grid as it is presented.
+    std::function<void(const PixelGrid&)> OnPresent;
+    // Lays out a text as the window would; none set: this shell has no fonts.
+    std::function<bool(const TextStyle&, const std::string&, CoverageMask&)> OnRenderText;
     // Runs while a picture decodes, as a click on the strip's Cancel would; true cancels it.
     std::function<bool()> OnLoadPicture;
 
@@ -67,6 +73,7 @@ public:
     void PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where) override
     {
         Frames.push_back({&grid, header, where});
+        if (OnPresent) OnPresent(grid);
     }
     IntPoint CanvasSize() const override { return Canvas; }
     void SetFrameOverlay(const PixelGrid* overlay) override { Overlay = overlay; }
@@ -78,6 +85,10 @@ public:
         PanelVisible[panel] = visible;
     }
     int32_t ProgressBarWidth() const override { return BarWidth; }
+    bool RenderText(const TextStyle& style, const std::string& text, CoverageMask& coverage) override
+    {
+        return OnRenderText && OnRenderText(style, text, coverage);
+    }
     void SetProgressWidth(int32_t width) override { ProgressWidths.push_back(width); }
     void EnableCommand(Command command, bool enabled) override { Enabled[command] = enabled; }
     void SetCaption(const std::string& caption) override { Caption = caption; }

@@ -20,13 +20,17 @@
 #include "filters/ui/FrmFilterParameters.h"
 #include "filters/ui/ParameterSliders.h"
 #include "tools/PixelProbe.h"
+#include "tools/DrawingTools.h"
 #include "tools/ToolDispatch.h"
+#include "tools/ToolKeys.h"
 #include "tools/ui/FrmImageBlend.h"
 #include "tools/ui/ToolPanels.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontComboBox>
+#include <QSpinBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -172,7 +176,7 @@ struct RandomSession : MainWindowFixture {
 
     std::string ChooseTool()
     {
-        const int tool = Between(-1, ToolNumber::Picker);
+        const int tool = Between(-1, ToolNumber::Last);
         if (tool < 0)
             Window.TLSelNone_Click();
         else
@@ -197,6 +201,58 @@ struct RandomSession : MainWindowFixture {
         Window.Back_MouseUp(button, p.x(), p.y());
         text << " to " << p.x() << "," << p.y() << " in " << moves << " moves";
         return text.str();
+    }
+
+    // The drawing tools' keys, a text typed on the canvas, and their strips' settings.
+    std::string Drawing()
+    {
+        Window.activateWindow();
+        Window.Back->setFocus();
+        switch (Pick(6)) {
+        case 0: {
+            const ToolKey& key = ToolKeys[static_cast<size_t>(Pick(static_cast<int>(ToolKeys.size())))];
+            QTest::keyClick(Window.Back, Qt::Key(Qt::Key_A + (key.Letter - 'A')),
+                            key.Shift ? Qt::ShiftModifier : Qt::NoModifier);
+            return std::string("key ") + (key.Shift ? "shift+" : "") + key.Letter + " tool " +
+                   std::to_string(S().CurrentTool);
+        }
+        case 1: {
+            const QString text = Chance(50) ? "Hi" : QString::fromUtf8("\xc3\xa9" "a Z");
+            QTest::keyClicks(Window.Back, text);
+            return "typed " + text.toStdString() + (TextBeingEdited(S()) ? " into a text" : "");
+        }
+        case 2: {
+            const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Backspace};
+            const Qt::Key key = keys[Pick(3)];
+            QTest::keyClick(Window.Back, key);
+            return "key " + QKeySequence(key).toString().toStdString();
+        }
+        default: {
+            QList<QSpinBox*> numbers;
+            QList<QCheckBox*> checks;
+            QList<QComboBox*> choices;
+            for (const auto& [panel, strip] : Window.DrawingStrips) {
+                numbers += strip->findChildren<QSpinBox*>();
+                checks += strip->findChildren<QCheckBox*>();
+                choices += strip->findChildren<QComboBox*>();
+            }
+            const int which = Pick(static_cast<int>(numbers.size() + checks.size() + choices.size()));
+            if (which < numbers.size()) {
+                QSpinBox* box = numbers[which];
+                box->setValue(Between(box->minimum(), std::min(box->maximum(), 60)));
+                return box->objectName().toStdString() + " " + std::to_string(box->value());
+            }
+            if (which < numbers.size() + checks.size()) {
+                QCheckBox* box = checks[which - numbers.size()];
+                box->toggle();
+                return box->objectName().toStdString() + (box->isChecked() ? " on" : " off");
+            }
+            QComboBox* box = choices[which - numbers.size() - checks.size()];
+            if (qobject_cast<QFontComboBox*>(box)) return "font family kept";
+            box->setCurrentIndex(Pick(box->count()));
+            return box->objectName().toStdString() + " " + box->currentText().toStdString();
+        }
+        }
     }
 
     std::string Wheel()
@@ -587,6 +643,7 @@ struct RandomSession : MainWindowFixture {
         };
         static const Weighted actions[] = {
             {8, &RandomSession::ChooseTool}, {24, &RandomSession::Stroke},      {3, &RandomSession::Wheel},
+            {6, &RandomSession::Drawing},
             {2, &RandomSession::View},       {4, &RandomSession::Colours},     {3, &RandomSession::ToolSizes},
             {5, &RandomSession::SelectCommand}, {8, &RandomSession::Filter},   {2, &RandomSession::ReuseFilter},
             {3, &RandomSession::Blend},      {12, &RandomSession::UndoRedo},   {7, &RandomSession::ImageCommand},
@@ -632,7 +689,7 @@ struct RandomSession : MainWindowFixture {
         EXPECT_EQ(Window.StatusSize->text().toStdString(), PictureSizeText(S()));
         if (!S().ImageLoaded) return;
         EXPECT_TRUE(Window.windowTitle().contains(QString::fromStdString(S().ImageTitle)));
-        if (S().Zoom != 1 || S().SelectionPartial || Window.Back->PreviewShown()) return;
+        if (S().Zoom != 1 || S().SelectionPartial || Window.Back->PreviewShown() || TextBeingEdited(S())) return;
         const QImage& frame = Window.Back->Frame();
         const int left = ImageScreenLeft(S()), top = ImageScreenTop(S());
         for (int i = 0; i < 4; ++i) {

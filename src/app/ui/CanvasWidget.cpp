@@ -32,6 +32,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
     setObjectName("Back");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // A click on the canvas takes the keys back from a strip's field, for the tools' letters.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
@@ -211,12 +213,14 @@ int ButtonValue(Qt::MouseButtons buttons)
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
+    Shift = event->modifiers().testFlag(Qt::ShiftModifier);
     emit MouseDown(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()),
                    event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    Shift = event->modifiers().testFlag(Qt::ShiftModifier);
     if (FootprintAcross > 0) {
         const QRect old = FootprintRect();
         Pointer = event->position();
@@ -231,6 +235,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    Shift = event->modifiers().testFlag(Qt::ShiftModifier);
     emit MouseUp(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()));
 }
 

@@ -33,6 +33,8 @@ public:
         point = Pointer.toPoint();
         return PointerInside;
     }
+    // Whether Shift was held at the last mouse event: it squares shapes and snaps lines.
+    bool ShiftHeld() const { return Shift; }
     // Erases anything drawn over the frame (the frame itself stays).
     void ClearOverlay();
     const QImage& Frame() const { return FrameImage; }
@@ -77,6 +79,7 @@ private:
     double FootprintAcross = 0;
     QPointF Pointer{-1, -1};
     bool PointerInside = false;
+    bool Shift = false;
     QImage FrameImage;
     bool OutlineVisible = false;
     QPoint OutlineA, OutlineB;

@@ -272,6 +272,7 @@ void FrmMain::ApplyThemeColors()
     SetThemeBackground(MainTools->ToolsTitle);
     for (QWidget* panel : {SprayFrame, FrameErase, FrameSel, static_cast<QWidget*>(FilterFrame)})
         if (panel) SetThemeBackground(panel);
+    for (const auto& [panel, strip] : DrawingStrips) SetThemeBackground(strip);
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <map>
+
 class CanvasWidget;
 class FrmAbout;
 class FrmCanvasSizeDialog;
@@ -50,6 +52,8 @@ public:
     QWidget* SprayFrame = nullptr;
     QWidget* FrameErase = nullptr;
     QWidget* FrameSel = nullptr;
+    // The drawing tools' strips, by the panel each is shown as.
+    std::map<Panel, QWidget*> DrawingStrips;
 
     // Menus and commands.
     QMenu* mnuSelect = nullptr;
@@ -141,6 +145,9 @@ public:
     void mnuAbout_Click();
     // Toolbox and canvas
     void CreateToolPanels();
+    void CreateDrawingPanels();
+    // A single-letter key: the tool it chooses, chosen as its button would be.
+    void ChooseToolByKey(int16_t tool);
     void TLSelNone_Click();
     void Tool_Click(int index);
     void Back_MouseDown(int button, float x, float y, bool ctrl = false);

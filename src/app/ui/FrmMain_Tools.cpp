@@ -3,6 +3,7 @@
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
 #include "tools/ui/ToolPanels.h"
+#include "app/ui/CanvasWidget.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,7 @@ void FrmMain::CreateToolPanels()
     SprayFrame = spray;
     FrameErase = eraser;
     FrameSel = marking;
+    CreateDrawingPanels();
 
     connect(spray->PrevSpray, &QPushButton::clicked, this, [this] {
         SelectBrush(State, PreviousBrushNumber(State.BrushIndex));
@@ -70,14 +72,14 @@ void FrmMain::Tool_Click(int index)
 void FrmMain::Back_MouseDown(int button, float x, float y, bool ctrl)
 {
     const ColorQuad primary = State.PrimaryColor, secondary = State.SecondaryColor;
-    CanvasMouseDown(State, button, x, y, ctrl);
+    CanvasMouseDown(State, button, x, y, ctrl, Back->ShiftHeld());
     // A colour taken by the picker shows in its box at once.
     if (!(State.PrimaryColor == primary) || !(State.SecondaryColor == secondary)) PaintColorSwatches();
 }
 
 void FrmMain::Back_MouseMove(int buttons, float x, float y)
 {
-    CanvasMouseMove(State, buttons, x, y);
+    CanvasMouseMove(State, buttons, x, y, Back->ShiftHeld());
     ShowViewStatus();
 }
-void FrmMain::Back_MouseUp(int button, float x, float y) { CanvasMouseUp(State, button, x, y); }
+void FrmMain::Back_MouseUp(int button, float x, float y) { CanvasMouseUp(State, button, x, y, Back->ShiftHeld()); }

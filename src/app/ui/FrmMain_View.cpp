@@ -49,7 +49,8 @@ void FrmMain::ShowViewStatus()
     StatusColor->setText(QString::fromStdString(ColorText(probe)));
 
     const int32_t side = State.ImageLoaded ? FootprintSide(State) : 0;
-    Back->SetFootprint(State.CurrentTool == ToolNumber::Spray ? CanvasWidget::FootprintShape::Circle
+    const bool round = State.CurrentTool == ToolNumber::Spray || State.CurrentTool == ToolNumber::Brush;
+    Back->SetFootprint(round ? CanvasWidget::FootprintShape::Circle
                                                               : CanvasWidget::FootprintShape::Square,
                        side * static_cast<double>(State.Zoom));
 }

@@ -8,6 +8,7 @@
 #include "app/ui/FrmMain.h"
 #include "app/ui/ProgressStrip.h"
 #include "app/ui/RememberedFiles.h"
+#include "app/ui/TextRaster.h"
 #include "imageio/GridFile.h"
 #include "imageio/PictureCodec.h"
 
@@ -57,10 +58,20 @@ void QtShell::ShowPanel(Panel panel, bool visible)
     case Panel::Spray: widget = Window.SprayFrame; break;
     case Panel::Erase: widget = Window.FrameErase; break;
     case Panel::Marking: widget = Window.FrameSel; break;
+    default: {
+        const auto strip = Window.DrawingStrips.find(panel);
+        if (strip != Window.DrawingStrips.end()) widget = strip->second;
+        break;
+    }
     }
     if (!widget) return;
     widget->setVisible(visible);
     if (visible) widget->raise();
+}
+
+bool QtShell::RenderText(const TextStyle& style, const std::string& text, CoverageMask& coverage)
+{
+    return RasteriseText(style, text, coverage);
 }
 
 int32_t QtShell::ProgressBarWidth() const { return Window.FilterFrame->ProgressBar->width(); }

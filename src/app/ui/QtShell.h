@@ -42,6 +42,7 @@ public:
     IntPoint CanvasSize() const override;
     void ShowRegionOutline(bool visible, IntPoint a, IntPoint b) override;
     void ShowPanel(Panel panel, bool visible) override;
+    bool RenderText(const TextStyle& style, const std::string& text, CoverageMask& coverage) override;
     int32_t ProgressBarWidth() const override;
     void SetProgressWidth(int32_t width) override;
     void SetFrameOverlay(const PixelGrid* overlay) override;

@@ -1,5 +1,6 @@
 #include "app/ui/ToolIcons.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -108,6 +109,97 @@ void DrawPicker(QPainter& p)
     p.drawEllipse(QPointF(5, 29), 2, 2);
 }
 
+void DrawPencil(QPainter& p)
+{
+    QPainterPath body;
+    body.moveTo(8, 28);
+    body.lineTo(6, 26);
+    body.lineTo(22, 6);
+    body.lineTo(26, 10);
+    body.closeSubpath();
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(240, 190, 60));
+    p.drawPath(body);
+    p.setBrush(QColor(40, 40, 40));
+    const QPointF tip[3] = {{4, 30}, {6, 25}, {9, 28}};
+    p.drawPolygon(tip, 3);
+}
+
+void DrawBrush(QPainter& p)
+{
+    p.setPen(QPen(QColor(140, 90, 40), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(26, 4), QPointF(15, 17));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(60, 90, 200));
+    QPainterPath tuft;
+    tuft.moveTo(13, 15);
+    tuft.cubicTo(QPointF(8, 18), QPointF(9, 24), QPointF(3, 29));
+    tuft.cubicTo(QPointF(12, 29), QPointF(18, 24), QPointF(17, 19));
+    tuft.closeSubpath();
+    p.drawPath(tuft);
+}
+
+void DrawLine(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 27), QPointF(27, 5));
+}
+
+void DrawRectangle(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(200, 230, 255));
+    p.drawRect(QRectF(5, 8, 22, 16));
+}
+
+void DrawEllipse(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(QRectF(4, 8, 24, 16));
+}
+
+// A tipped paint bucket pouring.
+void DrawFill(QPainter& p)
+{
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(180, 180, 190));
+    QPainterPath bucket;
+    bucket.moveTo(6, 14);
+    bucket.lineTo(16, 4);
+    bucket.lineTo(26, 14);
+    bucket.lineTo(16, 24);
+    bucket.closeSubpath();
+    p.drawPath(bucket);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 60, 60));
+    QPainterPath drop;
+    drop.moveTo(26, 14);
+    drop.cubicTo(QPointF(30, 20), QPointF(30, 26), QPointF(27, 27));
+    drop.cubicTo(QPointF(24, 26), QPointF(25, 20), QPointF(26, 14));
+    p.drawPath(drop);
+}
+
+void DrawGradient(QPainter& p)
+{
+    QLinearGradient ramp(QPointF(4, 0), QPointF(28, 0));
+    ramp.setColorAt(0, QColor(20, 20, 20));
+    ramp.setColorAt(1, QColor(255, 255, 255));
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(ramp);
+    p.drawRect(QRectF(4, 7, 24, 18));
+}
+
+void DrawText(QPainter& p)
+{
+    QFont font("DejaVu Serif");
+    font.setPixelSize(24);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, "T");
+}
+
 void DrawSwap(QPainter& p)
 {
     p.setPen(QPen(QColor(30, 30, 30), 2));
@@ -136,6 +228,14 @@ QIcon ToolIcon(int tool)
     case 4: DrawEraser(p); break;
     case 5: DrawMarking(p); break;
     case 6: DrawPicker(p); break;
+    case 7: DrawPencil(p); break;
+    case 8: DrawBrush(p); break;
+    case 9: DrawLine(p); break;
+    case 10: DrawRectangle(p); break;
+    case 11: DrawEllipse(p); break;
+    case 12: DrawFill(p); break;
+    case 13: DrawGradient(p); break;
+    case 14: DrawText(p); break;
     default: DrawPointer(p); break;
     }
     return QIcon(pixmap);

@@ -2,6 +2,7 @@
 
 #include "app/ui/Theme.h"
 #include "app/ui/ToolIcons.h"
+#include "tools/ToolKeys.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ QLabel* MakeColorBox(QWidget* parent, const QString& name, const QString& tip, Q
 Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
 {
     setObjectName("MainTools");
-    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215));
+    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215 + 3 * 600));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToolboxGrey);
     setPalette(palette);
@@ -63,12 +64,20 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
     Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1215, 615});
     Tool[6] = MakeToolButton(this, "Tool6", "Colour Picker (left click: primary, right click: secondary)", 6,
                              {1320, 1560, 615, 615});
+    // The drawing tools, three to a row; each tip names the tool's key.
+    const char* drawing[] = {"Pencil", "Brush", "Line", "Rectangle", "Ellipse", "Fill", "Gradient", "Text"};
+    for (int i = 0; i < 8; ++i) {
+        const int tool = ToolNumber::Pencil + i;
+        const QString tip = QString("%1 (%2)").arg(QString(drawing[i]), QString::fromStdString(ToolKeyName(tool)));
+        Tool[tool] = MakeToolButton(this, QString("Tool%1").arg(tool), tip, tool,
+                                    {120 + 600 * (i % 3), 2160 + 600 * (i / 3), 615, 615});
+    }
     TLSelNone->setChecked(true);
     connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
     for (int i = 0; i < ToolCount; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
 
     auto* colorArea = new QWidget(this);
-    colorArea->setGeometry(Twips(240), Twips(2400), Twips(1575), Twips(1575));
+    colorArea->setGeometry(Twips(240), Twips(2400 + 3 * 600), Twips(1575), Twips(1575));
     SecondaryColor = MakeColorBox(colorArea, "SecondaryColor", "Secondary Color", {600, 600, 855, 855});
     PrimaryColor = MakeColorBox(colorArea, "PrimaryColor", "Primary Color", {120, 120, 855, 855});
     Switcha = new QLabel(colorArea);

@@ -5,7 +5,7 @@ class QLabel;
 class QToolButton;
 
 // The floating toolbox `MainTools`: the title strip `ToolsTitle` that drags it, the tool
-// buttons (the colour picker last) and the two colour boxes with the swap image.
+// buttons (Tool[i] chooses tool i) and the two colour boxes with the swap image.
 class Toolbox : public QFrame {
     Q_OBJECT
 public:
@@ -16,7 +16,7 @@ public:
 
     QLabel* ToolsTitle;
     QToolButton* TLSelNone;
-    static constexpr int ToolCount = 7;
+    static constexpr int ToolCount = 15;
     QToolButton* Tool[ToolCount];
     QLabel* PrimaryColor;
     QLabel* SecondaryColor;
