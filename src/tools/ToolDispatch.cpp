@@ -7,6 +7,8 @@
 #include "tools/Blending.h"
 #include "tools/ColorPicker.h"
 #include "tools/Eraser.h"
+#include "tools/MoveSelected.h"
+#include "tools/SelectTools.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
 #include "tools/ViewControl.h"
@@ -36,6 +38,10 @@ bool BeginStroke(AppState& state)
     case ToolNumber::Spray: return begin("Spray", OperationStep::Picture);
     case ToolNumber::Eraser: return begin("Eraser", OperationStep::Picture);
     case ToolNumber::Marking: return begin("Marking", OperationStep::Selection);
+    case ToolNumber::RectangleSelect: return begin("Rectangle Select", OperationStep::Selection);
+    case ToolNumber::EllipseSelect: return begin("Ellipse Select", OperationStep::Selection);
+    case ToolNumber::Lasso: return begin("Lasso", OperationStep::Selection);
+    case ToolNumber::MagicWand: return begin("Magic Wand", OperationStep::Selection);
     default: return true;
     }
 }
@@ -79,17 +85,29 @@ void MiddlePan(AppState& state, float x, float y)
 
 }  // namespace
 
-void ChoosePointer(AppState& state) { state.CurrentTool = ToolNumber::Pointer; }
+void ChoosePointer(AppState& state)
+{
+    LandFloating(state);
+    state.CurrentTool = ToolNumber::Pointer;
+}
 
 void ChooseTool(AppState& state, int16_t index)
 {
-    if (index < ToolNumber::ZoomIn || index > ToolNumber::Picker) return;
+    if (index < ToolNumber::ZoomIn || index > ToolNumber::Last) return;
+    // A move ends as another tool is chosen.
+    if (index != ToolNumber::MoveSelected) LandFloating(state);
     state.CurrentTool = index;
     Shell& ui = *state.Ui;
     ui.ShowPanel(Panel::Spray, false);
     ui.ShowPanel(Panel::Marking, false);
     ui.ShowPanel(Panel::Erase, false);
+    ui.ShowPanel(Panel::SelectShape, false);
+    ui.ShowPanel(Panel::MagicWand, false);
     switch (index) {
+    case ToolNumber::RectangleSelect:
+    case ToolNumber::EllipseSelect:
+    case ToolNumber::Lasso: ui.ShowPanel(Panel::SelectShape, true); break;
+    case ToolNumber::MagicWand: ui.ShowPanel(Panel::MagicWand, true); break;
     case ToolNumber::Spray:
         ui.ShowPanel(Panel::Spray, true);
         Redraw(state);
@@ -113,7 +131,7 @@ void ChooseTool(AppState& state, int16_t index)
     }
 }
 
-void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl, bool shift)
 {
     // While a long loop yields, its grids must not change under it.
     if (state.Busy) return;
@@ -140,6 +158,12 @@ void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl)
     if (!BeginStroke(state)) return;
     state.StrokeActive = true;
     state.MousePos = RoundedPosition(x, y);
+    if (SelectsShapes(state.CurrentTool)) {
+        SelectPress(state, x, y, shift, ctrl);
+        Redraw(state);
+        state.PrevMousePos = state.MousePos;
+        return;
+    }
     ApplyTool(state, ToolPress);
     state.PrevMousePos = RoundedPosition(x, y);
 }
@@ -178,7 +202,10 @@ void CanvasMouseUp(AppState& state, int button, float x, float y)
     if (!state.StrokeActive) return;
     state.MousePos = state.PrevMousePos = RoundedPosition(x, y);
     state.StrokeActive = false;
+    if (SelectsShapes(state.CurrentTool)) SelectRelease(state, x, y);
+    if (state.CurrentTool == ToolNumber::Marking) BuildSelectionOutline(state);
     state.Stroke.reset();
+    if (SelectsShapes(state.CurrentTool) || state.CurrentTool == ToolNumber::Marking) Redraw(state);
 }
 
 void ApplyTool(AppState& state, int16_t kind)
@@ -192,6 +219,18 @@ void ApplyTool(AppState& state, int16_t kind)
         break;
     case ToolNumber::Move:
         if (kind == ToolDrag) PanView(state);
+        break;
+    case ToolNumber::RectangleSelect:
+    case ToolNumber::EllipseSelect:
+    case ToolNumber::Lasso:
+        if (kind == ToolDrag) SelectDrag(state, float(state.MousePos.x), float(state.MousePos.y));
+        break;
+    case ToolNumber::MoveSelected:
+        // The first press lifts what is selected; every drag moves it by whole pixels.
+        if (kind == ToolPress && !state.Floating) LiftSelection(state);
+        if (kind == ToolDrag)
+            MoveFloatingBy(state, CanvasToImageX(state, state.MousePos.x) - CanvasToImageX(state, state.PrevMousePos.x),
+                           CanvasToImageY(state, state.MousePos.y) - CanvasToImageY(state, state.PrevMousePos.y));
         break;
     case ToolNumber::Spray:
     case ToolNumber::Eraser:

@@ -15,6 +15,12 @@ inline constexpr int16_t Spray = 3;
 inline constexpr int16_t Eraser = 4;
 inline constexpr int16_t Marking = 5;
 inline constexpr int16_t Picker = 6;
+inline constexpr int16_t RectangleSelect = 7;
+inline constexpr int16_t EllipseSelect = 8;
+inline constexpr int16_t Lasso = 9;
+inline constexpr int16_t MagicWand = 10;
+inline constexpr int16_t MoveSelected = 11;
+inline constexpr int16_t Last = MoveSelected;
 }  // namespace ToolNumber
 
 // Mouse button values as the canvas reports them.
@@ -35,7 +41,8 @@ void ChooseTool(AppState& state, int16_t index);
 // the blender waits for its region, every event is the blender's. The picker takes the
 // primary colour with the left button and the secondary with the right; with ctrl held, the
 // spray and the eraser pick as the picker would.
-void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false);
+// The selecting tools take their mode from shift and ctrl held at the press.
+void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false, bool shift = false);
 void CanvasMouseMove(AppState& state, int buttons, float x, float y);
 void CanvasMouseUp(AppState& state, int button, float x, float y);
 
