@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "tools/MoveSelected.h"
 #include "app/ui/FrmPreferences.h"
 #include "filters/FilterNames.h"
 #include "app/ui/RecoveryKeeper.h"
@@ -81,7 +82,12 @@ FrmMain::FrmMain()
     connect(MainTools, &Toolbox::DragEnded, this, [this] { Redraw(State); });
 }
 
-FrmMain::~FrmMain() { delete Splash; }
+FrmMain::~FrmMain()
+{
+    // Pixels still floating go back while the windows they show in are there.
+    CancelFloating(State);
+    delete Splash;
+}
 
 void FrmMain::CreateMenus()
 {
@@ -90,7 +96,11 @@ void FrmMain::CreateMenus()
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, handler);
+        // Pixels floating land before any other command; Undo puts them back instead.
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            if (action != mnuUndo) LandBeforeCommand();
+            (this->*handler)();
+        });
         return action;
     };
 
@@ -118,6 +128,8 @@ void FrmMain::CreateMenus()
     mnuCopy = add(edit, "Copy", "mnuCopy", &FrmMain::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPasteNew = add(edit, "Paste as New Picture", "mnuPasteNew", &FrmMain::mnuPasteNew_Click,
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    mnuPasteInto = add(edit, "Paste into Picture", "mnuPasteInto", &FrmMain::mnuPasteInto_Click,
+                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
     edit->addSeparator();
     mnuClear = add(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
     edit->addSeparator();
@@ -136,7 +148,10 @@ void FrmMain::CreateMenus()
         QAction* action = mnuImage->addAction(QString::fromStdString(TurnName(how)));
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, [this, how] { Turn_Click(how); });
+        connect(action, &QAction::triggered, this, [this, how] {
+            LandBeforeCommand();
+            Turn_Click(how);
+        });
         return action;
     };
     mnuRotateCW = turn("mnuRotateCW", PictureTurn::Clockwise, QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -162,6 +177,9 @@ void FrmMain::CreateMenus()
     mnuSelect->setObjectName("mnuSelect");
     mnuSelInv = add(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
     mnuSelAll = add(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
+    mnuDeselect = add(mnuSelect, "Deselect", "mnuDeselect", &FrmMain::mnuDeselect_Click,
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    mnuFeather = add(mnuSelect, "Feather...", "mnuFeather", &FrmMain::mnuFeather_Click);
     mnuSelect->addSeparator();
     mnuLoadMask = add(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
     mnuSelect->setEnabled(false);
@@ -300,6 +318,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Floating pixels land first: the save question then knows what there is to save.
+    LandBeforeCommand();
     if (State.Busy) {
         // A loop is paused in a yield below this handler and its grids must outlive it. The
         // question comes first and touches nothing of the loop: Cancel lets it go on as if

@@ -39,7 +39,7 @@ QLabel* MakeColorBox(QWidget* parent, const QString& name, const QString& tip, Q
 Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
 {
     setObjectName("MainTools");
-    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215));
+    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(5415));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToolboxGrey);
     setPalette(palette);
@@ -63,12 +63,17 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
     Tool[5] = MakeToolButton(this, "Tool5", "Marking tool", 5, {120, 1560, 1215, 615});
     Tool[6] = MakeToolButton(this, "Tool6", "Colour Picker (left click: primary, right click: secondary)", 6,
                              {1320, 1560, 615, 615});
+    Tool[7] = MakeToolButton(this, "Tool7", "Rectangle Select (S)", 7, {120, 2160, 615, 615});
+    Tool[8] = MakeToolButton(this, "Tool8", "Ellipse Select (Shift+S)", 8, {720, 2160, 615, 615});
+    Tool[9] = MakeToolButton(this, "Tool9", "Lasso (Shift+S)", 9, {1320, 2160, 615, 615});
+    Tool[10] = MakeToolButton(this, "Tool10", "Magic Wand (W)", 10, {120, 2760, 615, 615});
+    Tool[11] = MakeToolButton(this, "Tool11", "Move Selected (V)", 11, {720, 2760, 615, 615});
     TLSelNone->setChecked(true);
     connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
     for (int i = 0; i < ToolCount; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
 
     auto* colorArea = new QWidget(this);
-    colorArea->setGeometry(Twips(240), Twips(2400), Twips(1575), Twips(1575));
+    colorArea->setGeometry(Twips(240), Twips(3600), Twips(1575), Twips(1575));
     SecondaryColor = MakeColorBox(colorArea, "SecondaryColor", "Secondary Color", {600, 600, 855, 855});
     PrimaryColor = MakeColorBox(colorArea, "PrimaryColor", "Primary Color", {120, 120, 855, 855});
     Switcha = new QLabel(colorArea);

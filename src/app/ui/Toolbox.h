@@ -16,7 +16,7 @@ public:
 
     QLabel* ToolsTitle;
     QToolButton* TLSelNone;
-    static constexpr int ToolCount = 7;
+    static constexpr int ToolCount = 12;  // the selecting tools after the picker
     QToolButton* Tool[ToolCount];
     QLabel* PrimaryColor;
     QLabel* SecondaryColor;
