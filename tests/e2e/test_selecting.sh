@@ -49,13 +49,20 @@ sleep 2
 shot inverted
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
-# Shift+S: the ellipse, dragged with Shift held, joins the rectangle.
-key shift+s
+# The ellipse's toolbox button (under the marking tool), then a drag with Shift held: the
+# ellipse joins the rectangle.
+xdotool mousemove $((TOOLBOX_X + 68)) $((TOOLBOX_Y + 164)) click 1
+sleep 0.5
+shot ellipse_chosen
 xdotool keydown shift
 drag 120 60 219 139
 xdotool keyup shift
 shot ellipse
 [ "$(darkest_in ellipse "20x3+$((PICTURE_X + 160))+$((PICTURE_Y + 138))")" = 0 ] || fail "no dashed outline along the ellipse's bottom"
+# The corner of the ellipse's box stays out: veiled; its middle and the rectangle are in.
+[ "$(colours_in ellipse "6x6+$((PICTURE_X + 211))+$((PICTURE_Y + 131))")" -gt 1 ] || fail "the ellipse's box corner was selected"
+[ "$(colours_in ellipse "10x10+$((PICTURE_X + 165))+$((PICTURE_Y + 95))")" = 1 ] || fail "the ellipse's middle is veiled"
+[ "$(colours_in ellipse "10x10+$((PICTURE_X + 60))+$((PICTURE_Y + 60))")" = 1 ] || fail "the rectangle left the selection"
 
 # V, then five steps right and one of ten down; Return lands them.
 key v

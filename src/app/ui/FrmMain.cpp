@@ -67,6 +67,7 @@ FrmMain::FrmMain()
     CreateMenus();
     CreateStatusBar();
     KeepShortcutsOutOfDialogs(this);
+    CreateSelectionKeys();
 
     connect(FilterFrame->cmdCancelFilter, &QPushButton::clicked, this, [this] { State.CancelRequested = true; });
     connect(Back, &CanvasWidget::MouseDown, this, &FrmMain::Back_MouseDown);

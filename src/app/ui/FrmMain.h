@@ -25,6 +25,7 @@ class ProgressStrip;
 class QAction;
 class QLabel;
 class QMenu;
+class QShortcut;
 class Toolbox;
 
 // The main window: menus, the option strip, the canvas and the floating toolbox. Its
@@ -127,6 +128,10 @@ public:
     // arrows move them (Shift: 10 px), Return or Enter lands them and Escape puts them back.
     // True when the key was theirs.
     bool SelectionToolKey(int key, Qt::KeyboardModifiers modifiers);
+    // The keys above as shortcuts of the window, and which of them act now.
+    void CreateSelectionKeys();
+    void ShowMoveKeys();
+    std::vector<QShortcut*> MoveKeys;
     // Pixels floating land before any other command runs.
     void LandBeforeCommand();
     // Filters

@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include <vector>
 
@@ -120,7 +122,54 @@ bool FrmMain::SelectionToolKey(int key, Qt::KeyboardModifiers modifiers)
     if (!tool) return false;
     Tool_Click(*tool);
     MainTools->ShowChosenTool(State.CurrentTool);
+    ShowMoveKeys();
     return true;
+}
+
+void FrmMain::CreateSelectionKeys()
+{
+    // As shortcuts of the main window, the keys reach the tools whichever of its controls has
+    // the focus; a text box still takes its letters. Arrows, Return, Enter and Escape are
+    // taken only while they mean something to a move.
+    struct Binding {
+        QKeySequence Keys;
+        bool ForMove;
+    };
+    // Shift+S is also an "S" to the shortcuts: both bindings then fire as ambiguous, and
+    // Shift is read as the key comes.
+    const Binding bindings[] = {
+        {QKeySequence(Qt::Key_S), false},           {QKeySequence(Qt::SHIFT | Qt::Key_S), false},
+        {QKeySequence(Qt::Key_W), false},
+        {QKeySequence(Qt::Key_V), false},
+        {QKeySequence(Qt::Key_Left), true},         {QKeySequence(Qt::Key_Right), true},
+        {QKeySequence(Qt::Key_Up), true},           {QKeySequence(Qt::Key_Down), true},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), true}, {QKeySequence(Qt::SHIFT | Qt::Key_Right), true},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Up), true},   {QKeySequence(Qt::SHIFT | Qt::Key_Down), true},
+        {QKeySequence(Qt::Key_Return), true},       {QKeySequence(Qt::Key_Enter), true},
+        {QKeySequence(Qt::Key_Escape), true}};
+    for (const Binding& binding : bindings) {
+        auto* shortcut = new QShortcut(binding.Keys, this);
+        const QKeyCombination combination = binding.Keys[0];
+        const auto act = [this, combination] {
+            const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+            SelectionToolKey(combination.key(), (combination.keyboardModifiers() & ~Qt::ShiftModifier) | held);
+        };
+        connect(shortcut, &QShortcut::activated, this, act);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, act);
+        if (binding.ForMove) MoveKeys.push_back(shortcut);
+    }
+    connect(Back, &CanvasWidget::FrameComposed, this, &FrmMain::ShowMoveKeys);
+    ShowMoveKeys();
+}
+
+void FrmMain::ShowMoveKeys()
+{
+    const bool moving = State.Floating || State.CurrentTool == ToolNumber::MoveSelected;
+    for (QShortcut* shortcut : MoveKeys) {
+        const int key = shortcut->key()[0].key();
+        const bool landing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+        shortcut->setEnabled(landing ? bool(State.Floating) : moving);
+    }
 }
 
 void FrmMain::keyPressEvent(QKeyEvent* event)

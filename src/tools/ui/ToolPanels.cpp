@@ -170,6 +170,13 @@ MarkingPanel::MarkingPanel(QWidget* parent) : QFrame(parent)
     FollowScrollBar(SelSize, SelSizeCount);
 }
 
+// The strip's controls answer the mouse only: the letters and arrows of the selecting tools
+// stay with the window.
+static void KeepKeysForTheCanvas(QWidget* panel)
+{
+    for (QWidget* child : panel->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
 QComboBox* MakeSelectionModeBox(QWidget* parent, const char* name, QRect where)
 {
     auto* box = new QComboBox(parent);
@@ -189,6 +196,7 @@ SelectShapePanel::SelectShapePanel(QWidget* parent) : QFrame(parent)
     FeatherSize = MakeScrollBar(this, "FeatherSize", 0, MaximumFeatherRadius, 0, TwipRect(4920, 60, 3615, 255));
     FeatherCount = MakeNumberBox(this, "FeatherCount", 0, TwipRect(8640, 15, 735, 345), false);
     FollowScrollBar(FeatherSize, FeatherCount);
+    KeepKeysForTheCanvas(this);
 }
 
 MagicWandPanel::MagicWandPanel(QWidget* parent) : QFrame(parent)
@@ -205,4 +213,5 @@ MagicWandPanel::MagicWandPanel(QWidget* parent) : QFrame(parent)
     WandContiguous->setToolTip("Only the area joined to the click; else the whole picture");
     WandContiguous->setChecked(true);
     WandContiguous->setGeometry(TwipRect(9180, 15, 1995, 345));
+    KeepKeysForTheCanvas(this);
 }
