@@ -7,6 +7,8 @@
 #include "filters/FilterRunState.h"
 #include "tools/BrushCell.h"
 #include "tools/DrawingOptions.h"
+#include "tools/SelectionOutline.h"
+#include "tools/SelectionShapes.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@ class Shell;
 // Every variable shared by the program's handlers: the document, the view, the colours,
 // the tool settings and the flags. Procedures take it as their first argument.
 class Operation;
+struct FloatingPiece;
 
 struct AppState {
     Shell* Ui = nullptr;
@@ -74,6 +77,18 @@ struct AppState {
     IntPoint MousePos;
     IntPoint PrevMousePos;
     IntPoint ZoomAnchor;
+
+    // The selecting tools: the strip's choices, the drag under way and the outline shown.
+    SelectionMode SelectMode = SelectionMode::Replace;
+    int32_t FeatherRadius = 0;   // pixels, 0..MaximumFeatherRadius
+    int32_t WandTolerance = 10;  // percent
+    bool WandContiguous = true;
+    SelectionMode PressMode = SelectionMode::Replace;  // what the press under way does
+    std::vector<ShapePoint> SelectPath;   // the press point and the latest, or the lasso's points
+    std::vector<ShapePoint> DragOutline;  // the shape being dragged, closed, picture coordinates
+    std::vector<OutlineEdge> SelectionOutline;  // where the weights cross 0.5
+    // Pixels lifted by Move Selected or pasted into the picture, until they land.
+    std::shared_ptr<FloatingPiece> Floating;
 
     // Brushes
     std::vector<BrushShape> BrushLibrary = std::vector<BrushShape>(BrushSlots);  // brush n at [n - 1]

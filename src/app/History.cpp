@@ -207,7 +207,7 @@ bool CloseStep(AppState& state)
     history.Recording = false;
     HistoryStep step;
     step.Name = std::move(history.OpenName);
-    step.ChangesPicture = history.OpenKind == StepKind::Picture;
+    step.ChangesPicture = history.OpenKind != StepKind::Selection;
     if (!history.Unavailable.empty()) {
         // Nothing is kept, but a change is still a change.
         if (step.ChangesPicture) state.ImageSaved = false;
@@ -217,9 +217,8 @@ bool CloseStep(AppState& state)
         return false;
     }
     try {
-        if (step.ChangesPicture)
-            step.Pixels = history.PictureShadow.TakeChanges(state.ImagePixels, step.Bytes);
-        else
+        if (step.ChangesPicture) step.Pixels = history.PictureShadow.TakeChanges(state.ImagePixels, step.Bytes);
+        if (history.OpenKind != StepKind::Picture)
             step.Weights = history.WeightShadow.TakeChanges(state.SelectionMask, step.Bytes);
     } catch (const std::bad_alloc&) {
         DropEverything(history, NoMemoryForHistory);

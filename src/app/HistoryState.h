@@ -31,7 +31,8 @@ struct HistoryStep {
 static_assert(std::is_nothrow_move_constructible_v<HistoryStep>);
 
 // What is being recorded for the step that is open.
-enum class StepKind { Picture, Selection };
+// PictureAndSelection: a picture step that moves the selection with what it changed.
+enum class StepKind { Picture, Selection, PictureAndSelection };
 
 // The history of the document: every step since it was opened or made, up to the budget.
 // The shadows hold the picture and the weights as at the end of the last step; a closing

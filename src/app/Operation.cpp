@@ -16,7 +16,10 @@ Operation::Operation(AppState& state, std::string name, OperationStep step, Oper
     Running = true;
     state.RunningOperation = this;
     if (Step != OperationStep::None)
-        OpenStep(state, std::move(name), Step == OperationStep::Picture ? StepKind::Picture : StepKind::Selection);
+        OpenStep(state, std::move(name),
+                 Step == OperationStep::Picture     ? StepKind::Picture
+                 : Step == OperationStep::Selection ? StepKind::Selection
+                                                    : StepKind::PictureAndSelection);
     if (yields != OperationYields::No) state.CancelRequested = false;
     if (yields == OperationYields::Yes) Yielding();
 }

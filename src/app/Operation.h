@@ -8,7 +8,8 @@
 //  None: no step of its own: a change of size adds the step that keeps the whole document
 //  (ChangeDocumentSize), Open and New start a new history once they succeed, and a run of
 //  the command-line tool keeps none.
-enum class OperationStep { Picture, Selection, None };
+//  PictureAndSelection: one picture step that keeps the weights' changes too (a move).
+enum class OperationStep { Picture, Selection, PictureAndSelection, None };
 
 // Whether a change hands control to the event loop while it runs (Open, a filter run, a
 // mask load): the program is busy then, and the windows grey what must wait. Later: from

@@ -3,9 +3,12 @@
 #include "app/ColorQuad.h"
 #include "app/Picture.h"
 #include "app/PixelGrid.h"
+#include "tools/SelectionOutline.h"
+#include "tools/SelectionShapes.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
@@ -16,7 +19,7 @@ enum class MessageIcon { None, Error };
 enum class Command { Save, SaveAs, SelectMenu, Undo, Redo, ImageMenu };
 
 // The panels that share the strip along the top of the main window.
-enum class Panel { Progress, Spray, Erase, Marking, Pencil, Brush, Line, Shape, Fill, Gradient, Text };
+enum class Panel { Progress, Spray, Erase, Marking, Pencil, Brush, Line, Shape, Fill, Gradient, Text, SelectShape, MagicWand };
 
 struct CoverageMask;
 struct TextStyle;
@@ -56,6 +59,10 @@ public:
     virtual void SetFrameOverlay(const PixelGrid* /*overlay*/) {}
     // The four green lines of the blender's region drag over the frame, on the rectangle
     // with corners a and b (canvas pixels). A shell without a canvas may ignore them.
+    // The selection's outline over the frame: edges in picture coordinates, and the closed
+    // path of a shape being dragged; both drawn dashed and marching.
+    virtual void SetSelectionOutline(const std::vector<OutlineEdge>& /*edges*/,
+                                     const std::vector<ShapePoint>& /*dragged*/) {}
     virtual void ShowRegionOutline(bool /*visible*/, IntPoint /*a*/, IntPoint /*b*/) {}
 
     virtual void ShowPanel(Panel panel, bool visible) = 0;

@@ -11,8 +11,11 @@ namespace {
 void DrawGrid(AppState& state, const PixelGrid& grid)
 {
     if (!state.ImageLoaded || grid.Empty()) return;
-    const bool overlay = state.SelectionPartial && state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight);
+    // While pixels float, the veil of where they were would mislead: their outline shows.
+    const bool overlay = state.SelectionPartial && !state.Floating &&
+                         state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight);
     state.Ui->SetFrameOverlay(overlay ? &state.DisplayPixels : nullptr);
+    state.Ui->SetSelectionOutline(state.SelectionOutline, state.DragOutline);
     FramePlacement where = ScaledPlacement(state.ImageHeader, state.Zoom);
     where.Left = ImageScreenLeft(state);
     where.Top = ImageScreenTop(state);

@@ -2,6 +2,7 @@
 
 #include "app/Rounding.h"
 #include "app/View.h"
+#include "tools/SelectTools.h"
 #include "tools/StampGeometry.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ void BuildSelectionView(AppState& state)
 {
     state.SelectionPartial = false;
     BuildSelectionView(state, PixelRect{0, 0, state.ImageWidth, state.ImageHeight});
+    BuildSelectionOutline(state);
 }
 
 void BuildSelectionView(AppState& state, const PixelRect& area)

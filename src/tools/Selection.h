@@ -23,7 +23,8 @@ PixelRect MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
 // it depends on the weights alone, never on the picture's colours. SelectionPartial says
 // whether any pixel is left out at all.
 void BuildSelectionView(AppState& state);
-// The same for one area only (after a marking stamp).
+// With the whole picture's view, the outline where the weights cross 0.5 is built again.
+// The same for one area only (after a marking stamp), without the outline.
 void BuildSelectionView(AppState& state, const PixelRect& area);
 
 // Select All and Select Inverse over the picture's own pixels.

@@ -8,6 +8,8 @@
 #include "tools/ColorPicker.h"
 #include "tools/DrawingTools.h"
 #include "tools/Eraser.h"
+#include "tools/MoveSelected.h"
+#include "tools/SelectTools.h"
 #include "tools/Selection.h"
 #include "tools/Spray.h"
 #include "tools/ViewControl.h"
@@ -38,6 +40,10 @@ bool BeginStroke(AppState& state)
     case ToolNumber::Spray: return begin("Spray", OperationStep::Picture);
     case ToolNumber::Eraser: return begin("Eraser", OperationStep::Picture);
     case ToolNumber::Marking: return begin("Marking", OperationStep::Selection);
+    case ToolNumber::RectangleSelect: return begin("Rectangle Select", OperationStep::Selection);
+    case ToolNumber::EllipseSelect: return begin("Ellipse Select", OperationStep::Selection);
+    case ToolNumber::Lasso: return begin("Lasso", OperationStep::Selection);
+    case ToolNumber::MagicWand: return begin("Magic Wand", OperationStep::Selection);
     default: return true;
     }
 }
@@ -96,23 +102,35 @@ void MiddlePan(AppState& state, float x, float y)
 
 }  // namespace
 
-void ChoosePointer(AppState& state) { state.CurrentTool = ToolNumber::Pointer; }
+void ChoosePointer(AppState& state)
+{
+    LandFloating(state);
+    state.CurrentTool = ToolNumber::Pointer;
+}
 
 void ChooseTool(AppState& state, int16_t index)
 {
     if (index < ToolNumber::ZoomIn || index > ToolNumber::Last) return;
     CommitText(state);
     DropDrawing(state);
+    // A move ends as another tool is chosen.
+    if (index != ToolNumber::MoveSelected) LandFloating(state);
     state.CurrentTool = index;
     Shell& ui = *state.Ui;
     ui.ShowPanel(Panel::Spray, false);
     ui.ShowPanel(Panel::Marking, false);
     ui.ShowPanel(Panel::Erase, false);
+    ui.ShowPanel(Panel::SelectShape, false);
+    ui.ShowPanel(Panel::MagicWand, false);
     for (const Panel panel : {Panel::Pencil, Panel::Brush, Panel::Line, Panel::Shape, Panel::Fill, Panel::Gradient,
                               Panel::Text})
         ui.ShowPanel(panel, false);
     if (const std::optional<Panel> strip = DrawingPanel(index)) ui.ShowPanel(*strip, true);
     switch (index) {
+    case ToolNumber::RectangleSelect:
+    case ToolNumber::EllipseSelect:
+    case ToolNumber::Lasso: ui.ShowPanel(Panel::SelectShape, true); break;
+    case ToolNumber::MagicWand: ui.ShowPanel(Panel::MagicWand, true); break;
     case ToolNumber::Spray:
         ui.ShowPanel(Panel::Spray, true);
         Redraw(state);
@@ -168,6 +186,12 @@ void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl, b
     if (!BeginStroke(state)) return;
     state.StrokeActive = true;
     state.MousePos = RoundedPosition(x, y);
+    if (SelectsShapes(state.CurrentTool)) {
+        SelectPress(state, x, y, shift, ctrl);
+        Redraw(state);
+        state.PrevMousePos = state.MousePos;
+        return;
+    }
     ApplyTool(state, ToolPress);
     state.PrevMousePos = RoundedPosition(x, y);
 }
@@ -214,7 +238,10 @@ void CanvasMouseUp(AppState& state, int button, float x, float y, bool shift)
     if (!state.StrokeActive) return;
     state.MousePos = state.PrevMousePos = RoundedPosition(x, y);
     state.StrokeActive = false;
+    if (SelectsShapes(state.CurrentTool)) SelectRelease(state, x, y);
+    if (state.CurrentTool == ToolNumber::Marking) BuildSelectionOutline(state);
     state.Stroke.reset();
+    if (SelectsShapes(state.CurrentTool) || state.CurrentTool == ToolNumber::Marking) Redraw(state);
 }
 
 void ApplyTool(AppState& state, int16_t kind)
@@ -228,6 +255,18 @@ void ApplyTool(AppState& state, int16_t kind)
         break;
     case ToolNumber::Move:
         if (kind == ToolDrag) PanView(state);
+        break;
+    case ToolNumber::RectangleSelect:
+    case ToolNumber::EllipseSelect:
+    case ToolNumber::Lasso:
+        if (kind == ToolDrag) SelectDrag(state, float(state.MousePos.x), float(state.MousePos.y));
+        break;
+    case ToolNumber::MoveSelected:
+        // The first press lifts what is selected; every drag moves it by whole pixels.
+        if (kind == ToolPress && !state.Floating) LiftSelection(state);
+        if (kind == ToolDrag)
+            MoveFloatingBy(state, CanvasToImageX(state, state.MousePos.x) - CanvasToImageX(state, state.PrevMousePos.x),
+                           CanvasToImageY(state, state.MousePos.y) - CanvasToImageY(state, state.PrevMousePos.y));
         break;
     case ToolNumber::Spray:
     case ToolNumber::Eraser:

@@ -23,7 +23,12 @@ inline constexpr int16_t Ellipse = 11;
 inline constexpr int16_t Fill = 12;
 inline constexpr int16_t Gradient = 13;
 inline constexpr int16_t Text = 14;
-inline constexpr int16_t Last = Text;
+inline constexpr int16_t RectangleSelect = 15;
+inline constexpr int16_t EllipseSelect = 16;
+inline constexpr int16_t Lasso = 17;
+inline constexpr int16_t MagicWand = 18;
+inline constexpr int16_t MoveSelected = 19;
+inline constexpr int16_t Last = MoveSelected;
 }  // namespace ToolNumber
 
 // The tools that paint with the primary colour on the left button and the secondary on
@@ -50,6 +55,7 @@ void ChooseTool(AppState& state, int16_t index);
 // primary colour with the left button and the secondary with the right; with ctrl held, the
 // spray, the eraser and the drawing tools pick as the picker would. The drawing tools draw
 // with either button (DrawingTools.h); shift squares their shapes and snaps their lines.
+// The selecting tools take their mode from shift and ctrl held at the press.
 void CanvasMouseDown(AppState& state, int button, float x, float y, bool ctrl = false, bool shift = false);
 void CanvasMouseMove(AppState& state, int buttons, float x, float y, bool shift = false);
 void CanvasMouseUp(AppState& state, int button, float x, float y, bool shift = false);

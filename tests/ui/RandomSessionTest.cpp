@@ -19,6 +19,7 @@
 #include "filters/ui/FrmFilter.h"
 #include "filters/ui/FrmFilterParameters.h"
 #include "filters/ui/ParameterSliders.h"
+#include "tools/MoveSelected.h"
 #include "tools/PixelProbe.h"
 #include "tools/DrawingTools.h"
 #include "tools/ToolDispatch.h"
@@ -34,6 +35,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -187,12 +189,12 @@ struct RandomSession : MainWindowFixture {
     std::string Stroke()
     {
         const int button = Chance(80) ? LeftButton : (Chance(50) ? RightButton : MiddleButton);
-        const bool ctrl = Chance(10);
+        const bool ctrl = Chance(10), shift = Chance(10);
         QPointF p = CanvasPoint();
         std::ostringstream text;
-        text << "stroke tool " << S().CurrentTool << " button " << button << (ctrl ? " ctrl" : "") << " from "
-             << p.x() << "," << p.y();
-        Window.Back_MouseDown(button, p.x(), p.y(), ctrl);
+        text << "stroke tool " << S().CurrentTool << " button " << button << (ctrl ? " ctrl" : "") << (shift ? " shift" : "")
+             << " from " << p.x() << "," << p.y();
+        Window.Back_MouseDown(button, p.x(), p.y(), ctrl, shift);
         const int moves = Pick(8);
         for (int i = 0; i < moves; ++i) {
             p = CanvasPoint();
@@ -320,9 +322,22 @@ struct RandomSession : MainWindowFixture {
 
     std::string SelectCommand()
     {
-        switch (Pick(3)) {
+        switch (Pick(5)) {
         case 0: Window.mnuSelAll->trigger(); return "select all";
         case 1: Window.mnuSelInv->trigger(); return "select inverse";
+        case 2: Window.mnuDeselect->trigger(); return "deselect";
+        case 3: {
+            Window.mnuFeather->trigger();
+            auto* ask = Window.findChild<QInputDialog*>("FeatherDialog");
+            if (!ask) return "feather: not asked";
+            const int radius = Between(1, 12);
+            ask->setIntValue(radius);
+            if (Chance(80))
+                ask->accept();
+            else
+                ask->reject();
+            return "feather " + std::to_string(radius);
+        }
         default: {
             if (SavedFiles.empty()) return "load mask: nothing saved yet";
             const std::string path = SavedFiles[Pick(static_cast<int>(SavedFiles.size()))];
@@ -627,7 +642,35 @@ struct RandomSession : MainWindowFixture {
         return std::string(plain ? "save " : "save as ") + written;
     }
 
-    std::string Clipboard() { return EitherCommand(Window.mnuCopy, Window.mnuPasteNew); }
+    std::string Clipboard()
+    {
+        if (Chance(30)) {
+            Window.mnuPasteInto->trigger();
+            return "paste into picture";
+        }
+        return EitherCommand(Window.mnuCopy, Window.mnuPasteNew);
+    }
+
+    // The selecting tools' keys, and the strips' choices.
+    std::string SelectionKeys()
+    {
+        static const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_S, Qt::NoModifier},    {Qt::Key_S, Qt::ShiftModifier},     {Qt::Key_W, Qt::NoModifier},
+            {Qt::Key_V, Qt::NoModifier},    {Qt::Key_Left, Qt::NoModifier},     {Qt::Key_Right, Qt::ShiftModifier},
+            {Qt::Key_Up, Qt::NoModifier},   {Qt::Key_Down, Qt::ShiftModifier},  {Qt::Key_Return, Qt::NoModifier},
+            {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        if (Chance(15)) {
+            S().SelectMode = static_cast<SelectionMode>(Pick(4));
+            S().FeatherRadius = Chance(70) ? 0 : Between(1, 20);
+            S().WandTolerance = Pick(101);
+            S().WandContiguous = Chance(60);
+            return "selection options mode " + std::to_string(int(S().SelectMode)) + " feather " +
+                   std::to_string(S().FeatherRadius) + " tolerance " + std::to_string(S().WandTolerance);
+        }
+        const auto& [key, modifiers] = keys[Pick(int(std::size(keys)))];
+        QTest::keyClick(&Window, Qt::Key(key), modifiers);
+        return "key " + QKeySequence(key | int(modifiers)).toString().toStdString();
+    }
 
     std::string Clear()
     {
@@ -650,6 +693,7 @@ struct RandomSession : MainWindowFixture {
             {2, &RandomSession::New},        {2, &RandomSession::Open},        {3, &RandomSession::Save},
             {3, &RandomSession::Clipboard},  {1, &RandomSession::Clear},      {3, &RandomSession::FilterCreater},
             {2, &RandomSession::ReleaseDuringRun}, {1, &RandomSession::QuitDuringIdleRun},
+            {6, &RandomSession::SelectionKeys},
         };
         // Without a picture most actions do nothing: one is made more often then.
         if (!S().ImageLoaded && Chance(50)) return New();
@@ -666,7 +710,8 @@ struct RandomSession : MainWindowFixture {
     // Undo then Redo must bring back the same picture, weights and place in the history.
     void ExpectUndoRedoRoundTrip()
     {
-        if (!CanUndo(S())) return;
+        // While pixels float, Undo puts them back rather than taking a step back.
+        if (!CanUndo(S()) || S().Floating) return;
         const PixelGrid pixels = S().ImagePixels;
         const WeightGrid weights = S().SelectionMask;
         const size_t applied = S().History.Applied;
@@ -711,7 +756,8 @@ struct RandomSession : MainWindowFixture {
 
     void RememberFreshDocument()
     {
-        if (!S().ImageLoaded || !S().History.Steps.empty()) return;
+        // Floating pixels are a step still open, not the document as made.
+        if (!S().ImageLoaded || !S().History.Steps.empty() || S().Floating) return;
         BasePixels = S().ImagePixels;
         BaseWeights = S().SelectionMask;
     }
@@ -720,7 +766,7 @@ struct RandomSession : MainWindowFixture {
     void ExpectHistoryWalk()
     {
         const HistoryState& h = S().History;
-        if (!S().ImageLoaded || h.Steps.empty() || h.OlderStepsDropped || !h.Unavailable.empty()) return;
+        if (!S().ImageLoaded || h.Steps.empty() || h.OlderStepsDropped || !h.Unavailable.empty() || S().Floating) return;
         const PixelGrid pixels = S().ImagePixels;
         const WeightGrid weights = S().SelectionMask;
         const size_t applied = h.Applied;

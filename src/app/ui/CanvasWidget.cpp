@@ -34,6 +34,53 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     // A click on the canvas takes the keys back from a strip's field, for the tools' letters.
     setFocusPolicy(Qt::ClickFocus);
+    Marching.setInterval(120);
+    connect(&Marching, &QTimer::timeout, this, [this] {
+        DashPhase = (DashPhase + 1) % 8;
+        update();
+    });
+}
+
+void CanvasWidget::SetSelectionOutline(const std::vector<OutlineEdge>& edges, const std::vector<ShapePoint>& dragged)
+{
+    if (edges == OutlineEdges && dragged.size() == DraggedShape.size() &&
+        std::equal(dragged.begin(), dragged.end(), DraggedShape.begin(),
+                   [](const ShapePoint& a, const ShapePoint& b) { return a.X == b.X && a.Y == b.Y; }))
+        return;
+    OutlineEdges = edges;
+    DraggedShape = dragged;
+    if (SelectionOutlineShown() && !Marching.isActive()) Marching.start();
+    if (!SelectionOutlineShown()) Marching.stop();
+    update();
+}
+
+void CanvasWidget::DrawSelectionOutline(QPainter& painter) const
+{
+    if (!SelectionOutlineShown() || PictureOnCanvas.isEmpty() || PicturePixels.isEmpty()) return;
+    const double sx = PictureOnCanvas.width() / PicturePixels.width(), sy = PictureOnCanvas.height() / PicturePixels.height();
+    const auto place = [&](double x, double y) {
+        return QPointF(PictureOnCanvas.left() + x * sx, PictureOnCanvas.top() + (PicturePixels.height() - y) * sy);
+    };
+    QVector<QLineF> lines;
+    lines.reserve(int(OutlineEdges.size() + DraggedShape.size()));
+    const QRectF seen = QRectF(rect()).adjusted(-2, -2, 2, 2);
+    for (const OutlineEdge& e : OutlineEdges) {
+        const QLineF line(place(e.X0, e.Y0), place(e.X1, e.Y1));
+        if (seen.intersects(QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1))) lines.push_back(line);
+    }
+    for (size_t i = 0; i < DraggedShape.size(); ++i) {
+        const ShapePoint a = DraggedShape[i], b = DraggedShape[(i + 1) % DraggedShape.size()];
+        lines.push_back(QLineF(place(a.X, a.Y), place(b.X, b.Y)));
+    }
+    // White under black dashes that march: it shows on any colour.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLines(lines);
+    QPen dashes(Qt::black, 1);
+    dashes.setDashPattern({4, 4});
+    dashes.setDashOffset(DashPhase);
+    painter.setPen(dashes);
+    painter.drawLines(lines);
 }
 
 void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
@@ -174,6 +221,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         painter.drawLine(b.x(), a.y(), b.x(), b.y());  // SelRig
         painter.drawLine(a.x(), a.y(), a.x(), b.y());  // SelLef
     }
+    DrawSelectionOutline(painter);
     if (PointerInside && FootprintAcross > 0) {
         // Two outlines, dark inside light, so the footprint shows on any colour.
         const QRectF box(Pointer.x() + 0.5 - FootprintAcross / 2, Pointer.y() + 0.5 - FootprintAcross / 2,
@@ -215,7 +263,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
     Shift = event->modifiers().testFlag(Qt::ShiftModifier);
     emit MouseDown(ButtonValue(event->button()), float(event->position().x()), float(event->position().y()),
-                   event->modifiers().testFlag(Qt::ControlModifier));
+                   event->modifiers().testFlag(Qt::ControlModifier), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event)

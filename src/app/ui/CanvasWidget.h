@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -22,6 +23,10 @@ public:
     // The grid whose opacity marks the pixels left out of the selection, or none. It must
     // live until it is replaced; the frames wrap its memory only while they are composed.
     void SetOverlay(const PixelGrid* overlay) { Overlay = overlay; }
+    // The selection's outline (picture coordinates), drawn over the frame as a marching
+    // dashed line while it has any edge, and the shape being dragged.
+    void SetSelectionOutline(const std::vector<OutlineEdge>& edges, const std::vector<ShapePoint>& dragged);
+    bool SelectionOutlineShown() const { return !OutlineEdges.empty() || !DraggedShape.empty(); }
     // The outline of the tool's footprint around the pointer: a circle or a square of side
     // pixels across, or none (side 0).
     enum class FootprintShape { Circle, Square };
@@ -53,7 +58,7 @@ signals:
     // Every composed frame: the picture or the view may have changed.
     void FrameComposed();
     // Buttons as the window toolkit reports them: left 1, right 2, middle 4.
-    void MouseDown(int button, float x, float y, bool ctrl);
+    void MouseDown(int button, float x, float y, bool ctrl, bool shift);
     void MouseMove(int buttons, float x, float y);
     void MouseUp(int button, float x, float y);
     // Angles in eighths of a degree, as the window toolkit reports them.
@@ -71,12 +76,17 @@ protected:
 
 private:
     QRect FootprintRect() const;
+    void DrawSelectionOutline(QPainter& painter) const;
     void DrawOverlay(const BitmapHeader& header, const FramePlacement& where);
     void LayPreviewOverFrame();
 
     const PixelGrid* Overlay = nullptr;
     FootprintShape Footprint = FootprintShape::Circle;
     double FootprintAcross = 0;
+    std::vector<OutlineEdge> OutlineEdges;
+    std::vector<ShapePoint> DraggedShape;
+    QTimer Marching;     // moves the dashes along
+    int DashPhase = 0;
     QPointF Pointer{-1, -1};
     bool PointerInside = false;
     bool Shift = false;

@@ -1,4 +1,5 @@
 #include "app/ui/FrmMain.h"
+#include "tools/MoveSelected.h"
 #include "app/ui/FrmPreferences.h"
 #include "filters/FilterNames.h"
 #include "app/ui/RecoveryKeeper.h"
@@ -66,6 +67,7 @@ FrmMain::FrmMain()
     CreateMenus();
     CreateStatusBar();
     KeepShortcutsOutOfDialogs(this);
+    CreateSelectionKeys();
 
     connect(FilterFrame->cmdCancelFilter, &QPushButton::clicked, this, [this] { State.CancelRequested = true; });
     connect(Back, &CanvasWidget::MouseDown, this, &FrmMain::Back_MouseDown);
@@ -81,7 +83,12 @@ FrmMain::FrmMain()
     connect(MainTools, &Toolbox::DragEnded, this, [this] { Redraw(State); });
 }
 
-FrmMain::~FrmMain() { delete Splash; }
+FrmMain::~FrmMain()
+{
+    // Pixels still floating go back while the windows they show in are there.
+    CancelFloating(State);
+    delete Splash;
+}
 
 void FrmMain::CreateMenus()
 {
@@ -91,7 +98,11 @@ void FrmMain::CreateMenus()
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, std::move(command));
+        // Pixels floating land before any other command; Undo puts them back instead.
+        connect(action, &QAction::triggered, this, [this, action, command = std::move(command)] {
+            if (action != mnuUndo) LandBeforeCommand();
+            command();
+        });
         return action;
     };
     auto add = [this, item](QMenu* menu, const QString& caption, const char* name, void (FrmMain::*handler)(),
@@ -127,6 +138,8 @@ void FrmMain::CreateMenus()
     mnuCopy = change(edit, "Copy", "mnuCopy", &FrmMain::mnuCopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPasteNew = change(edit, "Paste as New Picture", "mnuPasteNew", &FrmMain::mnuPasteNew_Click,
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    mnuPasteInto = change(edit, "Paste into Picture", "mnuPasteInto", &FrmMain::mnuPasteInto_Click,
+                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
     edit->addSeparator();
     mnuClear = change(edit, "Clear Image", "mnuClear", &FrmMain::mnuClear_Click);
     edit->addSeparator();
@@ -145,7 +158,10 @@ void FrmMain::CreateMenus()
         QAction* action = mnuImage->addAction(QString::fromStdString(TurnName(how)));
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, WhenIdle([this, how] { Turn_Click(how); }));
+        connect(action, &QAction::triggered, this, WhenIdle([this, how] {
+            LandBeforeCommand();
+            Turn_Click(how);
+        }));
         return action;
     };
     mnuRotateCW = turn("mnuRotateCW", PictureTurn::Clockwise, QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -171,6 +187,9 @@ void FrmMain::CreateMenus()
     mnuSelect->setObjectName("mnuSelect");
     mnuSelInv = change(mnuSelect, "Select Inverse", "mnuSelInv", &FrmMain::mnuSelInv_Click);
     mnuSelAll = change(mnuSelect, "Select All", "mnuSelAll", &FrmMain::mnuSelAll_Click, QKeySequence::SelectAll);
+    mnuDeselect = change(mnuSelect, "Deselect", "mnuDeselect", &FrmMain::mnuDeselect_Click,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    mnuFeather = change(mnuSelect, "Feather...", "mnuFeather", &FrmMain::mnuFeather_Click);
     mnuSelect->addSeparator();
     mnuLoadMask = change(mnuSelect, "Load Selection Mask from file", "mnuLoadMask", &FrmMain::mnuLoadMask_Click);
     mnuSelect->setEnabled(false);
@@ -314,6 +333,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Floating pixels land first: the save question then knows what there is to save.
+    LandBeforeCommand();
     if (State.Busy) {
         // A loop is paused in a yield below this handler and its grids must outlive it. The
         // question comes first and touches nothing of the loop: Cancel lets it go on as if

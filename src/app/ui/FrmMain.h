@@ -28,6 +28,7 @@ class ProgressStrip;
 class QAction;
 class QLabel;
 class QMenu;
+class QShortcut;
 class Toolbox;
 
 // The main window: menus, the option strip, the canvas and the floating toolbox. Its
@@ -54,6 +55,8 @@ public:
     QWidget* FrameSel = nullptr;
     // The drawing tools' strips, by the panel each is shown as.
     std::map<Panel, QWidget*> DrawingStrips;
+    QWidget* FrameSelectShape = nullptr;  // rectangle, ellipse and lasso select
+    QWidget* FrameMagicWand = nullptr;
 
     // Menus and commands.
     QMenu* mnuSelect = nullptr;
@@ -61,11 +64,12 @@ public:
     QMenu* mnuOpenRecent = nullptr;  // the last pictures opened or saved, newest first
     QAction *mnuNew = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuClear = nullptr;
-    QAction *mnuCopy = nullptr, *mnuPasteNew = nullptr;
+    QAction *mnuCopy = nullptr, *mnuPasteNew = nullptr, *mnuPasteInto = nullptr;
     QAction *mnuCrop = nullptr, *mnuResize = nullptr, *mnuCanvasSize = nullptr;
     QAction *mnuRotateCW = nullptr, *mnuRotateCCW = nullptr, *mnuRotate180 = nullptr;
     QAction *mnuFlipH = nullptr, *mnuFlipV = nullptr;
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
+    QAction *mnuDeselect = nullptr, *mnuFeather = nullptr;
     QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
     QAction *mnuImgBlend = nullptr, *mnuToolBox = nullptr, *mnuHistory = nullptr, *mnuAbout = nullptr;
     QAction *mnuFitWindow = nullptr, *mnuActualPixels = nullptr;
@@ -106,6 +110,8 @@ public:
     void mnuClear_Click();
     void mnuCopy_Click();
     void mnuPasteNew_Click();
+    // Paste into Picture: the clipboard's picture floats at the top left of the view.
+    void mnuPasteInto_Click();
     // Paste as New Picture can act only with a picture on the clipboard.
     void ShowPasteCommand();
     // The Undo and Redo texts and the History panel follow the history.
@@ -121,6 +127,18 @@ public:
     void mnuSelInv_Click();
     void mnuSelAll_Click();
     void mnuLoadMask_Click();
+    void mnuDeselect_Click();
+    void mnuFeather_Click();
+    // The selecting tools' keys: S, Shift+S, W and V choose a tool; while pixels float, the
+    // arrows move them (Shift: 10 px), Return or Enter lands them and Escape puts them back.
+    // True when the key was theirs.
+    bool SelectionToolKey(int key, Qt::KeyboardModifiers modifiers);
+    // The keys above as shortcuts of the window, and which of them act now.
+    void CreateSelectionKeys();
+    void ShowMoveKeys();
+    std::vector<QShortcut*> MoveKeys;
+    // Pixels floating land before any other command runs.
+    void LandBeforeCommand();
     // Filters
     void mnuReuseFilter_Click();
     void mnuFilters_Click();
@@ -150,7 +168,7 @@ public:
     void ChooseToolByKey(int16_t tool);
     void TLSelNone_Click();
     void Tool_Click(int index);
-    void Back_MouseDown(int button, float x, float y, bool ctrl = false);
+    void Back_MouseDown(int button, float x, float y, bool ctrl = false, bool shift = false);
     void Back_MouseMove(int buttons, float x, float y);
     void Back_MouseUp(int button, float x, float y);
     // Colours
@@ -172,6 +190,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

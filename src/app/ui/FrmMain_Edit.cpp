@@ -1,6 +1,7 @@
 #include "app/Document.h"
 #include "app/History.h"
 #include "app/Operation.h"
+#include "tools/MoveSelected.h"
 #include "app/ui/FrmMain.h"
 #include "app/ui/DialogBehaviour.h"
 #include "app/ui/HistoryPanel.h"
@@ -10,6 +11,11 @@
 
 void FrmMain::mnuUndo_Click()
 {
+    // Undo during a move puts everything back as it was before it.
+    if (State.Floating) {
+        CancelFloating(State);
+        return;
+    }
     UndoStep(State);
 }
 

@@ -5,6 +5,8 @@
 #include "tools/ui/ToolPanels.h"
 #include "app/ui/CanvasWidget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +29,10 @@ void FrmMain::CreateToolPanels()
     auto* spray = new SprayPanel(centralWidget());
     auto* eraser = new EraserPanel(centralWidget());
     auto* marking = new MarkingPanel(centralWidget());
+    auto* shapes = new SelectShapePanel(centralWidget());
+    auto* wand = new MagicWandPanel(centralWidget());
+    FrameSelectShape = shapes;
+    FrameMagicWand = wand;
     SprayFrame = spray;
     FrameErase = eraser;
     FrameSel = marking;
@@ -50,6 +56,17 @@ void FrmMain::CreateToolPanels()
     });
     connect(marking->SelCircleO, &QRadioButton::clicked, this, [this] { State.StampClears = true; });
     connect(marking->SelBoxO, &QRadioButton::clicked, this, [this] { State.StampClears = false; });
+    // One mode for every selecting tool: both strips show it.
+    const auto chooseMode = [this, shapes, wand](int index) {
+        State.SelectMode = static_cast<SelectionMode>(index);
+        shapes->SelectMode->setCurrentIndex(index);
+        wand->WandMode->setCurrentIndex(index);
+    };
+    connect(shapes->SelectMode, &QComboBox::currentIndexChanged, this, chooseMode);
+    connect(wand->WandMode, &QComboBox::currentIndexChanged, this, chooseMode);
+    connect(shapes->FeatherSize, &QScrollBar::valueChanged, this, [this](int value) { State.FeatherRadius = value; });
+    connect(wand->WandTolerance, &QScrollBar::valueChanged, this, [this](int value) { State.WandTolerance = value; });
+    connect(wand->WandContiguous, &QCheckBox::toggled, this, [this](bool on) { State.WandContiguous = on; });
     connect(marking->SelSize, &QScrollBar::valueChanged, this, [this](int value) {
         State.StampSize = value;
         ShowViewStatus();
@@ -69,10 +86,10 @@ void FrmMain::Tool_Click(int index)
     ShowViewStatus();
 }
 
-void FrmMain::Back_MouseDown(int button, float x, float y, bool ctrl)
+void FrmMain::Back_MouseDown(int button, float x, float y, bool ctrl, bool shift)
 {
     const ColorQuad primary = State.PrimaryColor, secondary = State.SecondaryColor;
-    CanvasMouseDown(State, button, x, y, ctrl, Back->ShiftHeld());
+    CanvasMouseDown(State, button, x, y, ctrl, shift);
     // A colour taken by the picker shows in its box at once.
     if (!(State.PrimaryColor == primary) || !(State.SecondaryColor == secondary)) PaintColorSwatches();
 }

@@ -41,6 +41,11 @@ void QtShell::PresentFrame(const PixelGrid& grid, const BitmapHeader& header, co
 
 void QtShell::SetFrameOverlay(const PixelGrid* overlay) { Window.Back->SetOverlay(overlay); }
 
+void QtShell::SetSelectionOutline(const std::vector<OutlineEdge>& edges, const std::vector<ShapePoint>& dragged)
+{
+    Window.Back->SetSelectionOutline(edges, dragged);
+}
+
 void QtShell::ShowBusy(bool busy) { Window.ShowBusy(busy); }
 
 IntPoint QtShell::CanvasSize() const { return IntPoint{Window.Back->width(), Window.Back->height()}; }
@@ -58,6 +63,8 @@ void QtShell::ShowPanel(Panel panel, bool visible)
     case Panel::Spray: widget = Window.SprayFrame; break;
     case Panel::Erase: widget = Window.FrameErase; break;
     case Panel::Marking: widget = Window.FrameSel; break;
+    case Panel::SelectShape: widget = Window.FrameSelectShape; break;
+    case Panel::MagicWand: widget = Window.FrameMagicWand; break;
     default: {
         const auto strip = Window.DrawingStrips.find(panel);
         if (strip != Window.DrawingStrips.end()) widget = strip->second;

@@ -46,6 +46,7 @@ public:
     int32_t ProgressBarWidth() const override;
     void SetProgressWidth(int32_t width) override;
     void SetFrameOverlay(const PixelGrid* overlay) override;
+    void SetSelectionOutline(const std::vector<OutlineEdge>& edges, const std::vector<ShapePoint>& dragged) override;
     void EnableCommand(Command command, bool enabled) override;
     void HistoryChanged() override;
     void ShowBusy(bool busy) override;

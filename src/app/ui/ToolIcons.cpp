@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 
 void DrawMagnifier(QPainter& p, bool plus)
@@ -200,6 +202,61 @@ void DrawText(QPainter& p)
     p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, "T");
 }
 
+QPen DashedPen()
+{
+    QPen pen(QColor(30, 30, 30), 2);
+    pen.setDashPattern({2, 2});
+    return pen;
+}
+
+void DrawSelectRectangle(QPainter& p)
+{
+    p.setPen(DashedPen());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(5, 7, 22, 18));
+}
+
+void DrawSelectEllipse(QPainter& p)
+{
+    p.setPen(DashedPen());
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4, 7, 24, 18));
+}
+
+void DrawLasso(QPainter& p)
+{
+    p.setPen(QPen(QColor(30, 30, 30), 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath loop;
+    loop.moveTo(10, 22);
+    loop.cubicTo(0, 16, 6, 4, 18, 5);
+    loop.cubicTo(30, 6, 30, 18, 18, 20);
+    loop.cubicTo(12, 21, 10, 24, 12, 29);
+    p.drawPath(loop);
+}
+
+void DrawWand(QPainter& p)
+{
+    p.setPen(QPen(QColor(60, 40, 20), 3));
+    p.drawLine(QPointF(6, 28), QPointF(20, 12));
+    p.setPen(QPen(QColor(230, 180, 0), 2));
+    for (const auto& [a, b] : {std::pair{QPointF(24, 3), QPointF(24, 11)}, std::pair{QPointF(20, 7), QPointF(28, 7)},
+                               std::pair{QPointF(21, 4), QPointF(27, 10)}, std::pair{QPointF(27, 4), QPointF(21, 10)}})
+        p.drawLine(a, b);
+}
+
+void DrawMoveSelected(QPainter& p)
+{
+    p.setPen(DashedPen());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(3, 3, 16, 16));
+    p.setPen(QPen(QColor(30, 30, 30), 2));
+    p.drawLine(QPointF(14, 14), QPointF(28, 28));
+    p.setBrush(QColor(30, 30, 30));
+    const QPointF head[3] = {{29, 29}, {20, 27}, {27, 20}};
+    p.drawPolygon(head, 3);
+}
+
 void DrawSwap(QPainter& p)
 {
     p.setPen(QPen(QColor(30, 30, 30), 2));
@@ -236,6 +293,11 @@ QIcon ToolIcon(int tool)
     case 12: DrawFill(p); break;
     case 13: DrawGradient(p); break;
     case 14: DrawText(p); break;
+    case 15: DrawSelectRectangle(p); break;
+    case 16: DrawSelectEllipse(p); break;
+    case 17: DrawLasso(p); break;
+    case 18: DrawWand(p); break;
+    case 19: DrawMoveSelected(p); break;
     default: DrawPointer(p); break;
     }
     return QIcon(pixmap);

@@ -40,7 +40,7 @@ QLabel* MakeColorBox(QWidget* parent, const QString& name, const QString& tip, Q
 Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
 {
     setObjectName("MainTools");
-    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215 + 3 * 600));
+    setGeometry(Twips(960), Twips(600), Twips(2055), Twips(4215 + 5 * 600));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToolboxGrey);
     setPalette(palette);
@@ -72,12 +72,23 @@ Toolbox::Toolbox(QWidget* canvas) : QFrame(canvas)
         Tool[tool] = MakeToolButton(this, QString("Tool%1").arg(tool), tip, tool,
                                     {120 + 600 * (i % 3), 2160 + 600 * (i / 3), 615, 615});
     }
+    // The selecting tools below them.
+    const std::pair<int, const char*> selecting[] = {{ToolNumber::RectangleSelect, "Rectangle Select (S)"},
+                                                     {ToolNumber::EllipseSelect, "Ellipse Select (Shift+S)"},
+                                                     {ToolNumber::Lasso, "Lasso (Shift+S)"},
+                                                     {ToolNumber::MagicWand, "Magic Wand (W)"},
+                                                     {ToolNumber::MoveSelected, "Move Selected (V)"}};
+    for (int i = 0; i < 5; ++i) {
+        const auto [tool, tip] = selecting[i];
+        Tool[tool] = MakeToolButton(this, QString("Tool%1").arg(tool), tip, tool,
+                                    {120 + 600 * (i % 3), 3960 + 600 * (i / 3), 615, 615});
+    }
     TLSelNone->setChecked(true);
     connect(TLSelNone, &QToolButton::clicked, this, &Toolbox::PointerClicked);
     for (int i = 0; i < ToolCount; ++i) connect(Tool[i], &QToolButton::clicked, this, [this, i] { emit ToolClicked(i); });
 
     auto* colorArea = new QWidget(this);
-    colorArea->setGeometry(Twips(240), Twips(2400 + 3 * 600), Twips(1575), Twips(1575));
+    colorArea->setGeometry(Twips(240), Twips(2400 + 5 * 600), Twips(1575), Twips(1575));
     SecondaryColor = MakeColorBox(colorArea, "SecondaryColor", "Secondary Color", {600, 600, 855, 855});
     PrimaryColor = MakeColorBox(colorArea, "PrimaryColor", "Primary Color", {120, 120, 855, 855});
     Switcha = new QLabel(colorArea);

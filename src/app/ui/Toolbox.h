@@ -16,7 +16,7 @@ public:
 
     QLabel* ToolsTitle;
     QToolButton* TLSelNone;
-    static constexpr int ToolCount = 15;
+    static constexpr int ToolCount = 20;  // the drawing tools, then the selecting ones, after the picker
     QToolButton* Tool[ToolCount];
     QLabel* PrimaryColor;
     QLabel* SecondaryColor;

@@ -2,9 +2,12 @@
 
 #include "app/ui/Theme.h"
 #include "tools/Eraser.h"
+#include "tools/Feather.h"
 #include "tools/Selection.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,4 +168,50 @@ MarkingPanel::MarkingPanel(QWidget* parent) : QFrame(parent)
     SelSize->setTracking(false);
     SelSizeCount = MakeNumberBox(this, "SelSizeCount", 4, TwipRect(8520, 75, 735, 345), false);
     FollowScrollBar(SelSize, SelSizeCount);
+}
+
+// The strip's controls answer the mouse only: the letters and arrows of the selecting tools
+// stay with the window.
+static void KeepKeysForTheCanvas(QWidget* panel)
+{
+    for (QWidget* child : panel->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
+QComboBox* MakeSelectionModeBox(QWidget* parent, const char* name, QRect where)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems({"Replace", "Add (Shift)", "Subtract (Ctrl)", "Intersect (Shift+Ctrl)"});
+    box->setToolTip("Mode");
+    box->setGeometry(where);
+    return box;
+}
+
+SelectShapePanel::SelectShapePanel(QWidget* parent) : QFrame(parent)
+{
+    MakePanel(this, "FrameSelectShape", TwipRect(0, 0, 9615, 375));
+    MakeLabel(this, "LabelSelectMode", "Mode:", TwipRect(120, 0, 735, 375));
+    SelectMode = MakeSelectionModeBox(this, "SelectMode", TwipRect(840, 15, 2895, 345));
+    MakeLabel(this, "LabelFeather", "Feather:", TwipRect(3900, 0, 975, 375));
+    FeatherSize = MakeScrollBar(this, "FeatherSize", 0, MaximumFeatherRadius, 0, TwipRect(4920, 60, 3615, 255));
+    FeatherCount = MakeNumberBox(this, "FeatherCount", 0, TwipRect(8640, 15, 735, 345), false);
+    FollowScrollBar(FeatherSize, FeatherCount);
+    KeepKeysForTheCanvas(this);
+}
+
+MagicWandPanel::MagicWandPanel(QWidget* parent) : QFrame(parent)
+{
+    MakePanel(this, "FrameMagicWand", TwipRect(0, 0, 11295, 375));
+    MakeLabel(this, "LabelWandMode", "Mode:", TwipRect(120, 0, 735, 375));
+    WandMode = MakeSelectionModeBox(this, "WandMode", TwipRect(840, 15, 2895, 345));
+    MakeLabel(this, "LabelTolerance", "Tolerance %:", TwipRect(3900, 0, 1335, 375));
+    WandTolerance = MakeScrollBar(this, "WandTolerance", 0, 100, 10, TwipRect(5280, 60, 2895, 255));
+    WandToleranceCount = MakeNumberBox(this, "WandToleranceCount", 10, TwipRect(8280, 15, 735, 345), false);
+    FollowScrollBar(WandTolerance, WandToleranceCount);
+    WandContiguous = new QCheckBox("Contiguous", this);
+    WandContiguous->setObjectName("WandContiguous");
+    WandContiguous->setToolTip("Only the area joined to the click; else the whole picture");
+    WandContiguous->setChecked(true);
+    WandContiguous->setGeometry(TwipRect(9180, 15, 1995, 345));
+    KeepKeysForTheCanvas(this);
 }

@@ -3,6 +3,8 @@
 
 #include <QFrame>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,4 +54,30 @@ public:
     QLabel* Label4;
     QScrollBar* SelSize;
     QLineEdit* SelSizeCount;
+};
+
+// The mode of the selecting tools: Replace, Add, Subtract, Intersect, in SelectionMode's order.
+QComboBox* MakeSelectionModeBox(QWidget* parent, const char* name, QRect where);
+
+// Rectangle select, Ellipse select and Lasso: the mode and the feather radius.
+class SelectShapePanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit SelectShapePanel(QWidget* parent);
+
+    QComboBox* SelectMode;
+    QScrollBar* FeatherSize;
+    QLineEdit* FeatherCount;
+};
+
+// The magic wand: the mode, the tolerance and whether it takes only the joined area.
+class MagicWandPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit MagicWandPanel(QWidget* parent);
+
+    QComboBox* WandMode;
+    QScrollBar* WandTolerance;
+    QLineEdit* WandToleranceCount;
+    QCheckBox* WandContiguous;
 };
