@@ -4,8 +4,11 @@
 // Then a 4000 x 3000 picture with part of it left out of the selection, so that every frame
 // carries the selection overlay: its redraw fitted and at zoom 1, and fast drag events (the
 // pointer 300 canvas pixels on per event, every stamp in between) of each stamping tool.
+// Last the first picture's redraw and drag events again, without and with a wide-gamut colour
+// profile, whose conversion to sRGB the frames then carry.
 #include "BenchDocument.h"
 #include "CanvasShell.h"
+#include "PhotoBlocksMade.h"
 #include "app/View.h"
 #include "app/ui/CanvasWidget.h"
 #include "tools/Selection.h"
@@ -103,6 +106,30 @@ void ZoomWheelLarge(benchmark::State& run)
     }
 }
 BENCHMARK(ZoomWheelLarge)->Unit(benchmark::kMillisecond);
+
+// Adobe RGB's primaries with gamma 2.2, made with Little CMS; empty for none.
+std::vector<uint8_t> BenchProfile(bool wide) { return wide ? photo::WideGamutProfile() : std::vector<uint8_t>(); }
+
+void RedrawWithProfile(benchmark::State& run)
+{
+    Document doc;
+    doc.Ui.Canvas.UsePictureProfile(BenchProfile(run.range(1) != 0));
+    doc.State.Zoom = static_cast<float>(run.range(0)) / 2;
+    for (auto _ : run) Redraw(doc.State);
+}
+BENCHMARK(RedrawWithProfile)->ArgNames({"twice_zoom", "wide_gamut"})->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void DragEventWithProfile(benchmark::State& run)
+{
+    Document doc;
+    doc.Ui.Canvas.UsePictureProfile(BenchProfile(run.range(1) != 0));
+    doc.StartStroke(static_cast<int16_t>(run.range(0)));
+    for (auto _ : run) doc.DragOnce();
+}
+BENCHMARK(DragEventWithProfile)
+    ->ArgNames({"tool", "wide_gamut"})
+    ->ArgsProduct({{ToolNumber::Spray, ToolNumber::Eraser}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "app/BitmapHeader.h"
 #include "app/ColorQuad.h"
 #include "app/HistoryState.h"
+#include "app/PhotoInformation.h"
 #include "app/PixelGrid.h"
 #include "filters/FilterProgram.h"
 #include "filters/FilterRunState.h"
@@ -42,6 +43,10 @@ struct AppState {
     WeightGrid SelectionMask;  // one more column and row than the picture
     BitmapHeader ImageHeader;
     BitmapHeader BlendHeader;
+    // What the opened file carried beside its pixels (camera data, colour profile ...),
+    // written again by Save; how much of it, PhotoSaving says.
+    PhotoInformation Photo;
+    PhotoKeeping PhotoSaving;
 
     bool ImageLoaded = false;
     int32_t ImageWidth = 0;

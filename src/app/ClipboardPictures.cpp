@@ -69,6 +69,7 @@ bool NewPictureFromClipboard(AppState& state, const Picture& picture)
         for (int32_t x = 0; x < picture.Width; ++x) row[x] = ColorToQuad(picture.PixelAt(x, y));
     }
     InstallDocumentGrids(state, std::move(grids));
+    state.Photo = {};
     state.ImageLoaded = true;
     ShowWholePicture(state);
     state.ImageTitle = PastedPictureTitle;

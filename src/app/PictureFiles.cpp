@@ -48,7 +48,7 @@ bool WriteDocument(AppState& state, const std::string& path)
     if (!writing.Started()) return false;
     state.Ui->DoEvents();
     std::string error;
-    const bool written = state.Ui->SavePicture(state.ImagePixels, path, error);
+    const bool written = state.Ui->SavePhotograph(state.ImagePixels, path, state.Photo, state.PhotoSaving, error);
     writing.End();
     if (!written) {
         state.ImageSaved = false;
@@ -71,7 +71,10 @@ bool MakeNewPicture(AppState& state, int32_t width, int32_t height)
     const bool oldLoaded = state.ImageLoaded;
     state.ImagePath.clear();
     state.ImageLoaded = true;
+    PhotoInformation oldPhoto = std::move(state.Photo);
+    state.Photo = {};
     if (!CreateDocument(state, width, height)) {
+        state.Photo = std::move(oldPhoto);
         state.ViewOffset = oldOffset;
         state.Zoom = oldZoom;
         state.ImagePath = oldPath;
@@ -156,6 +159,7 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
         return false;
     }
     InstallDocumentGrids(state, std::move(grids));
+    state.Photo = state.Ui->LoadPhotoInformation(path);
     state.ImageLoaded = true;
     ShowWholePicture(state);
     state.ImageTitle = title;
@@ -171,13 +175,15 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
     return true;
 }
 
-bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath)
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath,
+                          PhotoInformation information)
 {
     const Operation change(state, "Recover", OperationStep::None);
     if (!change.Started() || image.Empty() || !PictureFitsDocument(image.Columns, image.Rows)) return false;
     DocumentGrids grids;
     if (!AllocateDocumentGridsAround(grids, std::move(image))) return false;
     InstallDocumentGrids(state, std::move(grids));
+    state.Photo = std::move(information);
     state.ImageLoaded = true;
     ShowWholePicture(state);
     state.ImageTitle = title;

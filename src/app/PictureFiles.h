@@ -32,7 +32,9 @@ bool OpenPictureFile(AppState& state, const std::string& path, const std::string
 // A recovery copy made the document: its pixels exactly as given (alpha included), titled
 // as the picture it was taken of, unsaved; Save writes savePath (RecoveredSavePath) only when
 // it writes that type, and otherwise asks for a name.
-bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath);
+// The information the copy kept beside it goes with the picture, and Save writes it.
+bool OpenRecoveredPicture(AppState& state, PixelGrid&& image, const std::string& title, const std::string& savePath,
+                          PhotoInformation information = {});
 
 // File > Save and Save As; true when the document was written. A cancelled dialog writes
 // nothing and leaves ImageSaved; a failed write is reported and leaves ImageSaved false.

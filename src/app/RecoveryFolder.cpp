@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -39,6 +40,64 @@ std::string RecoveryFolder()
 }
 
 std::string RecoveryPicturePath(const std::string& folder, const std::string& id) { return PathOf(folder, id, ".png"); }
+
+std::string RecoveryInformationPath(const std::string& folder, const std::string& id)
+{
+    return PathOf(folder, id, ".photo");
+}
+
+namespace {
+
+constexpr std::string_view InformationSignature = "Pictavo photo information 1\n";
+
+template <typename Block>
+void AppendBlock(std::string& out, const Block& block)
+{
+    const auto size = static_cast<uint64_t>(block.size());
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(size >> (8 * i)));
+    out.append(reinterpret_cast<const char*>(block.data()), block.size());
+}
+
+template <typename Block>
+bool TakeBlock(std::string_view& rest, Block& block)
+{
+    if (rest.size() < 8) return false;
+    uint64_t size = 0;
+    for (int i = 0; i < 8; ++i) size |= uint64_t(static_cast<unsigned char>(rest[i])) << (8 * i);
+    rest.remove_prefix(8);
+    if (size > rest.size()) return false;
+    block.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
+    rest.remove_prefix(size);
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeRecoveryInformation(const PhotoInformation& information)
+{
+    std::string out(InformationSignature);
+    out.push_back(information.TurnedUpright ? '1' : '0');
+    AppendBlock(out, information.Exif);
+    AppendBlock(out, information.Xmp);
+    AppendBlock(out, information.Iptc);
+    AppendBlock(out, information.Icc);
+    return out;
+}
+
+bool DecodeRecoveryInformation(const std::string& bytes, PhotoInformation& information)
+{
+    std::string_view rest(bytes);
+    if (!rest.starts_with(InformationSignature) || rest.size() < InformationSignature.size() + 1) return false;
+    rest.remove_prefix(InformationSignature.size());
+    PhotoInformation read;
+    read.TurnedUpright = rest[0] == '1';
+    rest.remove_prefix(1);
+    if (!TakeBlock(rest, read.Exif) || !TakeBlock(rest, read.Xmp) || !TakeBlock(rest, read.Iptc) ||
+        !TakeBlock(rest, read.Icc) || !rest.empty())
+        return false;
+    information = std::move(read);
+    return true;
+}
 
 std::string DescribeRecoveryCopy(const RecoveryCopy& copy)
 {
@@ -114,6 +173,7 @@ void RemoveRecoveryCopy(const std::string& folder, const std::string& id)
     std::error_code ec;
     fs::remove(PathOf(folder, id, ".png"), ec);
     fs::remove(PathOf(folder, id, ".txt"), ec);
+    fs::remove(PathOf(folder, id, ".photo"), ec);
     fs::remove(PathOf(folder, id, ".lock"), ec);
 }
 

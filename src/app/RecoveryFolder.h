@@ -1,4 +1,6 @@
 #pragma once
+#include "app/PhotoInformation.h"
+
 #include <string>
 #include <vector>
 
@@ -6,7 +8,8 @@
 // $XDG_STATE_HOME/Pictavo/recovery, else ~/.local/state/Pictavo/recovery. Each running
 // Pictavo keeps at most one copy there, named by an id of its own: ID.png (the pixels,
 // alpha kept), ID.txt (what the copy is of) and ID.lock, which that Pictavo holds locked
-// for as long as it runs. A copy whose lock nobody holds belongs to no running Pictavo.
+// for as long as it runs. A copy whose lock nobody holds belongs to no running Pictavo. A
+// copy of a photograph keeps its information beside it in ID.photo.
 std::string RecoveryFolder();
 
 // What a copy is of: the picture's file name ("Untitled" for a new one), its path and
@@ -18,6 +21,12 @@ struct RecoveryCopy {
 
 std::string RecoveryPicturePath(const std::string& folder, const std::string& id);
 std::string DescribeRecoveryCopy(const RecoveryCopy& copy);
+
+// A photograph's information as the copy keeps it beside itself: the blocks one after
+// another, each with its length. False for bytes that are not such a file.
+std::string RecoveryInformationPath(const std::string& folder, const std::string& id);
+std::string EncodeRecoveryInformation(const PhotoInformation& information);
+bool DecodeRecoveryInformation(const std::string& bytes, PhotoInformation& information);
 // False for a description that is not one.
 bool ReadRecoveryDescription(const std::string& text, RecoveryCopy& copy);
 

@@ -1,6 +1,7 @@
 #include "app/RecoveryOffer.h"
 
 #include "app/PictureFiles.h"
+#include "app/RecoveryFolder.h"
 #include "app/Shell.h"
 #include "app/TextFiles.h"
 
@@ -125,6 +126,12 @@ std::string RecoverySizeText(const RecoveryEntry& entry)
     return std::to_string(entry.Width) + " x " + std::to_string(entry.Height) + " pixels, " + bytes;
 }
 
+namespace {
+// Far above any photograph's information (profiles and XMP are kilobytes, an Exif block at
+// most 64 KiB in a JPEG): a larger file is not one this program wrote.
+constexpr size_t RecoveryInformationLimit = 64u << 20;
+}  // namespace
+
 RecoverOutcome RecoverCopy(AppState& state, const std::string& folder, const RecoveryEntry& entry, RecoveryClaim& claim)
 {
     const RecoveryCopy& copy = entry.Copy;
@@ -144,8 +151,12 @@ RecoverOutcome RecoverCopy(AppState& state, const std::string& folder, const Rec
     PixelGrid image;
     std::string error;
     state.CancelRequested = false;
+    // A copy whose information is missing or damaged still gives its picture.
+    PhotoInformation information;
+    if (std::string kept; ReadSmallRegularFile(RecoveryInformationPath(folder, copy.Id), kept, RecoveryInformationLimit))
+        DecodeRecoveryInformation(kept, information);
     if (state.Ui->LoadRecoveryGrid(picture, image, error) &&
-        OpenRecoveredPicture(state, std::move(image), copy.Name, RecoveredSavePath(copy)))
+        OpenRecoveredPicture(state, std::move(image), copy.Name, RecoveredSavePath(copy), std::move(information)))
         return RecoverOutcome::Opened;
     claim.Release();
     if (state.CancelRequested) return RecoverOutcome::Stopped;

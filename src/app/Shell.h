@@ -1,6 +1,7 @@
 #pragma once
 #include "app/BitmapHeader.h"
 #include "app/ColorQuad.h"
+#include "app/PhotoInformation.h"
 #include "app/Picture.h"
 #include "app/PixelGrid.h"
 #include "tools/SelectionOutline.h"
@@ -126,4 +127,13 @@ public:
     }
     // Writes the grid (bottom-up) as the file's extension asks; false with a reason on failure.
     virtual bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) = 0;
+    // What a picture file carries beside its pixels; a shell that keeps none gives nothing.
+    virtual PhotoInformation LoadPhotoInformation(const std::string& /*path*/) { return {}; }
+    // As SavePicture, with the information written as far as the format holds it and as
+    // keeping says; a shell that keeps none writes the pixels alone.
+    virtual bool SavePhotograph(const PixelGrid& grid, const std::string& path, const PhotoInformation& /*information*/,
+                                const PhotoKeeping& /*keeping*/, std::string& error)
+    {
+        return SavePicture(grid, path, error);
+    }
 };

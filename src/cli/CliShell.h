@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "cli/PictureCodecs.h"
 #include "imageio/GridFile.h"
+#include "imageio/PhotoBlocks.h"
 
 #include <ostream>
 #include <string>
@@ -80,7 +81,15 @@ public:
     }
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override
     {
-        const EncodeOptions options{JpegQuality};
+        return SavePhotograph(grid, path, {}, {}, error);
+    }
+    PhotoInformation LoadPhotoInformation(const std::string& path) override { return ReadPhotoInformationFile(path); }
+    bool SavePhotograph(const PixelGrid& grid, const std::string& path, const PhotoInformation& information,
+                        const PhotoKeeping& keeping, std::string& error) override
+    {
+        EncodeOptions options{JpegQuality};
+        options.Photo = &information;
+        options.Keeping = keeping;
         if (WritesAsGridFile(path)) return WriteGridFile(grid, path, options, error);
         const PictureCodecTable* codecs = LoadPictureCodecs(error);
         return codecs && codecs->Encode(grid, path, error, options);

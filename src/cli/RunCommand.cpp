@@ -68,6 +68,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, 
             options.KeepGoing = true;
             continue;
         }
+        if (arg == "--strip") {
+            options.Keeping.KeepInformation = false;
+            continue;
+        }
+        if (arg == "--strip-location") {
+            options.Keeping.RemoveLocation = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return false;
         const std::string& value = args[++i];
         const auto wrong = [&](const std::string& takes) {
@@ -128,6 +136,7 @@ bool OpenInput(AppState& state, CliShell& ui, const std::string& input, std::str
         return false;
     }
     InstallDocumentGrids(state, std::move(grids));
+    state.Photo = ui.LoadPhotoInformation(input);
     state.ImageLoaded = true;
     state.ImagePath = input;
     state.ImageTitle = std::filesystem::path(input).filename().string();
@@ -229,6 +238,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
     if (options.Primary) state.PrimaryColor = *options.Primary;
     if (options.Secondary) state.SecondaryColor = *options.Secondary;
     state.FixedRandomSeed = options.Seed;
+    state.PhotoSaving = options.Keeping;
 
     FilterRecord program;
     program.Name = std::filesystem::path(options.Program).stem().string();
@@ -264,6 +274,6 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
         errors << "pictavo-filter: warning: " << input << ": " << StepBudgetText(state.FilterRun.PixelsOutOfSteps)
                << "\n";
 
-    if (!ui.SavePicture(state.ImagePixels, output, error)) return Fail(errors, "cannot write " + output + ": " + error);
+    if (!ui.SavePhotograph(state.ImagePixels, output, state.Photo, state.PhotoSaving, error)) return Fail(errors, "cannot write " + output + ": " + error);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ColorQuad.h"
+#include "app/PhotoInformation.h"
 #include "filters/FilterProgram.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct RunOptions {
     // Runs on when the first pixels all end on the step budget, instead of stopping.
     bool KeepGoing = false;
     int JpegQuality = 92;  // 1 to 100
+    // --strip writes the pixels and the colour profile only; --strip-location leaves the
+    // location out of the information kept.
+    PhotoKeeping Keeping{};
     // --set NAME=VALUE as given, then the values they make for the program's parameters.
     std::vector<std::pair<std::string, std::string>> Settings;
     std::optional<std::vector<float>> ParameterValues;
@@ -32,7 +36,8 @@ bool ChooseParameterValues(const FilterRecord& program, const RunOptions& option
 // usage) after saying what is wrong. A program that cannot be read is left to the run.
 int TakeParameterSettings(RunOptions& options);
 
-// Reads --mask, --seed, --primary, --secondary, --quality and --set (each with its value) and --keep-going
+// Reads --mask, --seed, --primary, --secondary, --quality and --set (each with its value),
+// --keep-going, --strip and --strip-location
 // into options and every other argument into positional. False on wrong usage; for a value
 // an option cannot take, problem says which and what it takes.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::vector<std::string>& positional,

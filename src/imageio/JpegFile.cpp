@@ -2,6 +2,7 @@
 
 #include "app/PictureOrientation.h"
 #include "imageio/ExifOrientation.h"
+#include "imageio/PhotoBlocks.h"
 #include "imageio/WholeFile.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ struct JpegWriting {
     std::longjmp(writing.Fatal, 1);
 }
 
-bool Encode(JpegWriting& w, const PixelGrid& grid, const EncodeOptions& options)
+bool Encode(JpegWriting& w, const PixelGrid& grid, const EncodeOptions& options, const std::vector<JpegSegment>& segments)
 {
     jpeg_compress_struct& info = w.Info;
     if (setjmp(w.Fatal)) return false;
@@ -232,6 +233,8 @@ bool Encode(JpegWriting& w, const PixelGrid& grid, const EncodeOptions& options)
     info.density_unit = 1;
     info.X_density = info.Y_density = 96;
     jpeg_start_compress(&info, TRUE);
+    for (const JpegSegment& segment : segments)
+        jpeg_write_marker(&info, segment.Marker, segment.Bytes.data(), static_cast<unsigned>(segment.Bytes.size()));
     const int32_t rows = grid.Rows;
     std::array<JSAMPROW, 16> band{};
     while (info.next_scanline < info.image_height) {
@@ -250,13 +253,16 @@ bool Encode(JpegWriting& w, const PixelGrid& grid, const EncodeOptions& options)
 
 bool EncodeJpeg(const PixelGrid& grid, const EncodeOptions& options, std::vector<uint8_t>& bytes, std::string& error)
 {
+    const std::vector<JpegSegment> segments =
+        options.Photo ? JpegPhotoSegments(InformationToWrite(*options.Photo, options.Keeping, grid.Columns, grid.Rows))
+                      : std::vector<JpegSegment>();
     auto writing = std::make_unique<JpegWriting>();
     JpegWriting& w = *writing;
     w.Info.err = jpeg_std_error(&w.Errors);
     w.Errors.error_exit = OnEncodeError;
     w.Info.client_data = &w;
     jpeg_create_compress(&w.Info);
-    const bool encoded = Encode(w, grid, options);
+    const bool encoded = Encode(w, grid, options, segments);
     jpeg_destroy_compress(&w.Info);
     if (encoded) {
         try {

@@ -12,6 +12,7 @@
 #include "imageio/WholeFile.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -236,6 +237,17 @@ std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error,
     }
 }
 
+// The formats Qt writes hold the colour profile through the picture's colour space; the
+// pixels are the file's own and are not converted.
+void KeepProfile(QImage& picture, const EncodeOptions& options)
+{
+    if (!options.Photo || options.Photo->Icc.empty()) return;
+    const QByteArray profile(reinterpret_cast<const char*>(options.Photo->Icc.data()),
+                             static_cast<qsizetype>(options.Photo->Icc.size()));
+    const QColorSpace space = QColorSpace::fromIccProfile(profile);
+    if (space.isValid()) picture.setColorSpace(space);
+}
+
 }  // namespace
 
 std::optional<Picture> DecodePictureFile(const std::string& path, std::string& error, const DecodeOptions& options)
@@ -281,6 +293,7 @@ bool EncodePictureFile(const PixelGrid& grid, const std::string& path, std::stri
     // One upright copy of the picture: RGB888, turned upright in place.
     QImage upright = view.convertToFormat(QImage::Format_RGB888);
     upright.mirror(false, true);
+    KeepProfile(upright, options);
     if (upright.isNull()) {
         error = "There is not enough memory to save it.";
         return false;

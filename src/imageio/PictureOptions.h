@@ -1,4 +1,6 @@
 #pragma once
+#include "app/PhotoInformation.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,9 @@ struct EncodeOptions {
     int Quality = 92;  // JPEG's, 1 to 100
     std::atomic<float>* Progress = nullptr;
     bool KeepAlpha = false;  // a PNG is written with the grid's alpha (recovery copies)
+    // The opened file's information, written as far as the format holds it and as keeping says.
+    const PhotoInformation* Photo = nullptr;
+    PhotoKeeping Keeping{};
 };
 
 inline bool Cancelled(const DecodeOptions& options) { return options.Cancel && options.Cancel->load(); }

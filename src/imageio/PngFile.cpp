@@ -2,6 +2,7 @@
 
 #include "app/PictureLimit.h"
 #include "imageio/OverWhite.h"
+#include "imageio/PhotoBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -203,7 +204,7 @@ void WriteToBytes(png_structp png, png_bytep data, size_t size)
 
 void FlushBytes(png_structp) {}
 
-bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
+bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options, const std::vector<PngChunk>& chunks)
 {
     png_structp png = w.Png;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -214,6 +215,8 @@ bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
     png_set_compression_level(png, PngSaveLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PngSaveFilter);
     png_write_info(png, w.Info);
+    // Written as they are, before the pixels (a profile must come before them).
+    for (const PngChunk& chunk : chunks) png_write_chunk(png, chunk.Type.data(), chunk.Data.data(), chunk.Data.size());
     png_set_bgr(png);
     if (!options.KeepAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is not written
     const int32_t rows = grid.Rows;
@@ -234,6 +237,9 @@ bool Encode(PngWriting& w, const PixelGrid& grid, const EncodeOptions& options)
 
 bool EncodePng(const PixelGrid& grid, const EncodeOptions& options, std::vector<uint8_t>& bytes, std::string& error)
 {
+    const std::vector<PngChunk> chunks =
+        options.Photo ? PngPhotoChunks(InformationToWrite(*options.Photo, options.Keeping, grid.Columns, grid.Rows))
+                      : std::vector<PngChunk>();
     PngWriting w;
     w.Bytes = &bytes;
     w.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnWriteError, OnWarning);
@@ -247,7 +253,7 @@ bool EncodePng(const PixelGrid& grid, const EncodeOptions& options, std::vector<
             bytes.reserve(static_cast<size_t>(grid.Size()) * 2);  // about what a photograph takes
         } catch (const std::bad_alloc&) {
         }
-        encoded = Encode(w, grid, options);
+        encoded = Encode(w, grid, options, chunks);
     } else {
         w.OutOfMemory = true;
     }

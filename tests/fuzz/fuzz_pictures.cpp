@@ -1,9 +1,14 @@
 // Any file handed to the picture decoders: the checks made from the file's own bytes
 // (bitmap layout, whole BMP and JPEG data, whether JPEG scans fill their frame, GIF sizes) and the decoders themselves end
-// without a crash, and a picture that comes back is whole and within the size asked for.
+// without a crash, and a picture that comes back is whole and within the size asked for. The
+// photo information readers and editors take the file, and the bytes as each block on its own.
 // Pictures are asked for at most 512 pixels a side, so no input decodes for long.
 #include "app/PictureLimit.h"
+#include "imageio/ExifBlock.h"
 #include "imageio/GifSizes.h"
+#include "imageio/PhotoBlocks.h"
+#include "imageio/PhotoshopResources.h"
+#include "imageio/XmpPacket.h"
 #include "imageio/PictureCodec.h"
 #include "imageio/PlainBitmap.h"
 #include "imageio/WholeFile.h"
@@ -28,6 +33,17 @@ const std::string& InputPath()
     return path;
 }
 
+// What Save would write of the information, every block read back; and the blocks written
+// into JPEG segments and PNG chunks.
+void PrepareInformation(const PhotoInformation& information)
+{
+    const PhotoInformation written = InformationToWrite(information, {true, true}, 7, 9);
+    if (!written.Exif.empty() && !ReadExifEntries(written.Exif)) __builtin_trap();  // a kept block stays readable
+    ReadIptcRecords(written.Iptc);
+    JpegPhotoSegments(written);
+    PngPhotoChunks(written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -46,6 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto gif = ReadGifSizes(bytes)) GifRefusal(*gif);
     if (const auto layout = PlainBitmapLayout(bytes, size))
         if (!PictureFitsDocument(layout->Width, layout->Height)) __builtin_trap();
+    PrepareInformation(ReadPhotoInformation(bytes));
+    PhotoInformation alone;
+    alone.Exif.assign(bytes.begin(), bytes.end());
+    alone.Xmp.assign(bytes.begin(), bytes.end());
+    alone.Iptc.assign(bytes.begin(), bytes.end());
+    alone.TurnedUpright = size % 2 == 1;
+    if (const auto entries = ReadExifEntries(bytes)) entries->Number(ExifDirectory::Gps, 2, 1);
+    XmpValue(alone.Xmp, "tiff:Orientation");
+    PrepareInformation(alone);
 
     if (std::FILE* file = std::fopen(InputPath().c_str(), "wb")) {
         std::fwrite(data, 1, size, file);

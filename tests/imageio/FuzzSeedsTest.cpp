@@ -1,5 +1,7 @@
 // The picture decoders' fuzz target starts from JPEG seeds of every kind its parsers meet;
-// each is a picture the decoders open, turned as its EXIF block says.
+// each is a picture the decoders open, turned as its EXIF block says. The photo seeds carry
+// the blocks of photo information.
+#include "imageio/PhotoBlocks.h"
 #include "imageio/PictureCodec.h"
 
 #include <gtest/gtest.h>
@@ -38,5 +40,24 @@ INSTANTIATE_TEST_SUITE_P(FuzzSeeds, JpegSeed,
                                  if (*c != '-') name += *c;
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// The photo information seeds carry every block the readers take apart.
+TEST(PhotoSeeds, CarryEveryBlock)
+{
+    const std::string folder = std::string(PICTAVO_SOURCE_DIR) + "/tests/fuzz/corpus/pictures/";
+    for (const char* name : {"photo.jpg", "photo.png", "photo-profile-parts.jpg"}) {
+        ASSERT_TRUE(std::filesystem::is_regular_file(folder + name)) << name << ": run scripts/fuzzseeds";
+        EXPECT_LE(std::filesystem::file_size(folder + name), 4096u) << name;
+    }
+    const PhotoInformation jpeg = ReadPhotoInformationFile(folder + "photo.jpg");
+    EXPECT_FALSE(jpeg.Exif.empty() || jpeg.Xmp.empty() || jpeg.Iptc.empty() || jpeg.Icc.empty());
+    const PhotoInformation png = ReadPhotoInformationFile(folder + "photo.png");
+    EXPECT_FALSE(png.Exif.empty() || png.Xmp.empty() || png.Icc.empty());
+    EXPECT_EQ(ReadPhotoInformationFile(folder + "photo-profile-parts.jpg").Icc.size(), 160u);
+}
 
 }  // namespace

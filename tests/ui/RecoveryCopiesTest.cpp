@@ -14,6 +14,7 @@
 #include "app/ui/RecoveryList.h"
 #include "support/TempFolder.h"
 #include "imageio/GridFile.h"
+#include "imageio/PhotoBlocks.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -382,6 +383,35 @@ TEST_F(RecoveryCopies, TheListShowsEveryCopyWithItsPathTimeAndSizeAndRecoverTake
     EXPECT_EQ(choice.Rows, (std::vector<size_t>{0, 1}));
     QTimer::singleShot(0, &list, [&] { list.reject(); });
     EXPECT_EQ(list.Choose().Answer, RecoveryAnswer::Later);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecoveryCopies, APhotographsInformationIsKeptBesideTheCopyAndSavedWithTheRecoveredPicture)
+{
+    MakePicture();
+    State().Photo.Exif = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0};
+    State().Photo.Icc.assign(200, 7);
+    TickAt(0s);
+    Paint(200);
+    TickAt(10s);  // the change is seen
+    TickAt(70s);
+    ASSERT_TRUE(Kept());
+    std::string kept;
+    ASSERT_TRUE(ReadTextFile(RecoveryInformationPath(Keeper->Folder(), Keeper->Id()), kept));
+    PhotoInformation read;
+    ASSERT_TRUE(DecodeRecoveryInformation(kept, read));
+    EXPECT_EQ(read.Exif, State().Photo.Exif);
+    EXPECT_EQ(read.Icc, State().Photo.Icc);
+
+    // Recovered as another Pictavo would find it: the picture comes with its information.
+    const PhotoInformation before = State().Photo;
+    ASSERT_TRUE(OpenRecoveredPicture(State(), PixelGrid(State().ImagePixels), "Sketch.png", PathOf("Sketch.png"), read));
+    EXPECT_EQ(State().Photo.Icc, before.Icc);
+    ASSERT_TRUE(SaveCommand(State()));
+    EXPECT_EQ(ReadPhotoInformationFile(PathOf("Sketch.png")).Icc, before.Icc);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/View.h"
 #include "app/ui/Theme.h"
+#include "imageio/ProfileConversion.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,6 +104,7 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
             const uint32_t* row = pixels + static_cast<size_t>(FrameRows[cy]) * static_cast<size_t>(header.biWidth);
             auto* out = reinterpret_cast<uint32_t*>(FrameImage.scanLine(static_cast<int>(cy)));
             for (int64_t cx = x0; cx < x1; ++cx) out[cx] = row[FrameColumns[cx]] | 0xFF000000u;
+            if (Conversion) Conversion->Apply(out + x0, static_cast<size_t>(x1 - x0));
         }
         PictureOnCanvas = QRectF(where.Left, where.Top, where.Width, where.Height);
         PicturePixels = QSizeF(header.biWidth, header.biHeight);
@@ -113,6 +115,20 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
     if (!PreviewSamples.isNull()) LayPreviewOverFrame();
     update();
     emit FrameComposed();
+}
+
+void CanvasWidget::UsePictureProfile(const std::vector<uint8_t>& picture)
+{
+    if (picture == PictureProfile) return;
+    PictureProfile = picture;
+    Conversion = ProfileConversion::Make(PictureProfile, DisplayProfile);
+}
+
+void CanvasWidget::UseDisplayProfile(const std::vector<uint8_t>& display)
+{
+    if (display == DisplayProfile) return;
+    DisplayProfile = display;
+    Conversion = ProfileConversion::Make(PictureProfile, DisplayProfile);
 }
 
 void CanvasWidget::ShowPreview(const QImage& samples, std::vector<int32_t> columns, std::vector<int32_t> rows)

@@ -7,7 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+class ProfileConversion;
 
 // The canvas `Back`. It keeps the last composed frame (the off-screen surface) and repaints
 // from it whenever it is uncovered, so the program never redraws for a repaint.
@@ -20,6 +24,11 @@ public:
     // (each canvas pixel shows the pixel DrawnPixelIndex names), then the selection overlay
     // (when set).
     void ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where);
+    // The picture's colour profile (none: sRGB) and the display's (none: sRGB). Frames show
+    // the picture converted from the one into the other while they are gathered; the grid
+    // keeps its own values. The conversion is built when a profile changes, not per frame.
+    void UsePictureProfile(const std::vector<uint8_t>& picture);
+    void UseDisplayProfile(const std::vector<uint8_t>& display);
     // The grid whose opacity marks the pixels left out of the selection, or none. It must
     // live until it is replaced; the frames wrap its memory only while they are composed.
     void SetOverlay(const PixelGrid* overlay) { Overlay = overlay; }
@@ -80,6 +89,8 @@ private:
     void DrawOverlay(const BitmapHeader& header, const FramePlacement& where);
     void LayPreviewOverFrame();
 
+    std::vector<uint8_t> PictureProfile, DisplayProfile;
+    std::shared_ptr<const ProfileConversion> Conversion;
     const PixelGrid* Overlay = nullptr;
     FootprintShape Footprint = FootprintShape::Circle;
     double FootprintAcross = 0;

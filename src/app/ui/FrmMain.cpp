@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -272,6 +273,13 @@ void FrmMain::Start(const QStringList& files)
 void FrmMain::TakePreferences()
 {
     Ui.JpegQuality = JpegQualitySetting();
+    State.PhotoSaving = PhotoKeepingSetting();
+    std::vector<uint8_t> display;
+    if (QFile file(DisplayProfileSetting()); !DisplayProfileSetting().isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(DisplayProfileLimit);
+        display.assign(bytes.begin(), bytes.end());
+    }
+    Back->UseDisplayProfile(display);
     SetHistoryBudget(State, size_t(HistoryBudgetMiB()) << 20);
     if (Recovery) Recovery->Interval = std::chrono::seconds(RecoveryIntervalSeconds());
 }

@@ -11,6 +11,7 @@
 #include "app/ui/TextRaster.h"
 #include "imageio/GridFile.h"
 #include "imageio/PictureCodec.h"
+#include "imageio/PhotoBlocks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@ void QtShell::ClearCanvas() { Window.Back->ClearOverlay(); }
 
 void QtShell::PresentFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
 {
+    Window.Back->UsePictureProfile(Window.State.Photo.Icc);
     Window.Back->ComposeFrame(grid, header, where);
     Window.ShowViewStatus();
 }
@@ -416,13 +418,23 @@ std::optional<Picture> QtShell::LoadSmallPicture(const std::string& path, int32_
 
 bool QtShell::SavePicture(const PixelGrid& grid, const std::string& path, std::string& error)
 {
+    return SavePhotograph(grid, path, {}, {}, error);
+}
+
+PhotoInformation QtShell::LoadPhotoInformation(const std::string& path) { return ReadPhotoInformationFile(path); }
+
+bool QtShell::SavePhotograph(const PixelGrid& grid, const std::string& path, const PhotoInformation& information,
+                             const PhotoKeeping& keeping, std::string& error)
+{
     // Encoding a large picture takes a while: the window keeps painting meanwhile, and the
     // grid cannot change, as commands wait. A write is never left half done, so it is waited for.
     const auto work = std::make_shared<BesideWork>();
     bool written = false;
     std::string reason;
-    RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, EncodeOptions{JpegQuality, &work->Progress}); },
-                    false);
+    EncodeOptions options{JpegQuality, &work->Progress};
+    options.Photo = &information;
+    options.Keeping = keeping;
+    RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, options); }, false);
     error = std::move(reason);
     return written;
 }

@@ -65,6 +65,9 @@ public:
     bool LoadPictureGrid(const std::string& path, PixelGrid& grid, std::string& error) override;
     bool LoadRecoveryGrid(const std::string& path, PixelGrid& grid, std::string& error) override;
     bool SavePicture(const PixelGrid& grid, const std::string& path, std::string& error) override;
+    PhotoInformation LoadPhotoInformation(const std::string& path) override;
+    bool SavePhotograph(const PixelGrid& grid, const std::string& path, const PhotoInformation& information,
+                        const PhotoKeeping& keeping, std::string& error) override;
 
     // A piece of work on a thread of its own, and what it tells the window meanwhile.
     struct BesideWork {

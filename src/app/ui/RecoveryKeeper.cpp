@@ -60,8 +60,10 @@ void RecoveryKeeper::Take()
     }
     // One copy of the pixels here; everything slow happens beside the window's thread.
     std::shared_ptr<const PixelGrid> pixels;
+    std::shared_ptr<const std::string> information;
     try {
         pixels = std::make_shared<const PixelGrid>(State.ImagePixels);
+        if (!State.Photo.Empty()) information = std::make_shared<const std::string>(EncodeRecoveryInformation(State.Photo));
     } catch (const std::bad_alloc&) {
         Written(false, "there is not enough memory to copy the picture", 0);
         return;
@@ -74,11 +76,16 @@ void RecoveryKeeper::Take()
     if (!copy.Format.empty() && copy.Format[0] == '.') copy.Format.erase(0, 1);
     copy.Time = RecoveryTimeText(std::time(nullptr));
     WriterDone = false;
-    Writer = std::thread([this, pixels, copy, folder = Where, take = ++Takes] {
+    Writer = std::thread([this, pixels, information, copy, folder = Where, take = ++Takes] {
         std::string error;
         EncodeOptions options;
         options.KeepAlpha = true;
+        // The information beside the copy, or none left from a picture before.
+        const std::string informationPath = RecoveryInformationPath(folder, copy.Id);
+        std::error_code ec;
+        if (!information) std::filesystem::remove(informationPath, ec);
         const bool ok = WriteGridFile(*pixels, RecoveryPicturePath(folder, copy.Id), options, error) &&
+                        (!information || WriteFileReplacing(informationPath, *information, error)) &&
                         WriteFileReplacing((fs::path(folder) / (copy.Id + ".txt")).string(), DescribeRecoveryCopy(copy), error);
         QMetaObject::invokeMethod(this, [this, ok, error, take] { Written(ok, error, take); }, Qt::QueuedConnection);
         WriterDone = true;

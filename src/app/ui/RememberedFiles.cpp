@@ -37,6 +37,23 @@ void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds)
     settings->setValue(RecoverySecondsPreference.Key, recoverySeconds);
 }
 
+PhotoKeeping PhotoKeepingSetting()
+{
+    const auto settings = Settings();
+    return {settings->value(KeepPhotoInformationKey, true).toBool(), settings->value(RemoveLocationKey, false).toBool()};
+}
+
+void RememberPhotoKeeping(const PhotoKeeping& keeping)
+{
+    const auto settings = Settings();
+    settings->setValue(KeepPhotoInformationKey, keeping.KeepInformation);
+    settings->setValue(RemoveLocationKey, keeping.RemoveLocation);
+}
+
+QString DisplayProfileSetting() { return Settings()->value(DisplayProfileKey).toString(); }
+
+void RememberDisplayProfile(const QString& path) { Settings()->setValue(DisplayProfileKey, path); }
+
 int RecoveryIntervalSeconds() { return NumberPreferenceValue(RecoverySecondsPreference); }
 
 int HistoryBudgetMiB() { return NumberPreferenceValue(HistoryMiBPreference); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/PhotoInformation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,18 @@ int NumberPreferenceValue(const NumberPreference& preference);
 int HistoryBudgetMiB();
 int JpegQualitySetting();
 void RememberPreferences(int jpegQuality, int historyMiB, int recoverySeconds);
+// "Keep photo information when saving" (on unless set) and "Remove the location when saving"
+// (off unless set).
+inline constexpr char KeepPhotoInformationKey[] = "Save/KeepPhotoInformation";
+inline constexpr char RemoveLocationKey[] = "Save/RemoveLocation";
+PhotoKeeping PhotoKeepingSetting();
+// The display's colour profile file the canvas converts pictures into ("": sRGB); a file
+// larger than the limit is no profile.
+inline constexpr char DisplayProfileKey[] = "View/DisplayProfile";
+inline constexpr qint64 DisplayProfileLimit = 16 << 20;
+QString DisplayProfileSetting();
+void RememberDisplayProfile(const QString& path);
+void RememberPhotoKeeping(const PhotoKeeping& keeping);
 // How often a recovery copy of unsaved work is kept, at most: seconds.
 int RecoveryIntervalSeconds();
 
