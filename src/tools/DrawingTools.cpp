@@ -299,15 +299,30 @@ void PresentWithDrawing(AppState& state, const std::function<void(const PixelGri
         present(picture);
         return;
     }
-    // The drawing goes over the picture for this one frame; the picture is as it was right after.
-    std::vector<ColorQuad> kept(static_cast<size_t>(area.Count()));
+    // The drawing goes over the picture for this one frame; the picture is as it was right
+    // after. A gradient keeps its whole area, a shape only the pixels it covers.
+    std::vector<ColorQuad> rows;
+    std::vector<std::pair<ColorQuad*, ColorQuad>> pixels;
     const auto columns = static_cast<size_t>(area.Columns());
-    for (int32_t y = area.Bottom; y <= area.Top; ++y)
-        std::copy_n(&picture(area.Left, y), columns, &kept[(y - area.Bottom) * columns]);
+    if (drawing->Gradient) {
+        rows.resize(static_cast<size_t>(area.Count()));
+        for (int32_t y = area.Bottom; y <= area.Top; ++y)
+            std::copy_n(&picture(area.Left, y), columns, &rows[(y - area.Bottom) * columns]);
+    } else {
+        for (const auto& [mask, color] : drawing->Masks) {
+            const PixelRect cut = Intersection(mask.Area, area);
+            for (int32_t y = cut.Bottom; y <= cut.Top; ++y)
+                for (int32_t x = cut.Left; x <= cut.Right; ++x)
+                    if (mask.Cover[mask.Index(x, y)]) pixels.emplace_back(&picture(x, y), picture(x, y));
+        }
+    }
     drawing->PaintOnto(picture, state.SelectionMask);
     present(picture);
-    for (int32_t y = area.Bottom; y <= area.Top; ++y)
-        std::copy_n(&kept[(y - area.Bottom) * columns], columns, &picture(area.Left, y));
+    if (drawing->Gradient)
+        for (int32_t y = area.Bottom; y <= area.Top; ++y)
+            std::copy_n(&rows[(y - area.Bottom) * columns], columns, &picture(area.Left, y));
+    // Backwards, so a pixel two masks cover ends as it was before the first.
+    for (auto kept = pixels.rbegin(); kept != pixels.rend(); ++kept) *kept->first = kept->second;
 }
 
 bool TextBeingEdited(const AppState& state) { return state.Drag.TextEditing; }

@@ -166,8 +166,22 @@ CoverageMask EllipseCoverage(IntPoint a, IntPoint b, ShapePart part, int32_t wid
     }
     // Antialiased: the share of a 4 x 4 grid of points in the pixel, placed symmetrically.
     constexpr int Samples = 4;
+    // Whether a whole pixel lies inside (1) or outside (-1) an ellipse, or crosses its edge
+    // (0): in the ellipse's own measure the pixel reaches no further than m from its centre.
+    const auto side = [&](int32_t x, int32_t y, double ex, double ey) {
+        if (!(ex > 0) || !(ey > 0)) return -1;
+        const double u = (x - cx) / ex, v = (y - cy) / ey;
+        const double rho = std::sqrt(u * u + v * v), m = std::hypot(0.5 / ex, 0.5 / ey);
+        return rho + m < 1 ? 1 : rho - m > 1 ? -1 : 0;
+    };
     for (int32_t y = mask.Area.Bottom; y <= mask.Area.Top; ++y)
         for (int32_t x = mask.Area.Left; x <= mask.Area.Right; ++x) {
+            const int outer = side(x, y, rx, ry), inner = side(x, y, innerX, innerY);
+            if (outer != 0 && inner != 0) {
+                // Wholly on one side of both edges: what its centre says holds for all of it.
+                if (covered(x, y)) mask.Cover[mask.Index(x, y)] = 255;
+                continue;
+            }
             int inside = 0;
             for (int j = 0; j < Samples; ++j)
                 for (int i = 0; i < Samples; ++i)

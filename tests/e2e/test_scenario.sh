@@ -54,9 +54,9 @@ shot created
 find_layout created
 expect "the new picture's middle" "$(at created 200 150)" "255,255,255"
 
-# A double click on the primary colour box (under the selecting tools); the colour selector
-# makes it red.
-xdotool mousemove $((TOOLBOX_X + 52)) $((TOOLBOX_Y + 276)) click --repeat 2 --delay 80 1
+# A double click on the primary colour box (under the drawing and selecting tools); the colour
+# selector makes it red.
+xdotool mousemove $((TOOLBOX_X + 52)) $((TOOLBOX_Y + 396)) click --repeat 2 --delay 80 1
 wait_window "^Color Selector - Primary Color$"
 SELECTOR="$WINDOW"
 type_into "$SELECTOR" 260 161 255
@@ -66,7 +66,7 @@ shot color_selector
 click_in "$SELECTOR" 132 436
 wait_gone "^Color Selector - Primary Color$"
 shot red_chosen
-expect "the primary colour box" "$(pixel red_chosen $((TOOLBOX_X + 40)) $((TOOLBOX_Y + 260)))" "255,0,0"
+expect "the primary colour box" "$(pixel red_chosen $((TOOLBOX_X + 40)) $((TOOLBOX_Y + 380)))" "255,0,0"
 
 # A spray stroke across the middle.
 choose_tool 3

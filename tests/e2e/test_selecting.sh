@@ -49,9 +49,9 @@ sleep 2
 shot inverted
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
-# The ellipse's toolbox button (under the marking tool), then a drag with Shift held: the
-# ellipse joins the rectangle.
-xdotool mousemove $((TOOLBOX_X + 68)) $((TOOLBOX_Y + 164)) click 1
+# The ellipse's toolbox button (the second of the selecting tools, under the drawing tools),
+# then a drag with Shift held: the ellipse joins the rectangle.
+xdotool mousemove $((TOOLBOX_X + 68)) $((TOOLBOX_Y + 284)) click 1
 sleep 0.5
 shot ellipse_chosen
 xdotool keydown shift

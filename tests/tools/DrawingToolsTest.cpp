@@ -2,6 +2,7 @@
 
 #include "app/History.h"
 #include "app/Operation.h"
+#include "app/View.h"
 #include "tools/DrawingTools.h"
 #include "tools/ToolDispatch.h"
 #include "tools/ToolKeys.h"
@@ -179,6 +180,17 @@ TEST_F(Typing, ShowsTheTextFromItsClickAndWritesItOnEnter)
     EXPECT_EQ(changes.Right, 103);
     EXPECT_EQ(changes.Top, Height - 100);
     EXPECT_EQ(changes.Bottom, Height - 102);
+}
+
+TEST_F(Typing, ThePreviewLaysTheTextOverThePictureAsItIsNow)
+{
+    TypeText(State, "H");
+    // The picture changes under the text (an Undo from the menu): the canvas shows both.
+    State.ImagePixels(300, 300) = Red;
+    Redraw(State);
+    EXPECT_EQ(Shown(300, 300), Red);
+    EXPECT_EQ(Shown(100, Height - 100), Black);
+    EXPECT_EQ(State.ImagePixels(100, Height - 100), White);
 }
 
 TEST_F(Typing, AClickElsewhereCommitsAndEscapeDrops)

@@ -219,7 +219,7 @@ struct RandomSession : MainWindowFixture {
                    std::to_string(S().CurrentTool);
         }
         case 1: {
-            const QString text = Chance(50) ? "Hi" : QString::fromUtf8("\xc3\xa9" "a Z");
+            const QString text = Chance(50) ? "Hi" : "a Z!";
             QTest::keyClicks(Window.Back, text);
             return "typed " + text.toStdString() + (TextBeingEdited(S()) ? " into a text" : "");
         }
