@@ -22,6 +22,8 @@ inline constexpr std::array ToolKeys{
     ToolKey{'R', false, ToolNumber::Rectangle}, ToolKey{'O', false, ToolNumber::Ellipse},
     ToolKey{'F', false, ToolNumber::Fill},     ToolKey{'G', false, ToolNumber::Gradient},
     ToolKey{'T', false, ToolNumber::Text},
+    ToolKey{'S', false, ToolNumber::RectangleSelect}, ToolKey{'S', true, ToolNumber::EllipseSelect},
+    ToolKey{'W', false, ToolNumber::MagicWand}, ToolKey{'V', false, ToolNumber::MoveSelected},
 };
 
 // The tool a letter (either case) chooses with Shift held or not; none for other keys.

@@ -52,8 +52,10 @@ TEST_F(LiveRun, GrayscaleOnALargePictureMovesTheStripAndStopsAtCancel)
 {
     SetUpPicture();
     AppState& s = Window.State;
-    // Short yields so that even a fast run shows the strip at several widths.
-    s.FilterRun.YieldInterval = std::chrono::milliseconds(5);
+    // A yield after every hundredth of the picture, so that even a run of generated code,
+    // done in a few milliseconds, shows the strip at several widths.
+    s.FilterRun.YieldInterval = std::chrono::nanoseconds(0);
+    s.FilterRun.ChunkPixels = 120000;
     std::set<int> widths;
     Clock::time_point cancelled{};
     Watch([&] {

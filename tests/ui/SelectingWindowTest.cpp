@@ -38,13 +38,21 @@ struct Selecting : MainWindowFixture {
         paint.End();
         Window.State.SecondaryColor = ColorQuad{255, 255, 255, 0};
         Redraw(Window.State);
+        // The tools' letters reach the tools while the canvas of the active window has the keys.
+        Window.activateWindow();
+        Window.Back->setFocus();
+        QApplication::processEvents();
     }
     static ColorQuad Marked(int32_t x, int32_t y) { return ColorQuad{uint8_t(x), uint8_t(y), 9, OpenedAlpha}; }
     QPoint CanvasOf(int32_t x, int32_t y) const
     {
         return QPoint(ImageScreenLeft(Window.State) + x, ImageScreenTop(Window.State) + (Window.State.ImageHeight - y));
     }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&Window, Qt::Key(key), modifiers); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Window.Back, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
     // A drag on the canvas from pixel a to pixel b with the keys held, as the mouse gives it.
     void Drag(QPoint a, QPoint b, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {

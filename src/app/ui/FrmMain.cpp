@@ -130,7 +130,8 @@ void FrmMain::CreateMenus()
     mnuSaveAs->setEnabled(false);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    mnuUndo = change(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Undo asks the history, which refuses while a change runs, or puts floating pixels back.
+    mnuUndo = add(edit, "Undo", "mnuUndo", &FrmMain::mnuUndo_Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setEnabled(false);
     mnuRedo = change(edit, "Redo", "mnuRedo", &FrmMain::mnuRedo_Click, QKeySequence(Qt::CTRL | Qt::Key_Y));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});

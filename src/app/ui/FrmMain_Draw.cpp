@@ -82,4 +82,5 @@ void FrmMain::ChooseToolByKey(int16_t tool)
 {
     Tool_Click(tool);
     MainTools->ShowChosenTool(tool);
+    ShowMoveKeys();
 }

@@ -116,31 +116,18 @@ bool FrmMain::SelectionToolKey(int key, Qt::KeyboardModifiers modifiers)
         Redraw(State);
         return true;
     }
-    const QString text = QKeySequence(key).toString();
-    if (text.size() != 1) return false;
-    const std::optional<int16_t> tool = SelectionToolForKey(State.CurrentTool, text[0].toLatin1(), shift);
-    if (!tool) return false;
-    Tool_Click(*tool);
-    MainTools->ShowChosenTool(State.CurrentTool);
-    ShowMoveKeys();
-    return true;
+    return false;
 }
 
 void FrmMain::CreateSelectionKeys()
 {
-    // As shortcuts of the main window, the keys reach the tools whichever of its controls has
-    // the focus; a text box still takes its letters. Arrows, Return, Enter and Escape are
-    // taken only while they mean something to a move.
+    // The letters that choose the selecting tools are in the tools' key table. A move's keys
+    // are shortcuts of the main window, taken only while they mean something to a move.
     struct Binding {
         QKeySequence Keys;
         bool ForMove;
     };
-    // Shift+S is also an "S" to the shortcuts: both bindings then fire as ambiguous, and
-    // Shift is read as the key comes.
     const Binding bindings[] = {
-        {QKeySequence(Qt::Key_S), false},           {QKeySequence(Qt::SHIFT | Qt::Key_S), false},
-        {QKeySequence(Qt::Key_W), false},
-        {QKeySequence(Qt::Key_V), false},
         {QKeySequence(Qt::Key_Left), true},         {QKeySequence(Qt::Key_Right), true},
         {QKeySequence(Qt::Key_Up), true},           {QKeySequence(Qt::Key_Down), true},
         {QKeySequence(Qt::SHIFT | Qt::Key_Left), true}, {QKeySequence(Qt::SHIFT | Qt::Key_Right), true},

@@ -3,6 +3,7 @@
 #include "app/ui/CanvasWidget.h"
 #include "app/ui/FrmMain.h"
 #include "tools/DrawingTools.h"
+#include "tools/SelectTools.h"
 #include "tools/ToolKeys.h"
 
 #include <QApplication>
@@ -35,8 +36,11 @@ protected:
         if (key->key() == Qt::Key_Escape) return DropDrawing(Window.State);
         if (key->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         if (key->key() < Qt::Key_A || key->key() > Qt::Key_Z) return false;
-        const auto tool =
-            ToolForKey(static_cast<char>('A' + (key->key() - Qt::Key_A)), key->modifiers().testFlag(Qt::ShiftModifier));
+        const char letter = static_cast<char>('A' + (key->key() - Qt::Key_A));
+        const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+        // Shift+S steps through the selecting shapes from the one chosen.
+        std::optional<int16_t> tool = SelectionToolForKey(Window.State.CurrentTool, letter, shift);
+        if (!tool) tool = ToolForKey(letter, shift);
         if (!tool) return false;
         Window.ChooseToolByKey(*tool);
         return true;
