@@ -29,6 +29,10 @@ drag() {
 }
 
 main="$WINDOW"
+# The pointer changes nothing; the click gives the canvas the keys, as a person's first click does.
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+xdotool mousemove $((PICTURE_X + 200)) $((PICTURE_Y + 150)) click 1
+sleep 0.4
 key s
 drag 50 50 149 99
 shot rectangle
