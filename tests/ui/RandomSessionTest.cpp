@@ -464,6 +464,8 @@ struct RandomSession : MainWindowFixture {
         for (size_t i = 0; i < S().FilterTable.size(); ++i)
             if (S().FilterTable[i].Name == "Idle") idle = static_cast<int16_t>(i + 1);
         if (idle == 0) return "quit during an idle run: no Idle filter";
+        // Pixels floating land before the menu's run, a step of their own: landed here first.
+        Window.LandBeforeCommand();
         const PixelGrid before = S().ImagePixels;
         const size_t applied = S().History.Applied;
         S().LastFilterIndex = idle;

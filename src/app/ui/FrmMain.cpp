@@ -160,10 +160,11 @@ void FrmMain::CreateMenus()
         QAction* action = mnuImage->addAction(QString::fromStdString(TurnName(how)));
         action->setObjectName(name);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, WhenIdle([this, how] {
+        // Floating pixels land first, as before every menu command; then the gate.
+        connect(action, &QAction::triggered, this, [this, turnIt = WhenIdle([this, how] { Turn_Click(how); })] {
             LandBeforeCommand();
-            Turn_Click(how);
-        }));
+            turnIt();
+        });
         return action;
     };
     mnuRotateCW = turn("mnuRotateCW", PictureTurn::Clockwise, QKeySequence(Qt::CTRL | Qt::Key_H));
