@@ -11,14 +11,14 @@
 // yardstick. Times are wall clock, since the engine's threads work beside the main one;
 // OMP_NUM_THREADS sets their number.
 #include "BenchDocument.h"
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 #include "filters/PictureSampler.h"
 #include "filters/PixelMix.h"
 

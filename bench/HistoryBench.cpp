@@ -1,9 +1,9 @@
 // What the history costs on a 4000 x 3000 picture: closing a small stroke's step (the
 // tiles found by comparing with the shadow), the bytes such a step keeps, and Undo and Redo
 // of a step that changed every pixel, beside one plain copy of the picture.
-#include "app/Operation.h"
-#include "app/Document.h"
-#include "app/History.h"
+#include "state/Operation.h"
+#include "state/Document.h"
+#include "state/History.h"
 #include "QuietShell.h"
 
 #include <benchmark/benchmark.h>

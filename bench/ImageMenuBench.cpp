@@ -1,8 +1,8 @@
 // The Image menu's work on a 4000 x 3000 photograph-like picture: Resize to half with each
 // resampling, and the quarter and half turns and a flip, the picture and its weights
 // together, as the commands do them (the history's bookkeeping aside).
-#include "app/PictureGeometry.h"
-#include "app/Resampling.h"
+#include "edits/PictureGeometry.h"
+#include "edits/Resampling.h"
 
 #include <benchmark/benchmark.h>
 

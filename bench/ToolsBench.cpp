@@ -4,7 +4,7 @@
 // the drawing left out (the canvas side is measured in ui/CanvasBench.cpp).
 #include "BenchDocument.h"
 #include "tools/Eraser.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/FrmMain.h"
+#include "window/FrmMain.h"
 
 #include <QApplication>
 

@@ -9,11 +9,11 @@
 #include "BenchDocument.h"
 #include "CanvasShell.h"
 #include "PhotoBlocksMade.h"
-#include "app/View.h"
-#include "app/ui/CanvasWidget.h"
-#include "tools/Selection.h"
+#include "state/View.h"
+#include "window/CanvasWidget.h"
+#include "state/Selection.h"
 #include "tools/ToolDispatch.h"
-#include "tools/ViewControl.h"
+#include "state/ViewControl.h"
 
 #include <benchmark/benchmark.h>
 

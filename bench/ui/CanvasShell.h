@@ -1,7 +1,7 @@
 #pragma once
 // Just enough of a Shell to draw on a canvas widget of a given size.
 #include "QuietShell.h"
-#include "app/ui/CanvasWidget.h"
+#include "window/CanvasWidget.h"
 
 class CanvasShell : public QuietShell {
 public:

@@ -4,10 +4,10 @@
 // outline being dragged (the preview), each event moving the pointer on.
 #include "BenchDocument.h"
 #include "CanvasShell.h"
-#include "app/View.h"
-#include "app/ui/CanvasWidget.h"
+#include "state/View.h"
+#include "window/CanvasWidget.h"
 #include "tools/ToolDispatch.h"
-#include "tools/ViewControl.h"
+#include "state/ViewControl.h"
 
 #include <benchmark/benchmark.h>
 

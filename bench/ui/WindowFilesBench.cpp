@@ -1,8 +1,8 @@
 // What the main window costs around a photograph of 4000 x 3000 (and 8000 x 6000): File >
 // Open of a JPEG and a PNG, Apply of Invert and of Blur with its step of the history, and
 // Save as PNG and JPEG, each as the user starts it, until the window is ready again.
-#include "app/PictureFiles.h"
-#include "app/ui/FrmMain.h"
+#include "files/PictureFiles.h"
+#include "window/FrmMain.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "support/IsolatedSettings.h"

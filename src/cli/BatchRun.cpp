@@ -5,7 +5,7 @@
 #include "filters/FilterNames.h"
 
 #include "filters/FilterDecoder.h"
-#include "app/PictureFormats.h"
+#include "files/PictureFormats.h"
 
 #include <omp.h>
 #include <unistd.h>

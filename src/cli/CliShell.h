@@ -1,6 +1,6 @@
 #pragma once
-#include "app/PictureFormats.h"
-#include "app/Shell.h"
+#include "files/PictureFormats.h"
+#include "state/Shell.h"
 #include "cli/PictureCodecs.h"
 #include "imageio/GridFile.h"
 #include "imageio/PhotoBlocks.h"

@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 
-#include "app/ProgramText.h"
+#include "files/ProgramText.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/Diagnostic.h"

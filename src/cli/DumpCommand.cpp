@@ -3,7 +3,7 @@
 #include "filters/EngineChoice.h"
 #include "filters/FilterDecoder.h"
 #include "filters/FilterDump.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <iostream>
 

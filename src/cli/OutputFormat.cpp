@@ -1,6 +1,6 @@
 #include "cli/OutputFormat.h"
 
-#include "app/PictureFormats.h"
+#include "files/PictureFormats.h"
 #include "cli/PictureCodecs.h"
 
 std::string WritableExtensionsText()

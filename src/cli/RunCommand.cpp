@@ -4,14 +4,14 @@
 #include "cli/PictureCodecs.h"
 #include "cli/RunPicture.h"
 
-#include "app/AppState.h"
-#include "app/Document.h"
-#include "app/TextFiles.h"
+#include "state/AppState.h"
+#include "state/Document.h"
+#include "files/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "filters/FilterNames.h"
 #include "imageio/PlainBitmap.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 #include "tools/SelectionMaskFile.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/ColorQuad.h"
-#include "app/PhotoInformation.h"
-#include "filters/FilterProgram.h"
+#include "document/ColorQuad.h"
+#include "document/PhotoInformation.h"
+#include "state/FilterProgram.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 
-#include "app/FileReplacing.h"
+#include "files/FileReplacing.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
 #include "compiler/CompileFilter.h"
 
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 #include "compiler/BindNames.h"
 #include "compiler/CompileError.h"
 #include "compiler/DeclaredParameters.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "compiler/CompileError.h"
-#include "filters/FilterProgram.h"
+#include "state/FilterProgram.h"
 
 #include <string>
 

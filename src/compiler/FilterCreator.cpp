@@ -1,7 +1,7 @@
 #include "compiler/FilterCreator.h"
 
-#include "app/Shell.h"
-#include "app/TextFiles.h"
+#include "state/Shell.h"
+#include "files/TextFiles.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/Diagnostic.h"
 #include "compiler/FilterSource.h"

@@ -1,7 +1,7 @@
 #include "compiler/FilterSource.h"
 
-#include "app/ProgramText.h"
-#include "app/TextFiles.h"
+#include "files/ProgramText.h"
+#include "files/TextFiles.h"
 
 #include <filesystem>
 

@@ -23,7 +23,7 @@ std::string DescribeEngine(const ProgramAnalysis& analysis, EngineKind requested
 {
     std::string text = "# engine: ";
     if (requested == EngineKind::Scalar) return text + "scalar (PICTAVO_ENGINE=scalar)\n";
-    if (!analysis.RunsBatched()) return text + "scalar (" + JitRefusal(analysis) + ")\n";
+    if (!RunsBatched(analysis)) return text + "scalar (" + JitRefusal(analysis) + ")\n";
     if (requested == EngineKind::Batched) return text + "batched (PICTAVO_ENGINE=batched)\n";
     if (const std::string refusal = JitRefusal(analysis); !refusal.empty()) return text + "batched (" + refusal + ")\n";
     return text + "generated code (AVX2, 8 pixels a step)\n";

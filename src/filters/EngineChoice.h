@@ -1,5 +1,5 @@
 #pragma once
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <string>
 

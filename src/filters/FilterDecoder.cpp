@@ -1,6 +1,6 @@
 #include "filters/FilterDecoder.h"
 
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 #include "filters/Opcodes.h"
 #include "filters/TextItems.h"
 

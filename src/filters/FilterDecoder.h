@@ -1,6 +1,6 @@
 #pragma once
-#include "app/ProgramText.h"
-#include "filters/FilterProgram.h"
+#include "files/ProgramText.h"
+#include "state/FilterProgram.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "filters/FilterDump.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 #include "filters/Opcodes.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "filters/FilterLibrary.h"
 
-#include "app/Shell.h"
-#include "app/TextFiles.h"
+#include "state/Shell.h"
+#include "files/TextFiles.h"
 #include "filters/FilterDecoder.h"
 #include "filters/TextItems.h"
 

@@ -1,6 +1,6 @@
 #include "filters/FilterNames.h"
 
-#include "app/XdgFolders.h"
+#include "files/XdgFolders.h"
 
 #include <filesystem>
 #include <system_error>

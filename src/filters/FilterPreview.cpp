@@ -1,14 +1,14 @@
 #include "filters/FilterPreview.h"
 
-#include "app/Rounding.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/View.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterRandom.h"
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
 #include "filters/OpenMp.h"
 #include "filters/PixelMix.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +130,7 @@ bool RunFilterPreview(const FilterRecord& program, const PreviewInput& input, Pi
     const PictureSampler sampler = PictureSampler::Over(input.Source, input.ImageWidth, input.ImageHeight);
     const std::array<float, 100> starting = StartingRegisters(inputs);
     const int32_t slotCount = static_cast<int32_t>(slots.size());
-    const bool independent = analysis.RunsBatched();
+    const bool independent = RunsBatched(analysis);
     std::atomic<bool> stopped{false};
     PICTAVO_OMP(omp parallel for schedule(dynamic, 1) if (independent))
     for (int32_t i = 0; i < columns; ++i) {

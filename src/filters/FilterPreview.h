@@ -1,7 +1,7 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/PixelRect.h"
-#include "filters/FilterProgram.h"
+#include "state/AppState.h"
+#include "document/PixelRect.h"
+#include "state/FilterProgram.h"
 #include "filters/FilterRange.h"
 
 #include <atomic>

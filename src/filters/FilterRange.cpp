@@ -137,9 +137,9 @@ ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis a
 ReadyProgram MakeReadyProgram(std::vector<PreparedSlot> slots, ProgramAnalysis analysis, EngineKind engine)
 {
     ReadyProgram ready{std::move(slots), std::move(analysis), nullptr, nullptr};
-    if (ready.Analysis.RunsBatched() && engine == EngineKind::Jit)
+    if (RunsBatched(ready.Analysis) && engine == EngineKind::Jit)
         ready.Jit = BuildJitProgram(ready.Slots, ready.Analysis);
-    if (ready.Analysis.RunsBatched() && !ready.Jit) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
+    if (RunsBatched(ready.Analysis) && !ready.Jit) ready.Strips = MakeStripPlan(ready.Slots, ready.Analysis);
     return ready;
 }
 
@@ -150,7 +150,7 @@ bool RunFilterRange(const ReadyProgram& program, const FilterInputs& inputs, con
     first = std::max<int64_t>(first, 0);
     last = std::min(last, rect.Count());
     if (first >= last || !GridsCover(program.Analysis, inputs, grids, rect)) return false;
-    if (!scalarOnly && RequestedEngine() != EngineKind::Scalar && program.Analysis.RunsBatched()) {
+    if (!scalarOnly && RequestedEngine() != EngineKind::Scalar && RunsBatched(program.Analysis)) {
         // The generated code runs eight pixels of a row a step: a range spanning fewer
         // columns than that goes up its columns on the batched path instead.
         if (program.Jit && ColumnsSpanned(rect.Rows(), first, last) >= JitPixelsAStep) {

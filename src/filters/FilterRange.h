@@ -1,11 +1,11 @@
 #pragma once
-#include "app/ColorQuad.h"
-#include "app/PixelGrid.h"
-#include "app/PixelRect.h"
-#include "filters/FilterProgram.h"
+#include "document/ColorQuad.h"
+#include "document/PixelGrid.h"
+#include "document/PixelRect.h"
+#include "state/FilterProgram.h"
 #include "filters/EngineChoice.h"
-#include "filters/FilterRunState.h"
-#include "filters/ProgramAnalysis.h"
+#include "state/FilterRunState.h"
+#include "filters/AnalyseProgram.h"
 
 #include <array>
 #include <cstdint>

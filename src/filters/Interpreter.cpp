@@ -1,8 +1,8 @@
 #include "filters/Interpreter.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 #include "filters/Opcodes.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 #include "filters/PictureSampler.h"
-#include "app/PixelGrid.h"
-#include "filters/FilterProgram.h"
-#include "filters/FilterRunState.h"
+#include "document/PixelGrid.h"
+#include "state/FilterProgram.h"
+#include "state/FilterRunState.h"
 
 #include <cstdint>
 #include <vector>

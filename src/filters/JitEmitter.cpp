@@ -577,7 +577,7 @@ std::string JitRefusal(const ProgramAnalysis& analysis)
 {
     if (analysis.CarriesFlags) return "its flags pass from pixel to pixel";
     if (!analysis.RegistersInRange) return "it names registers out of range";
-    if (!analysis.RunsBatched()) return "it has more slots than the step budget";
+    if (!RunsBatched(analysis)) return "it has more slots than the step budget";
     if (!ProcessorHasAvx2()) return "the processor has no AVX2";
     return {};
 }

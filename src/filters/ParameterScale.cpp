@@ -1,6 +1,6 @@
 #include "filters/ParameterScale.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

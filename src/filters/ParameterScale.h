@@ -1,5 +1,5 @@
 #pragma once
-#include "filters/FilterProgram.h"
+#include "state/FilterProgram.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/ColorQuad.h"
-#include "app/PixelGrid.h"
+#include "document/ColorQuad.h"
+#include "document/PixelGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Picture.h"
-#include "app/PixelGrid.h"
+#include "document/Picture.h"
+#include "document/PixelGrid.h"
 #include "imageio/PictureOptions.h"
 
 #include <cstdint>

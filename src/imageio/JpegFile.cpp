@@ -1,6 +1,6 @@
 #include "imageio/JpegFile.h"
 
-#include "app/PictureOrientation.h"
+#include "edits/PictureOrientation.h"
 #include "imageio/ExifOrientation.h"
 #include "imageio/PhotoBlocks.h"
 #include "imageio/WholeFile.h"

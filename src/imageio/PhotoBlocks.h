@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PhotoInformation.h"
+#include "document/PhotoInformation.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "imageio/PlainBitmap.h"
 
-#include "app/FileReplacing.h"
-#include "app/PictureLimit.h"
+#include "files/FileReplacing.h"
+#include "document/PictureLimit.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PixelGrid.h"
+#include "document/PixelGrid.h"
 
 #include <cstdint>
 #include <optional>

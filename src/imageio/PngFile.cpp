@@ -1,6 +1,6 @@
 #include "imageio/PngFile.h"
 
-#include "app/PictureLimit.h"
+#include "document/PictureLimit.h"
 #include "imageio/OverWhite.h"
 #include "imageio/PhotoBlocks.h"
 

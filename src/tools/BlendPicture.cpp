@@ -1,6 +1,6 @@
-#include "app/Document.h"
-#include "app/Rounding.h"
-#include "app/Shell.h"
+#include "state/Document.h"
+#include "document/Rounding.h"
+#include "state/Shell.h"
 #include "tools/Blending.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "app/Rounding.h"
-#include "app/Shell.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/Shell.h"
+#include "state/View.h"
 #include "tools/Blending.h"
 
 namespace {

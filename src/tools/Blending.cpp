@@ -1,9 +1,9 @@
 #include "tools/Blending.h"
 
-#include "app/Rounding.h"
-#include "app/Shell.h"
-#include "app/Operation.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/Shell.h"
+#include "state/Operation.h"
+#include "state/View.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "tools/BrushLibrary.h"
 
-#include "app/Shell.h"
-#include "app/TextFiles.h"
+#include "state/Shell.h"
+#include "files/TextFiles.h"
 #include "filters/TextItems.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/ColorPicker.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 #include "tools/PixelProbe.h"
 
 bool PickColorAt(AppState& state, float x, float y, bool secondary)

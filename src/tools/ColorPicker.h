@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 // The colour picker: the pixel under canvas point (x, y) gives its red, green and blue to the
 // primary colour (or the secondary); the colour keeps its own alpha, as the colour selector

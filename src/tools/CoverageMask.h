@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PixelRect.h"
+#include "document/PixelRect.h"
 
 #include <algorithm>
 #include <cstdint>

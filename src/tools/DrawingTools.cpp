@@ -1,8 +1,8 @@
 #include "tools/DrawingTools.h"
 
-#include "app/Operation.h"
-#include "app/Shell.h"
-#include "app/View.h"
+#include "state/Operation.h"
+#include "state/Shell.h"
+#include "state/View.h"
 #include "tools/FloodFill.h"
 #include "tools/Gradient.h"
 #include "tools/PaintCoverage.h"
@@ -195,6 +195,7 @@ const char* DrawingToolName(int16_t tool)
 void DrawingMouseDown(AppState& state, int button, IntPoint canvas, bool shift)
 {
     if (!IsDrawingTool(state.CurrentTool) || (button != LeftButton && button != RightButton)) return;
+    state.PresentOver = PresentWithDrawing;
     if (state.Drag.TextEditing) {
         // A click elsewhere ends the text being typed; it starts no other.
         CommitText(state);

@@ -1,7 +1,7 @@
 #include "tools/Eraser.h"
 
-#include "app/Rounding.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/View.h"
 
 #include <algorithm>
 

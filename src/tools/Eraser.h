@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 inline constexpr int32_t MinimumEraserSize = 1;
 inline constexpr int32_t MaximumEraserSize = 6;

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/PixelGrid.h"
-#include "app/PixelRect.h"
-#include "tools/SelectionShapes.h"
+#include "document/PixelGrid.h"
+#include "document/PixelRect.h"
+#include "document/SelectionShapes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "tools/FloodFill.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PixelGrid.h"
+#include "document/PixelGrid.h"
 #include "tools/CoverageMask.h"
 
 // Which pixels count as "the same colour" as a clicked one: the paint bucket's area, and

@@ -1,6 +1,6 @@
 #include "tools/Gradient.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 #include "tools/PaintCoverage.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PixelGrid.h"
+#include "document/PixelGrid.h"
 
 enum class GradientShape { Linear, Radial };
 

@@ -1,6 +1,6 @@
 #include "tools/MagicWand.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 
 #include <algorithm>
 #include <vector>

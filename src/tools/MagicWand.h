@@ -1,7 +1,7 @@
 #pragma once
-#include "app/ColorQuad.h"
-#include "app/PixelGrid.h"
-#include "tools/SelectionShapes.h"
+#include "document/ColorQuad.h"
+#include "document/PixelGrid.h"
+#include "document/SelectionShapes.h"
 
 #include <cstdint>
 #include <cstdlib>

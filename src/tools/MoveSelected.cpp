@@ -1,9 +1,9 @@
 #include "tools/MoveSelected.h"
 
-#include "app/Rounding.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/View.h"
 #include "tools/SelectTools.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 
 #include <algorithm>
 #include <cmath>

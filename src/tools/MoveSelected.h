@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/Operation.h"
+#include "state/AppState.h"
+#include "state/Operation.h"
 
 #include <memory>
 #include <vector>

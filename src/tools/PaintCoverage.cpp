@@ -1,6 +1,6 @@
 #include "tools/PaintCoverage.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/PixelGrid.h"
+#include "document/PixelGrid.h"
 #include "tools/CoverageMask.h"
 
 // The rule every drawing tool paints by: a pixel's red, green and blue move towards the

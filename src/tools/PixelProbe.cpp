@@ -1,7 +1,7 @@
 #include "tools/PixelProbe.h"
 
-#include "app/Rounding.h"
-#include "tools/ViewControl.h"
+#include "document/Rounding.h"
+#include "state/ViewControl.h"
 
 #include <cstdio>
 

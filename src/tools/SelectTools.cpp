@@ -1,9 +1,9 @@
 #include "tools/SelectTools.h"
 
-#include "app/View.h"
+#include "state/View.h"
 #include "tools/Feather.h"
 #include "tools/MagicWand.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 #include "tools/ToolDispatch.h"
 
 #include <algorithm>
@@ -149,14 +149,6 @@ std::optional<int16_t> SelectionToolForKey(int16_t current, char key, bool shift
     case 'v': return ToolNumber::MoveSelected;
     default: return std::nullopt;
     }
-}
-
-void BuildSelectionOutline(AppState& state)
-{
-    state.SelectionOutline.clear();
-    if (!HasWeights(state) || !state.SelectionPartial) return;
-    state.SelectionOutline = OutlineOfBlock(0, 0, state.ImageWidth + 1, state.ImageHeight + 1,
-                                            [&](int32_t row) { return &state.SelectionMask(0, row); });
 }
 
 void Deselect(AppState& state) { SelectAll(state); }

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <optional>
 
@@ -17,9 +17,6 @@ bool SelectsShapes(int16_t tool);
 // next of rectangle, ellipse and lasso, W the magic wand, V Move Selected; nothing for
 // another key.
 std::optional<int16_t> SelectionToolForKey(int16_t current, char key, bool shift);
-
-// The weights crossing 0.5 as SelectionOutline: none while the selection is whole.
-void BuildSelectionOutline(AppState& state);
 
 // Select > Deselect: every weight 1, as Select All.
 void Deselect(AppState& state);

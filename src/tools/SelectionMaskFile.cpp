@@ -1,10 +1,10 @@
 #include "tools/SelectionMaskFile.h"
 
-#include "app/Operation.h"
-#include "app/Rounding.h"
-#include "app/Shell.h"
-#include "app/View.h"
-#include "tools/Selection.h"
+#include "state/Operation.h"
+#include "document/Rounding.h"
+#include "state/Shell.h"
+#include "state/View.h"
+#include "state/Selection.h"
 
 #include <vector>
 

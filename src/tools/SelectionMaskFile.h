@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/Picture.h"
+#include "state/AppState.h"
+#include "document/Picture.h"
 
 #include <functional>
 

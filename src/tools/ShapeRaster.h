@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ColorQuad.h"
+#include "document/ColorQuad.h"
 #include "tools/CoverageMask.h"
 
 #include <vector>

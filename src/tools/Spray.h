@@ -1,6 +1,6 @@
 #pragma once
-#include "tools/StampGeometry.h"
-#include "app/AppState.h"
+#include "state/StampGeometry.h"
+#include "state/AppState.h"
 
 #include <array>
 #include <cstdint>

@@ -1,18 +1,18 @@
 #include "tools/ToolDispatch.h"
 
-#include "app/Rounding.h"
-#include "app/Shell.h"
-#include "app/Operation.h"
-#include "app/View.h"
+#include "document/Rounding.h"
+#include "state/Shell.h"
+#include "state/Operation.h"
+#include "state/View.h"
 #include "tools/Blending.h"
 #include "tools/ColorPicker.h"
 #include "tools/DrawingTools.h"
 #include "tools/Eraser.h"
 #include "tools/MoveSelected.h"
 #include "tools/SelectTools.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 #include "tools/Spray.h"
-#include "tools/ViewControl.h"
+#include "state/ViewControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/AppState.h"
+#include "state/AppState.h"
 
-#include "tools/ViewControl.h"
+#include "state/ViewControl.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 #include "compiler/CompileFilter.h"
 #include "support/TempFolder.h"
 

@@ -1,5 +1,5 @@
 #include "cli/ToolRunner.h"
-#include "app/ProgramText.h"
+#include "files/ProgramText.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>

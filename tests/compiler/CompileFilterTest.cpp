@@ -1,5 +1,5 @@
 #include "CompilerTestSupport.h"
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 #include "compiler/FilterCreator.h"
 #include "support/FakeShell.h"
 

@@ -1,5 +1,5 @@
 #include "CompilerTestSupport.h"
-#include "app/Document.h"
+#include "state/Document.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/FilterCreator.h"
 #include "filters/ApplyFilter.h"

@@ -1,6 +1,6 @@
 #include "CompilerTestSupport.h"
-#include "app/Document.h"
-#include "app/TextFiles.h"
+#include "state/Document.h"
+#include "files/TextFiles.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/FilterCreator.h"
 #include "compiler/NormalizeSource.h"

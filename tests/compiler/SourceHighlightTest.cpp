@@ -1,6 +1,6 @@
 #include "compiler/SourceHighlight.h"
 
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "filters/ApplyFilter.h"
-#include "app/Rounding.h"
-#include "app/History.h"
+#include "document/Rounding.h"
+#include "state/History.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "filters/FilterRange.h"
 #include "filters/Interpreter.h"
 #include "filters/JitProgram.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 #include "filters/FilterTestSupport.h"
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ struct Run : ShellFixture {
 void ExpectCodeFor(const FilterRecord& program)
 {
     const ProgramAnalysis analysis = AnalyseProgram(program);
-    if (!analysis.RunsBatched() || !ProcessorHasAvx2()) return;
+    if (!RunsBatched(analysis) || !ProcessorHasAvx2()) return;
     PixelGrid source;
     ASSERT_TRUE(source.Allocate(-9, 40, -9, 30));
     std::string whyNot;

@@ -1,6 +1,6 @@
 #include "filters/FilterPreview.h"
 
-#include "app/View.h"
+#include "state/View.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterTestSupport.h"
 

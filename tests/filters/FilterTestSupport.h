@@ -1,7 +1,7 @@
 #pragma once
-#include "app/Document.h"
+#include "state/Document.h"
 #include "filters/FilterDecoder.h"
-#include "filters/FilterProgram.h"
+#include "state/FilterProgram.h"
 #include "support/FakeShell.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 #include "filters/FilterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ TEST_P(Paths, FollowTheFlagsAndTheJumps)
     const ProgramAnalysis a = AnalyseProgram(Program(GetParam().Text));
     EXPECT_EQ(a.CarriesFlags, GetParam().CarriesFlags);
     EXPECT_EQ(a.ForwardOnly, GetParam().ForwardOnly);
-    EXPECT_EQ(a.RunsBatched(), GetParam().Batched);
+    EXPECT_EQ(RunsBatched(a), GetParam().Batched);
 }
 
 INSTANTIATE_TEST_SUITE_P(

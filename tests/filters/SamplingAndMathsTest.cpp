@@ -2,7 +2,7 @@
 // pictures with hand-computed results, the same on both filter paths.
 #include "filters/ApplyFilter.h"
 #include "filters/FilterTestSupport.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST(SamplingAnalysis, ReachesAnywhereAndRunsBatched)
     const ProgramAnalysis analysis = AnalyseProgram(Program("redat,r2,r19,r20"));
     EXPECT_TRUE(analysis.SamplesAnywhere);
     EXPECT_TRUE(analysis.ReadsPixels);
-    EXPECT_TRUE(analysis.RunsBatched());
+    EXPECT_TRUE(RunsBatched(analysis));
     EXPECT_NE(DescribeAnalysis(analysis).find("; reach: anywhere"), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 #include "filters/FilterLibrary.h"
 #include "filters/FilterTestSupport.h"
 #include "filters/TextItems.h"
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 
 #include <gtest/gtest.h>
 

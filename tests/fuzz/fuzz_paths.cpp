@@ -4,10 +4,10 @@
 // the scalar path are not run (both sides would be the scalar path).
 #include "QuietShell.h"
 
-#include "app/Document.h"
+#include "state/Document.h"
 #include "filters/ApplyFilter.h"
 #include "filters/Opcodes.h"
-#include "filters/ProgramAnalysis.h"
+#include "filters/AnalyseProgram.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (in.ConsumeBool()) record.Parameters.push_back({50, "p", -1e30f, 1e30f, in.PickValueInArray(Constants)});
     if (record.Parameters.size() && !(record.Parameters[0].Default >= -1e30f && record.Parameters[0].Default <= 1e30f))
         record.Parameters[0].Default = 0;
-    if (!AnalyseProgram(record).RunsBatched()) return 0;
+    if (!RunsBatched(AnalyseProgram(record))) return 0;
 
     AppState state;
     state.Ui = &shell;

@@ -3,7 +3,7 @@
 // without a crash, and a picture that comes back is whole and within the size asked for. The
 // photo information readers and editors take the file, and the bytes as each block on its own.
 // Pictures are asked for at most 512 pixels a side, so no input decodes for long.
-#include "app/PictureLimit.h"
+#include "document/PictureLimit.h"
 #include "imageio/ExifBlock.h"
 #include "imageio/GifSizes.h"
 #include "imageio/PhotoBlocks.h"

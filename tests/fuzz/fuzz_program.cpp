@@ -3,8 +3,8 @@
 // or writing outside its registers and grids.
 #include "QuietShell.h"
 
-#include "app/Document.h"
-#include "app/ProgramText.h"
+#include "state/Document.h"
+#include "files/ProgramText.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 

@@ -2,7 +2,7 @@
 // give, lossless where the format is, and stopped by Cancel.
 #include "imageio/GridFile.h"
 
-#include "app/ColorQuad.h"
+#include "document/ColorQuad.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "imageio/PictureCodec.h"
 
-#include "app/PictureLimit.h"
+#include "document/PictureLimit.h"
 
 #include <gtest/gtest.h>
 

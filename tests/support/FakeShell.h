@@ -1,8 +1,8 @@
 #pragma once
-#include "app/AppState.h"
-#include "app/Shell.h"
+#include "state/AppState.h"
+#include "state/Shell.h"
 #include "tools/CoverageMask.h"
-#include "tools/DrawingOptions.h"
+#include "state/DrawingOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Photo information made by the tests: an Exif block with camera data, a location and a
 // thumbnail, an XMP packet, Photoshop resources with IPTC records and a thumbnail, and colour
 // profiles made with Little CMS. Plain C++, so the fuzz seeds are made from them too.
-#include "app/PhotoInformation.h"
+#include "document/PhotoInformation.h"
 #include "imageio/PhotoBlocks.h"
 
 #include <lcms2.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Photographs made by the tests: the blocks of PhotoBlocksMade.h put into JPEG and PNG files
 // as a camera or an editor would, and what a saved file must hold of them.
-#include "app/PhotoInformation.h"
-#include "app/PixelGrid.h"
+#include "document/PhotoInformation.h"
+#include "document/PixelGrid.h"
 #include "imageio/ExifBlock.h"
 #include "imageio/PhotoBlocks.h"
 #include "imageio/PhotoshopResources.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Shell.h"
+#include "state/Shell.h"
 
 // A Shell with nothing behind it: no window, no pictures, every dialog cancelled. The fuzz
 // targets and the benchmarks run behind it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/TextFiles.h"
+#include "files/TextFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BlendFixture.h"
 
-#include "app/Operation.h"
-#include "app/History.h"
+#include "state/Operation.h"
+#include "state/History.h"
 
 namespace {
 

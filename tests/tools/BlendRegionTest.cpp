@@ -1,6 +1,6 @@
 #include "BlendFixture.h"
 
-#include "app/History.h"
+#include "state/History.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ToolTestSupport.h"
 
-#include "app/History.h"
-#include "app/Operation.h"
-#include "app/View.h"
+#include "state/History.h"
+#include "state/Operation.h"
+#include "state/View.h"
 #include "tools/DrawingTools.h"
 #include "tools/ToolDispatch.h"
 #include "tools/ToolKeys.h"

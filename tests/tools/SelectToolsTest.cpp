@@ -1,9 +1,9 @@
 #include "ToolTestSupport.h"
 
-#include "app/History.h"
+#include "state/History.h"
 #include "tools/MoveSelected.h"
 #include "tools/SelectTools.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 #include "tools/ToolDispatch.h"
 
 #include <algorithm>

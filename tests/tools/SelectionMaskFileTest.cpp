@@ -1,6 +1,6 @@
 #include "ToolTestSupport.h"
 
-#include "app/Rounding.h"
+#include "document/Rounding.h"
 #include "tools/SelectionMaskFile.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "ToolTestSupport.h"
 
-#include "app/Operation.h"
-#include "app/History.h"
-#include "app/View.h"
+#include "state/Operation.h"
+#include "state/History.h"
+#include "state/View.h"
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"
-#include "tools/ViewControl.h"
+#include "state/ViewControl.h"
 
 #include <cstring>
 #include <optional>

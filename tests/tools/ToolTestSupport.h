@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Document.h"
+#include "state/Document.h"
 #include "support/FakeShell.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/ui/FrmMain.h"
-#include "app/ui/ProgressStrip.h"
+#include "window/FrmMain.h"
+#include "window/ProgressStrip.h"
 
 #include <QPushButton>
 #include <QTimer>

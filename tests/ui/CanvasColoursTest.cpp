@@ -2,10 +2,10 @@
 // for it, while the status bar's probe, the filters and Save see the file's own values.
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/PictureGeometry.h"
-#include "app/View.h"
-#include "app/ui/CanvasWidget.h"
+#include "files/PictureFiles.h"
+#include "edits/PictureGeometry.h"
+#include "state/View.h"
+#include "window/CanvasWidget.h"
 #include "support/PhotoFiles.h"
 
 #include <QLabel>

@@ -2,9 +2,9 @@
 // left, and the Filter Creator grows its code box with the window.
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/ui/FrmColorSelector.h"
-#include "app/ui/FrmNewImageDialog.h"
+#include "files/PictureFiles.h"
+#include "window/FrmColorSelector.h"
+#include "window/FrmNewImageDialog.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"
 #include "filters/ui/FrmFilter.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/ui/RememberedFiles.h"
+#include "files/PictureFiles.h"
+#include "window/RememberedFiles.h"
 
 #include <QAction>
 #include <QDir>

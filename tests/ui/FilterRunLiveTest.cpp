@@ -2,10 +2,10 @@
 // and Cancel stops it, leaving a half-filtered picture that Undo restores.
 #include "MainWindowFixture.h"
 
-#include "app/Document.h"
-#include "app/TextFiles.h"
-#include "app/History.h"
-#include "app/ui/ProgressStrip.h"
+#include "state/Document.h"
+#include "files/TextFiles.h"
+#include "state/History.h"
+#include "window/ProgressStrip.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 

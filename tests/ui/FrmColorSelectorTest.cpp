@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "app/ui/FrmColorSelector.h"
-#include "app/ui/Theme.h"
-#include "app/ui/Toolbox.h"
+#include "window/FrmColorSelector.h"
+#include "window/Theme.h"
+#include "window/Toolbox.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "app/TextFiles.h"
-#include "app/ui/Theme.h"
+#include "files/TextFiles.h"
+#include "window/Theme.h"
 #include "compiler/FilterCreator.h"
 #include "compiler/FilterSource.h"
-#include "app/FileReplacing.h"
+#include "files/FileReplacing.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FilterHighlighter.h"
 #include "compiler/SourceHighlight.h"

@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "app/History.h"
+#include "state/History.h"
 
-#include "app/Document.h"
-#include "app/PictureFiles.h"
-#include "app/ui/Theme.h"
+#include "state/Document.h"
+#include "files/PictureFiles.h"
+#include "window/Theme.h"
 #include "filters/FilterLibrary.h"
 #include "compiler/ui/CodeEditor.h"
 #include "compiler/ui/FrmFilterCreater.h"

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "app/Document.h"
-#include "app/Rounding.h"
-#include "app/ui/CanvasWidget.h"
-#include "app/ui/Theme.h"
+#include "state/Document.h"
+#include "document/Rounding.h"
+#include "window/CanvasWidget.h"
+#include "window/Theme.h"
 #include "tools/Blending.h"
 #include "tools/ui/FrmImageBlend.h"
 #include "tools/ui/StrengthSamples.h"

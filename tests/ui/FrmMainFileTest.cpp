@@ -1,8 +1,8 @@
 #include "CancelOnTheStrip.h"
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/ui/ProgressStrip.h"
+#include "files/PictureFiles.h"
+#include "window/ProgressStrip.h"
 
 #include <QBuffer>
 #include <QCloseEvent>

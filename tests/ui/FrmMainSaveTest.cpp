@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
+#include "files/PictureFiles.h"
 #include "support/SmallDisk.h"
 
 #include <QApplication>

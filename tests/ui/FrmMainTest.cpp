@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include "app/Document.h"
-#include "app/View.h"
-#include "app/ui/CanvasWidget.h"
-#include "app/ui/FrmSplash.h"
-#include "app/ui/Theme.h"
-#include "app/ui/Toolbox.h"
+#include "state/Document.h"
+#include "state/View.h"
+#include "window/CanvasWidget.h"
+#include "window/FrmSplash.h"
+#include "window/Theme.h"
+#include "window/Toolbox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

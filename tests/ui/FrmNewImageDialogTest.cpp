@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/ui/CanvasWidget.h"
-#include "app/ui/FrmNewImageDialog.h"
-#include "app/ui/Theme.h"
+#include "files/PictureFiles.h"
+#include "window/CanvasWidget.h"
+#include "window/FrmNewImageDialog.h"
+#include "window/Theme.h"
 
 #include <QGroupBox>
 #include <QMenu>

@@ -2,11 +2,11 @@
 // person drives them.
 #include "MainWindowFixture.h"
 
-#include "app/Operation.h"
-#include "app/History.h"
-#include "app/PictureFiles.h"
-#include "app/ui/HistoryPanel.h"
-#include "app/ui/RememberedFiles.h"
+#include "state/Operation.h"
+#include "state/History.h"
+#include "files/PictureFiles.h"
+#include "window/HistoryPanel.h"
+#include "window/RememberedFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/FrmMain.h"
+#include "window/FrmMain.h"
 #include "support/IsolatedSettings.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // `run` writes, whatever was done to the picture meanwhile.
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/RecoveryFolder.h"
-#include "app/ui/FrmPreferences.h"
+#include "files/PictureFiles.h"
+#include "files/RecoveryFolder.h"
+#include "window/FrmPreferences.h"
 #include "imageio/PhotoBlocks.h"
 #include "support/PhotoFiles.h"
 

@@ -3,9 +3,9 @@
 // them, Restore Defaults puts back 92, 1024 MiB and 60 s.
 #include "MainWindowFixture.h"
 
-#include "app/ui/FrmPreferences.h"
-#include "app/ui/RecoveryKeeper.h"
-#include "app/ui/RememberedFiles.h"
+#include "window/FrmPreferences.h"
+#include "window/RecoveryKeeper.h"
+#include "window/RememberedFiles.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

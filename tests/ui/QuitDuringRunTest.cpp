@@ -3,13 +3,13 @@
 // saving the picture as it was before the run.
 #include "MainWindowFixture.h"
 
-#include "app/Operation.h"
-#include "app/History.h"
-#include "app/PictureFiles.h"
-#include "app/View.h"
-#include "app/TextFiles.h"
-#include "app/ui/CanvasWidget.h"
-#include "app/ui/ProgressStrip.h"
+#include "state/Operation.h"
+#include "state/History.h"
+#include "files/PictureFiles.h"
+#include "state/View.h"
+#include "files/TextFiles.h"
+#include "window/CanvasWidget.h"
+#include "window/ProgressStrip.h"
 #include "filters/FilterDecoder.h"
 
 #include <QAbstractButton>

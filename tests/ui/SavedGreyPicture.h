@@ -1,9 +1,9 @@
 #pragma once
-#include "app/Operation.h"
-#include "app/AppState.h"
-#include "app/History.h"
-#include "app/PictureFiles.h"
-#include "app/View.h"
+#include "state/Operation.h"
+#include "state/AppState.h"
+#include "state/History.h"
+#include "files/PictureFiles.h"
+#include "state/View.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What must hold in the main window between any two user actions: the grids have the
 // shapes the picture's size gives them, and the commands are enabled as the document says.
-#include "app/History.h"
-#include "app/ui/FrmMain.h"
+#include "state/History.h"
+#include "window/FrmMain.h"
 
 #include <gtest/gtest.h>
 

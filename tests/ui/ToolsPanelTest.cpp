@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "app/PictureFiles.h"
-#include "app/View.h"
-#include "app/ui/CanvasWidget.h"
-#include "app/ui/ProgressStrip.h"
-#include "app/ui/Toolbox.h"
+#include "files/PictureFiles.h"
+#include "state/View.h"
+#include "window/CanvasWidget.h"
+#include "window/ProgressStrip.h"
+#include "window/Toolbox.h"
 #include "tools/ToolDispatch.h"
 #include "tools/ui/ToolPanels.h"
 

@@ -1,7 +1,7 @@
 #include "compiler/ui/FrmFilterCreater.h"
 
-#include "app/ui/DialogBehaviour.h"
-#include "app/ui/Theme.h"
+#include "window/DialogBehaviour.h"
+#include "window/Theme.h"
 #include "compiler/FilterCreator.h"
 #include "compiler/NormalizeSource.h"
 #include "compiler/ui/CodeEditor.h"

@@ -1,6 +1,6 @@
 #include "compiler/ui/LivePreview.h"
 
-#include "app/ui/CanvasWidget.h"
+#include "window/CanvasWidget.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"
 #include "filters/FilterPreview.h"

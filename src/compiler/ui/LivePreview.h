@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppState.h"
-#include "filters/FilterProgram.h"
+#include "state/AppState.h"
+#include "state/FilterProgram.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "filters/ui/FrmFilter.h"
 
-#include "app/Shell.h"
-#include "app/View.h"
-#include "app/ui/DialogBehaviour.h"
-#include "app/ui/Theme.h"
+#include "state/Shell.h"
+#include "state/View.h"
+#include "window/DialogBehaviour.h"
+#include "window/Theme.h"
 #include "compiler/FilterSource.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterLibrary.h"

@@ -1,7 +1,7 @@
 #include "tools/ui/DrawingPanels.h"
 
-#include "app/ui/Theme.h"
-#include "tools/DrawingOptions.h"
+#include "window/Theme.h"
+#include "state/DrawingOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

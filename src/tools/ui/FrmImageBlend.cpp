@@ -1,8 +1,8 @@
 #include "tools/ui/FrmImageBlend.h"
 
-#include "app/Shell.h"
-#include "app/View.h"
-#include "app/ui/DialogBehaviour.h"
+#include "state/Shell.h"
+#include "state/View.h"
+#include "window/DialogBehaviour.h"
 #include "tools/Blending.h"
 #include "imageio/PictureCodec.h"
 #include "tools/ui/StrengthSamples.h"

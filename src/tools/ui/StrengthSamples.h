@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Picture.h"
+#include "document/Picture.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 #include "tools/ui/ToolPanels.h"
 
-#include "app/ui/Theme.h"
+#include "window/Theme.h"
 #include "tools/Eraser.h"
 #include "tools/Feather.h"
-#include "tools/Selection.h"
+#include "state/Selection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

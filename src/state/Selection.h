@@ -1,0 +1,35 @@
+#pragma once
+#include "state/AppState.h"
+#include "document/PixelRect.h"
+
+inline constexpr int32_t MinimumStampSize = 1;
+inline constexpr int32_t MaximumStampSize = 16;
+
+// Allocates SelectionMask (0..columns, 0..rows) with every weight 1; the document's
+// grids are normally allocated together by ReplaceDocumentGrids, which this refills.
+void AllocateSelection(AppState& state, int32_t columns, int32_t rows);
+
+// The side of the marking square: StampSize².
+int32_t MarkingSideOf(const AppState& state);
+
+// Sets the weights of the StampSize² square around MousePos to 0 (clears) or 1, then
+// brings the selection view up to date there.
+void MarkStamp(AppState& state, bool clears);
+// The same around picture pixel (c, g), without the view; the area it changed.
+PixelRect MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
+
+// DisplayPixels: the selection overlay, drawn over the picture whatever the tool. Each
+// pixel is a premultiplied white whose opacity is the share left out (255 x (1 - w)), so
+// it depends on the weights alone, never on the picture's colours. SelectionPartial says
+// whether any pixel is left out at all.
+void BuildSelectionView(AppState& state);
+// With the whole picture's view, the outline where the weights cross 0.5 is built again.
+// The same for one area only (after a marking stamp), without the outline.
+void BuildSelectionView(AppState& state, const PixelRect& area);
+
+// The weights crossing 0.5 as SelectionOutline: none while the selection is whole.
+void BuildSelectionOutline(AppState& state);
+
+// Select All and Select Inverse over the picture's own pixels.
+void SelectAll(AppState& state);
+void InvertSelection(AppState& state);
