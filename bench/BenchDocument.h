@@ -1,7 +1,7 @@
 #pragma once
 // What every benchmark measures in: a 1601 x 1201 picture, every pixel selected, behind a
 // Shell that shows nothing and answers every dialog with Cancel.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "QuietShell.h"
 #include "tools/Spray.h"
 #include "tools/ToolDispatch.h"

@@ -1,7 +1,7 @@
 // The drawing tools' core on a 4000 x 3000 picture (12 MP), every pixel selected: a
 // contiguous fill of most of it (all but a black box), the same match in whole-picture mode,
 // and a linear and a radial gradient over all of it. The canvas side is in ui/DrawingCanvasBench.cpp.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "QuietShell.h"
 #include "tools/FloodFill.h"
 #include "tools/Gradient.h"

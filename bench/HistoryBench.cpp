@@ -2,7 +2,7 @@
 // tiles found by comparing with the shadow), the bytes such a step keeps, and Undo and Redo
 // of a step that changed every pixel, beside one plain copy of the picture.
 #include "state/Operation.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "QuietShell.h"
 

@@ -9,7 +9,7 @@
 //    shape.
 // A long program should cost no more batched than scalar. Reported per pixel.
 #include "QuietShell.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 

@@ -4,7 +4,7 @@
 // 1600 x 1000 pixels; at zoom 0.25 the whole picture shows and every 4th pixel is run.
 // Zoom 1 goes through the filter engine's batched path on every core; zoomed out, the
 // samples run one by one.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/TextFiles.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"

@@ -6,7 +6,7 @@
 // First figures, under a load of about 6 from other builds, one iteration each: the copy
 // 19 ms, the rectangle 2.5 s, the ellipse 1.6 s, the wand 2.5 s, a move's drag event 116 ms;
 // all far beyond their aims (2x the copy, 150 ms, 33 ms) and still to be worked on.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "QuietShell.h"
 #include "tools/MoveSelected.h"
 #include "tools/ToolDispatch.h"

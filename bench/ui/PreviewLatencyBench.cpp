@@ -2,7 +2,7 @@
 // box (a new source handed to the preview) until the preview of a 4000 x 3000 picture at
 // zoom 1 (or the whole picture at the zoom that fits it) lies on a 1600 x 1000 canvas. It includes the quiet time of 250 ms the preview
 // waits for typing to stop; what lies beyond it is the preview's own cost.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/View.h"
 #include "window/CanvasWidget.h"
 #include "compiler/ui/LivePreview.h"

@@ -5,7 +5,7 @@
 #include "cli/RunPicture.h"
 
 #include "state/AppState.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/TextFiles.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
@@ -252,7 +252,7 @@ int RunPicture(const RunOptions& options, const std::string& input, const std::s
     const bool masked = !options.Mask.empty();
     if (masked) {
         const std::optional<Picture> mask = ui.LoadPicture(options.Mask, error);
-        if (!mask || mask->Width < 1 || mask->Height < 1)
+        if (!mask || mask->Columns < 1 || mask->Rows < 1)
             return Fail(errors, "cannot open the mask " + options.Mask + ": " + error);
         AllocateSelection(state, state.ImageWidth + 1, state.ImageHeight + 1);
         LayMaskWeights(state, *mask);

@@ -4,8 +4,8 @@ bool GridFromPicture(const Picture& picture, PixelGrid& grid)
 {
     if (!picture.IsWhole()) return false;
     PixelGrid made;
-    if (!made.Allocate(0, picture.Width - 1, 0, picture.Height - 1)) return false;
-    const int32_t columns = picture.Width, rows = picture.Height;
+    if (!made.Allocate(0, picture.Columns - 1, 0, picture.Rows - 1)) return false;
+    const int32_t columns = picture.Columns, rows = picture.Rows;
 #pragma omp parallel for schedule(static) if (int64_t{columns} * rows >= (1 << 16))
     for (int32_t y = 0; y < rows; ++y) {
         const uint32_t* from = picture.Colors.data() + int64_t{y} * columns;
@@ -21,8 +21,8 @@ bool GridFromPicture(const Picture& picture, PixelGrid& grid)
 Picture PictureFromGrid(const PixelGrid& grid)
 {
     Picture picture;
-    picture.Width = grid.Columns;
-    picture.Height = grid.Rows;
+    picture.Columns = grid.Columns;
+    picture.Rows = grid.Rows;
     picture.Colors.resize(grid.Size());
     const int32_t columns = grid.Columns, rows = grid.Rows;
 #pragma omp parallel for schedule(static) if (int64_t{columns} * rows >= (1 << 16))

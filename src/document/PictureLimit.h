@@ -10,9 +10,9 @@
 // this before they allocate anything.
 inline constexpr int64_t SourceBorder = 9;
 
-inline bool PictureFitsDocument(int64_t width, int64_t height)
+inline bool PictureFitsDocument(int64_t columns, int64_t rows)
 {
-    return width > 0 && height > 0 && (width + 2 * SourceBorder) * (height + 2 * SourceBorder) <= PixelGrid::MaxCells;
+    return columns > 0 && rows > 0 && (columns + 2 * SourceBorder) * (rows + 2 * SourceBorder) <= PixelGrid::MaxCells;
 }
 
 // The longest side a picture may have (its other side 1).
@@ -31,4 +31,4 @@ inline constexpr int64_t LargestPictureMegabytes()
 }
 
 // "The picture is too large to open (W x H pixels; ...)", saying the limit as it is applied.
-std::string PictureTooLargeText(int64_t width, int64_t height);
+std::string PictureTooLargeText(int64_t columns, int64_t rows);

@@ -1,6 +1,6 @@
 #include "edits/ClipboardPictures.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "state/MemoryNeed.h"
 #include "state/Operation.h"
@@ -27,17 +27,17 @@ bool PictureForClipboard(const AppState& state, ClipboardPixels& out)
         for (int32_t x = 0; everything && x <= image.HighX; ++x) everything = mask(x, y) >= 1.0f;
     const PixelRect area = everything ? PixelRect{0, 0, image.HighX, image.HighY} : bounds;
     try {
-        out.Width = static_cast<int32_t>(area.Columns());
-        out.Height = static_cast<int32_t>(area.Rows());
+        out.Columns = static_cast<int32_t>(area.Columns());
+        out.Rows = static_cast<int32_t>(area.Rows());
         out.Argb.assign(static_cast<size_t>(area.Count()), 0);
     } catch (const std::bad_alloc&) {
         out = {};
         return false;
     }
-    for (int32_t row = 0; row < out.Height; ++row) {
+    for (int32_t row = 0; row < out.Rows; ++row) {
         const int32_t y = area.Top - row;
-        uint32_t* line = out.Argb.data() + static_cast<size_t>(row) * out.Width;
-        for (int32_t column = 0; column < out.Width; ++column) {
+        uint32_t* line = out.Argb.data() + static_cast<size_t>(row) * out.Columns;
+        for (int32_t column = 0; column < out.Columns; ++column) {
             const int32_t x = area.Left + column;
             const ColorQuad c = image(x, y);
             const uint32_t alpha = everything ? 255 : RoundToByte(double(mask(x, y)) * 255);
@@ -56,17 +56,17 @@ bool NewPictureFromClipboard(AppState& state, const Picture& picture)
                               MessageButtons::Ok, MessageIcon::Error);
         return false;
     };
-    if (!PictureFitsDocument(picture.Width, picture.Height))
-        return refuse(PictureTooLargeText(picture.Width, picture.Height));
-    if (const std::string refusal = MemoryRefusal(state, picture.Width, picture.Height); !refusal.empty())
+    if (!PictureFitsDocument(picture.Columns, picture.Rows))
+        return refuse(PictureTooLargeText(picture.Columns, picture.Rows));
+    if (const std::string refusal = MemoryRefusal(state, picture.Columns, picture.Rows); !refusal.empty())
         return refuse(refusal);
     DocumentGrids grids;
-    if (!AllocateDocumentGrids(grids, picture.Width - 1, picture.Height - 1))
+    if (!AllocateDocumentGrids(grids, picture.Columns - 1, picture.Rows - 1))
         return refuse("There is not enough memory for it.");
-    const int32_t top = picture.Height - 1;
+    const int32_t top = picture.Rows - 1;
     for (int32_t y = 0; y <= top; ++y) {
         ColorQuad* row = &grids.Image(0, top - y);
-        for (int32_t x = 0; x < picture.Width; ++x) row[x] = ColorToQuad(picture.PixelAt(x, y));
+        for (int32_t x = 0; x < picture.Columns; ++x) row[x] = ColorToQuad(picture.PixelAt(x, y));
     }
     InstallDocumentGrids(state, std::move(grids));
     state.Photo = {};

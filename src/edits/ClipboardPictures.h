@@ -10,8 +10,8 @@
 
 // Rows from the top, each pixel 0xAARRGGBB with alpha as opacity: what other programs read.
 struct ClipboardPixels {
-    int32_t Width = 0;
-    int32_t Height = 0;
+    int32_t Columns = 0;
+    int32_t Rows = 0;
     std::vector<uint32_t> Argb;
 };
 

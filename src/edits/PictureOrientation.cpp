@@ -45,9 +45,9 @@ void UprightPicture(Picture& picture, int orientation)
 {
     if (!Turns(orientation) || !picture.IsWhole()) return;
     ColorBuffer turned(picture.Colors.size());
-    Turn(picture.Colors.data(), turned.data(), picture.Width, picture.Height, orientation, false);
+    Turn(picture.Colors.data(), turned.data(), picture.Columns, picture.Rows, orientation, false);
     picture.Colors.swap(turned);
-    if (orientation >= 5) std::swap(picture.Width, picture.Height);
+    if (orientation >= 5) std::swap(picture.Columns, picture.Rows);
 }
 
 bool UprightGrid(PixelGrid& grid, int orientation)

@@ -3,7 +3,7 @@
 #include "state/Caption.h"
 
 #include "state/Operation.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/PictureFormats.h"
 #include "document/PictureLimit.h"
 #include "document/Rounding.h"
@@ -18,9 +18,9 @@
 
 namespace {
 
-std::string SizeText(int64_t width, int64_t height)
+std::string SizeText(int64_t columns, int64_t rows)
 {
-    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
 }
 
 void ReportOpenFailure(AppState& state, const std::string& path, const std::string& reason)

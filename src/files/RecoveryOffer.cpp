@@ -34,10 +34,10 @@ void ReadDeclaredSize(const std::string& path, RecoveryEntry& entry)
     if (!read || !std::equal(std::begin(Signature), std::end(Signature), header) ||
         !std::equal(header + 12, header + 16, "IHDR"))
         return;
-    const uint32_t width = BigEndian(header + 16), height = BigEndian(header + 20);
-    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) return;
-    entry.Width = int32_t(width);
-    entry.Height = int32_t(height);
+    const uint32_t columns = BigEndian(header + 16), rows = BigEndian(header + 20);
+    if (columns == 0 || rows == 0 || columns > INT32_MAX || rows > INT32_MAX) return;
+    entry.Columns = int32_t(columns);
+    entry.Rows = int32_t(rows);
 }
 
 // The picture file of a copy, when it is a regular file itself (nothing else is read).
@@ -122,8 +122,8 @@ std::string RecoveryTimeText(std::time_t when)
 std::string RecoverySizeText(const RecoveryEntry& entry)
 {
     const std::string bytes = BytesText(entry.Bytes);
-    if (entry.Width <= 0 || entry.Height <= 0) return bytes;
-    return std::to_string(entry.Width) + " x " + std::to_string(entry.Height) + " pixels, " + bytes;
+    if (entry.Columns <= 0 || entry.Rows <= 0) return bytes;
+    return std::to_string(entry.Columns) + " x " + std::to_string(entry.Rows) + " pixels, " + bytes;
 }
 
 namespace {

@@ -16,7 +16,7 @@ struct RecoveryEntry {
     RecoveryCopy Copy;
     bool Described = false;
     int64_t Bytes = 0;
-    int32_t Width = 0, Height = 0;
+    int32_t Columns = 0, Rows = 0;
     std::time_t Modified = 0;
 };
 

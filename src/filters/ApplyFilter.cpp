@@ -1,6 +1,6 @@
 #include "filters/ApplyFilter.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "document/Rounding.h"
 #include "state/Shell.h"
 #include "state/Operation.h"

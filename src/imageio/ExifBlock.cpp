@@ -271,13 +271,13 @@ bool PrepareExifBlock(std::vector<uint8_t>& block, const ExifChanges& changes)
     if (!LinkedDirectory(tiff, *main, ExifPointer, exif) || !LinkedDirectory(tiff, *main, GpsPointer, gps))
         return false;
     if (changes.TurnedUpright) SetNumberOf(tiff, *main, OrientationTag, 1);
-    const auto width = static_cast<uint32_t>(std::max(changes.Width, 0));
-    const auto height = static_cast<uint32_t>(std::max(changes.Height, 0));
-    SetNumberOf(tiff, *main, ImageWidthTag, width);
-    SetNumberOf(tiff, *main, ImageLengthTag, height);
+    const auto columns = static_cast<uint32_t>(std::max(changes.Columns, 0));
+    const auto rows = static_cast<uint32_t>(std::max(changes.Rows, 0));
+    SetNumberOf(tiff, *main, ImageWidthTag, columns);
+    SetNumberOf(tiff, *main, ImageLengthTag, rows);
     if (exif) {
-        SetNumberOf(tiff, *exif, PixelXDimensionTag, width);
-        SetNumberOf(tiff, *exif, PixelYDimensionTag, height);
+        SetNumberOf(tiff, *exif, PixelXDimensionTag, columns);
+        SetNumberOf(tiff, *exif, PixelYDimensionTag, rows);
     }
     size_t keptLength = block.size();
     DropThumbnail(tiff, *main, keptLength);

@@ -36,7 +36,7 @@ std::optional<ExifEntries> ReadExifEntries(std::span<const uint8_t> tiff);
 
 struct ExifChanges {
     bool TurnedUpright = false;     // the orientation becomes 1
-    int32_t Width = 0, Height = 0;  // the pixel size tags follow the picture
+    int32_t Columns = 0, Rows = 0;  // the pixel size tags follow the picture
     bool RemoveLocation = false;    // the GPS directory goes
 };
 

@@ -14,8 +14,8 @@ std::optional<GifSizes> ReadGifSizes(std::span<const uint8_t> d)
         d[5] != 'a')
         return std::nullopt;
     GifSizes sizes;
-    sizes.ScreenWidth = Le16(d, 6);
-    sizes.ScreenHeight = Le16(d, 8);
+    sizes.ScreenColumns = Le16(d, 6);
+    sizes.ScreenRows = Le16(d, 8);
     size_t at = 13;
     if (d[10] & 0x80) at += size_t{3} << ((d[10] & 7) + 1);  // the global colour table
     // Extension blocks (each a label and sub-blocks ended by an empty one) until the first
@@ -23,8 +23,8 @@ std::optional<GifSizes> ReadGifSizes(std::span<const uint8_t> d)
     while (at < d.size()) {
         if (d[at] == 0x2C) {
             if (at + 9 <= d.size()) {
-                sizes.FrameWidth = Le16(d, at + 5);
-                sizes.FrameHeight = Le16(d, at + 7);
+                sizes.FrameColumns = Le16(d, at + 5);
+                sizes.FrameRows = Le16(d, at + 7);
             }
             break;
         }
@@ -38,11 +38,11 @@ std::optional<GifSizes> ReadGifSizes(std::span<const uint8_t> d)
 
 std::string GifRefusal(const GifSizes& s)
 {
-    const int64_t screen = int64_t{s.ScreenWidth} * s.ScreenHeight;
-    if (screen <= LargeScreen || s.FrameWidth < 0) return {};
-    const int64_t frame = int64_t{s.FrameWidth} * s.FrameHeight;
+    const int64_t screen = int64_t{s.ScreenColumns} * s.ScreenRows;
+    if (screen <= LargeScreen || s.FrameColumns < 0) return {};
+    const int64_t frame = int64_t{s.FrameColumns} * s.FrameRows;
     if (frame * 100 >= screen) return {};
-    return "The GIF declares a screen of " + std::to_string(s.ScreenWidth) + " x " + std::to_string(s.ScreenHeight) +
-           " pixels, but its first frame covers only " + std::to_string(s.FrameWidth) + " x " +
-           std::to_string(s.FrameHeight) + " pixels of it: less than 1 % of a screen above 16 megapixels.";
+    return "The GIF declares a screen of " + std::to_string(s.ScreenColumns) + " x " + std::to_string(s.ScreenRows) +
+           " pixels, but its first frame covers only " + std::to_string(s.FrameColumns) + " x " +
+           std::to_string(s.FrameRows) + " pixels of it: less than 1 % of a screen above 16 megapixels.";
 }

@@ -8,8 +8,8 @@
 // of its first frame. Qt's reader decodes onto the whole screen, so a file of a few dozen
 // bytes can cost gigabytes and seconds for a picture of nothing.
 struct GifSizes {
-    int32_t ScreenWidth = 0, ScreenHeight = 0;
-    int32_t FrameWidth = -1, FrameHeight = -1;  // -1: no frame found in the bytes given
+    int32_t ScreenColumns = 0, ScreenRows = 0;
+    int32_t FrameColumns = -1, FrameRows = -1;  // -1: no frame found in the bytes given
 };
 
 // How much of a file's start is read to find the first frame.

@@ -20,20 +20,20 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string SizeText(int64_t width, int64_t height)
+std::string SizeText(int64_t columns, int64_t rows)
 {
-    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
 }
 
 GridFileRead ReadBitmap(const std::string& path, const PlainBitmap& layout, PixelGrid& grid, uint8_t alpha,
                         const DecodeOptions& options, std::string& error)
 {
-    if (std::string refusal = DeclaredSizeRefusal(layout.Width, layout.Height, options); !refusal.empty()) {
+    if (std::string refusal = DeclaredSizeRefusal(layout.Columns, layout.Rows, options); !refusal.empty()) {
         error = std::move(refusal);
         return GridFileRead::Failed;
     }
     PixelGrid read;
-    if (!read.Allocate(0, layout.Width - 1, 0, layout.Height - 1)) {
+    if (!read.Allocate(0, layout.Columns - 1, 0, layout.Rows - 1)) {
         error = NoMemoryToOpenText;
         return GridFileRead::Failed;
     }
@@ -44,13 +44,13 @@ GridFileRead ReadBitmap(const std::string& path, const PlainBitmap& layout, Pixe
 
 }  // namespace
 
-std::string DeclaredSizeRefusal(int64_t width, int64_t height, const DecodeOptions& options)
+std::string DeclaredSizeRefusal(int64_t columns, int64_t rows, const DecodeOptions& options)
 {
-    if (!PictureFitsDocument(width, height)) return PictureTooLargeText(width, height);
-    if (options.MaxSide > 0 && (width > options.MaxSide || height > options.MaxSide))
+    if (!PictureFitsDocument(columns, rows)) return PictureTooLargeText(columns, rows);
+    if (options.MaxSide > 0 && (columns > options.MaxSide || rows > options.MaxSide))
         return "The picture is larger than " + SizeText(options.MaxSide, options.MaxSide) + " (" +
-               SizeText(width, height) + ").";
-    if (options.MemoryAvailable) return MemoryRefusal(width, height, options.MemoryAvailable);
+               SizeText(columns, rows) + ").";
+    if (options.MemoryAvailable) return MemoryRefusal(columns, rows, options.MemoryAvailable);
     return "";
 }
 

@@ -35,7 +35,7 @@ bool WritesAsGridFile(const std::string& path);
 bool WriteGridFile(const PixelGrid& grid, const std::string& path, const EncodeOptions& options, std::string& error);
 
 // The refusal of a picture of the declared size, or "" when it may be decoded.
-std::string DeclaredSizeRefusal(int64_t width, int64_t height, const DecodeOptions& options);
+std::string DeclaredSizeRefusal(int64_t columns, int64_t rows, const DecodeOptions& options);
 
 inline constexpr char OpeningCancelledText[] = "Opening was cancelled.";
 inline constexpr char IncompleteFileText[] = "The file ends before the picture does; it is incomplete.";

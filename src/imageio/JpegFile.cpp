@@ -33,7 +33,7 @@ struct JpegReading {
     bool EndedEarly = false;
     bool AtEnd = false;
     bool WasCancelled = false;
-    int64_t DeclaredWidth = 0, DeclaredHeight = 0;
+    int64_t DeclaredColumns = 0, DeclaredRows = 0;
     char Message[JMSG_LENGTH_MAX]{};
 };
 
@@ -114,9 +114,9 @@ Outcome Decode(JpegReading& r, PixelGrid& grid, uint8_t alpha, int& orientation)
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Outcome::Damaged;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) return Outcome::NotThisKind;
-    r.DeclaredWidth = info.image_width;
-    r.DeclaredHeight = info.image_height;
-    if (!DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, *r.Options).empty()) return Outcome::Refused;
+    r.DeclaredColumns = info.image_width;
+    r.DeclaredRows = info.image_height;
+    if (!DeclaredSizeRefusal(r.DeclaredColumns, r.DeclaredRows, *r.Options).empty()) return Outcome::Refused;
     orientation = OrientationOf(info);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
@@ -183,7 +183,7 @@ GridFileRead ReadJpegGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const
     switch (outcome) {
     case Outcome::Done: break;
     case Outcome::NotThisKind: return GridFileRead::NotThisKind;
-    case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, options); return GridFileRead::Failed;
+    case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredColumns, r.DeclaredRows, options); return GridFileRead::Failed;
     case Outcome::Incomplete: error = IncompleteFileText; return GridFileRead::Failed;
     case Outcome::Damaged:
         error = DamagedPictureText(r.Message[0] ? r.Message : "it holds no picture");

@@ -244,18 +244,18 @@ PhotoInformation ReadPhotoInformationFile(const std::string& path)
     return info;
 }
 
-PhotoInformation InformationToWrite(const PhotoInformation& information, const PhotoKeeping& keeping, int32_t width,
-                                    int32_t height)
+PhotoInformation InformationToWrite(const PhotoInformation& information, const PhotoKeeping& keeping, int32_t columns,
+                                    int32_t rows)
 {
     PhotoInformation out;
     out.Icc = information.Icc;
     if (!keeping.KeepInformation) return out;
     out.Exif = information.Exif;
     if (!out.Exif.empty() &&
-        !PrepareExifBlock(out.Exif, {information.TurnedUpright, width, height, keeping.RemoveLocation}))
+        !PrepareExifBlock(out.Exif, {information.TurnedUpright, columns, rows, keeping.RemoveLocation}))
         out.Exif.clear();
     if (!information.Xmp.empty())
-        out.Xmp = PreparedXmp(information.Xmp, {information.TurnedUpright, width, height, keeping.RemoveLocation});
+        out.Xmp = PreparedXmp(information.Xmp, {information.TurnedUpright, columns, rows, keeping.RemoveLocation});
     if (!information.Iptc.empty())
         if (auto resources = PreparedPhotoshopResources(information.Iptc, keeping.RemoveLocation))
             out.Iptc = std::move(*resources);

@@ -21,8 +21,8 @@ PhotoInformation ReadPhotoInformationFile(const std::string& path);
 // What Save writes for a picture of width x height: only the colour profile when keeping
 // is off; otherwise every block with the values that must change changed, and a block that
 // cannot be read left out.
-PhotoInformation InformationToWrite(const PhotoInformation& information, const PhotoKeeping& keeping, int32_t width,
-                                    int32_t height);
+PhotoInformation InformationToWrite(const PhotoInformation& information, const PhotoKeeping& keeping, int32_t columns,
+                                    int32_t rows);
 
 // The segments a JPEG writes right after its start: marker and bytes. A block too large
 // for a segment is left out, except the profile, which is split.

@@ -54,7 +54,7 @@ QSize DeclaredSize(const QString& name, QImageReader& reader, std::string& refus
     const std::optional<GifSizes> gif =
         ReadGifSizes(std::span(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<size_t>(head.size())));
     if (!gif) return size;
-    const QSize screen(gif->ScreenWidth, gif->ScreenHeight);
+    const QSize screen(gif->ScreenColumns, gif->ScreenRows);
     refusal = GifRefusal(*gif);
     return size.isValid() ? size.expandedTo(screen) : screen;
 }
@@ -78,16 +78,16 @@ bool CopyColors(const QImage& image, Picture& picture, const DecodeOptions& opti
     constexpr int BandRows = 256;
     const bool alpha = image.hasAlphaChannel();
     const QImage::Format layout = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    for (int top = 0; top < picture.Height; top += BandRows) {
+    for (int top = 0; top < picture.Rows; top += BandRows) {
         if (Cancelled(options)) return false;
-        const int rows = std::min(BandRows, picture.Height - top);
-        const QImage band = image.format() == layout ? image : image.copy(0, top, picture.Width, rows).convertToFormat(layout);
+        const int rows = std::min(BandRows, picture.Rows - top);
+        const QImage band = image.format() == layout ? image : image.copy(0, top, picture.Columns, rows).convertToFormat(layout);
         if (band.isNull()) throw std::bad_alloc();
         const int first = image.format() == layout ? top : 0;
         for (int y = 0; y < rows; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(first + y));
-            uint32_t* out = picture.Colors.data() + static_cast<size_t>(top + y) * picture.Width;
-            for (int x = 0; x < picture.Width; ++x) {
+            uint32_t* out = picture.Colors.data() + static_cast<size_t>(top + y) * picture.Columns;
+            for (int x = 0; x < picture.Columns; ++x) {
                 const QRgb c = line[x];
                 int r = qRed(c), g = qGreen(c), b = qBlue(c);
                 if (alpha && qAlpha(c) != 255) {
@@ -176,8 +176,8 @@ bool ReadIntoPicture(QImageReader& reader, QSize size, Picture& picture, QImage&
                          image.constBits() == reinterpret_cast<const uchar*>(picture.Colors.data());
     if (inPlace && image.format() == QImage::Format_RGB32 && image.width() == size.width() &&
         image.height() == size.height()) {
-        picture.Width = image.width();
-        picture.Height = image.height();
+        picture.Columns = image.width();
+        picture.Rows = image.height();
         image = QImage();
         RgbInPlace(picture.Colors);
         return true;
@@ -224,8 +224,8 @@ std::optional<Picture> DecodeWithQt(const std::string& path, std::string& error,
             }
             error = DeclaredSizeRefusal(image.width(), image.height(), options);
             if (!error.empty()) return std::nullopt;
-            picture.Width = image.width();
-            picture.Height = image.height();
+            picture.Columns = image.width();
+            picture.Rows = image.height();
             picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
             if (!CopyColors(image, picture, options)) return cancelled();
         }
@@ -324,8 +324,8 @@ std::optional<Picture> ComposedPictureOf(const QImage& image)
     if (image.isNull() || !PictureFitsDocument(image.width(), image.height())) return std::nullopt;
     try {
         Picture picture;
-        picture.Width = image.width();
-        picture.Height = image.height();
+        picture.Columns = image.width();
+        picture.Rows = image.height();
         picture.Colors.resize(static_cast<size_t>(image.width()) * image.height());
         if (!CopyColors(image, picture, {})) return std::nullopt;
         return picture;

@@ -36,7 +36,7 @@ void PutLe32(uint8_t* d, uint32_t v)
     PutLe16(d + 2, v >> 16);
 }
 
-uint64_t RowBytes(int64_t width) { return (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4; }
+uint64_t RowBytes(int64_t columns) { return (static_cast<uint64_t>(columns) * 3 + 3) / 4 * 4; }
 
 int32_t RowsPerBand(uint64_t rowBytes)
 {
@@ -58,24 +58,24 @@ struct FileHandle {
 
 // Three bytes in, four out. All but the last pixel are read as a word whose top byte (the
 // next pixel's blue) is replaced by the alpha: a plain word copy, not three byte copies.
-void SpreadRow(const uint8_t* in, ColorQuad* out, int32_t width, uint8_t alpha)
+void SpreadRow(const uint8_t* in, ColorQuad* out, int32_t columns, uint8_t alpha)
 {
     const uint32_t top = uint32_t{alpha} << 24;
-    for (int32_t x = 0; x + 1 < width; ++x, in += 3) {
+    for (int32_t x = 0; x + 1 < columns; ++x, in += 3) {
         uint32_t word;
         std::memcpy(&word, in, 4);
         word = (word & 0x00FFFFFFu) | top;
         std::memcpy(static_cast<void*>(&out[x]), &word, 4);
     }
-    out[width - 1] = ColorQuad{in[0], in[1], in[2], alpha};
+    out[columns - 1] = ColorQuad{in[0], in[1], in[2], alpha};
 }
 
 // Four bytes in, three out: each pixel is stored as a word whose top byte the next pixel
 // overwrites; the last one byte by byte, so the row's padding stays zero.
-void PackRow(const ColorQuad* in, uint8_t* out, int32_t width)
+void PackRow(const ColorQuad* in, uint8_t* out, int32_t columns)
 {
-    for (int32_t x = 0; x + 1 < width; ++x, out += 3) std::memcpy(out, &in[x], 4);
-    const ColorQuad& last = in[width - 1];
+    for (int32_t x = 0; x + 1 < columns; ++x, out += 3) std::memcpy(out, &in[x], 4);
+    const ColorQuad& last = in[columns - 1];
     out[0] = last.Blue;
     out[1] = last.Green;
     out[2] = last.Red;
@@ -87,16 +87,16 @@ std::optional<PlainBitmap> PlainBitmapLayout(std::span<const uint8_t> head, uint
 {
     if (head.size() < HeadBytes || head[0] != 'B' || head[1] != 'M') return std::nullopt;
     const uint32_t infoSize = Le32(head, 14);
-    const auto width = static_cast<int32_t>(Le32(head, 18));
-    const auto height = static_cast<int32_t>(Le32(head, 22));
-    if (!IsKnownInfoHeader(infoSize) || width <= 0 || height <= 0 || Le16(head, 26) != 1 || Le16(head, 28) != 24 ||
+    const auto columns = static_cast<int32_t>(Le32(head, 18));
+    const auto rows = static_cast<int32_t>(Le32(head, 22));
+    if (!IsKnownInfoHeader(infoSize) || columns <= 0 || rows <= 0 || Le16(head, 26) != 1 || Le16(head, 28) != 24 ||
         Le32(head, 30) != 0)
         return std::nullopt;
-    if (!PictureFitsDocument(width, height)) return std::nullopt;
+    if (!PictureFitsDocument(columns, rows)) return std::nullopt;
     const uint64_t offset = Le32(head, 10);
     if (offset < FileHeaderBytes + infoSize) return std::nullopt;
-    if (fileSize < offset || (fileSize - offset) / RowBytes(width) < static_cast<uint64_t>(height)) return std::nullopt;
-    return PlainBitmap{width, height, offset};
+    if (fileSize < offset || (fileSize - offset) / RowBytes(columns) < static_cast<uint64_t>(rows)) return std::nullopt;
+    return PlainBitmap{columns, rows, offset};
 }
 
 std::optional<PlainBitmap> PlainBitmapLayoutOf(const std::string& path)
@@ -112,7 +112,7 @@ std::optional<PlainBitmap> PlainBitmapLayoutOf(const std::string& path)
 bool ReadPlainBitmap(const std::string& path, const PlainBitmap& layout, PixelGrid& grid, uint8_t alpha,
                      std::string& error)
 {
-    if (grid.Columns != layout.Width || grid.Rows != layout.Height) {
+    if (grid.Columns != layout.Columns || grid.Rows != layout.Rows) {
         error = "The picture does not fit the document.";
         return false;
     }
@@ -121,11 +121,11 @@ bool ReadPlainBitmap(const std::string& path, const PlainBitmap& layout, PixelGr
         error = Because("The file cannot be read", errno);
         return false;
     }
-    const uint64_t rowBytes = RowBytes(layout.Width);
+    const uint64_t rowBytes = RowBytes(layout.Columns);
     const int32_t bandRows = RowsPerBand(rowBytes);
-    std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * static_cast<size_t>(std::min(bandRows, layout.Height)));
-    for (int32_t first = 0; first < layout.Height; first += bandRows) {
-        const int32_t rows = std::min(bandRows, layout.Height - first);
+    std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * static_cast<size_t>(std::min(bandRows, layout.Rows)));
+    for (int32_t first = 0; first < layout.Rows; first += bandRows) {
+        const int32_t rows = std::min(bandRows, layout.Rows - first);
         const size_t want = static_cast<size_t>(rowBytes) * static_cast<size_t>(rows);
         size_t got = 0;
         while (got < want) {
@@ -141,7 +141,7 @@ bool ReadPlainBitmap(const std::string& path, const PlainBitmap& layout, PixelGr
         }
         for (int32_t r = 0; r < rows; ++r)
             SpreadRow(band.data() + static_cast<size_t>(r) * rowBytes,
-                      grid.Data() + static_cast<size_t>(first + r) * static_cast<size_t>(layout.Width), layout.Width,
+                      grid.Data() + static_cast<size_t>(first + r) * static_cast<size_t>(layout.Columns), layout.Columns,
                       alpha);
     }
     return true;

@@ -12,8 +12,8 @@
 // and no encoded file held in memory as well.
 
 struct PlainBitmap {
-    int32_t Width = 0;
-    int32_t Height = 0;
+    int32_t Columns = 0;
+    int32_t Rows = 0;
     uint64_t PixelOffset = 0;  // where the bottom row starts in the file
 };
 
@@ -23,7 +23,7 @@ struct PlainBitmap {
 std::optional<PlainBitmap> PlainBitmapLayout(std::span<const uint8_t> head, uint64_t fileSize);
 std::optional<PlainBitmap> PlainBitmapLayoutOf(const std::string& path);
 
-// Reads the rows into grid, which must be layout.Width x layout.Height; every pixel gets the
+// Reads the rows into grid, which must be layout.Columns x layout.Rows; every pixel gets the
 // alpha given. False with a reason when the file cannot be read to its end.
 bool ReadPlainBitmap(const std::string& path, const PlainBitmap& layout, PixelGrid& grid, uint8_t alpha,
                      std::string& error);

@@ -39,7 +39,7 @@ struct PngReading {
     const DecodeOptions* Options = nullptr;
     bool EndedEarly = false;
     bool WasCancelled = false;
-    int64_t DeclaredWidth = 0, DeclaredHeight = 0;
+    int64_t DeclaredColumns = 0, DeclaredRows = 0;
     ErrorText Message;
 };
 
@@ -98,12 +98,12 @@ Outcome Decode(PngReading& r, PixelGrid& grid, uint8_t alpha)
         return r.WasCancelled ? Outcome::Cancelled : r.EndedEarly ? Outcome::Incomplete : Outcome::Damaged;
     png_set_read_fn(png, &r, ReadFromFile);
     png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
+    png_uint_32 declaredColumns = 0, declaredRows = 0;
     int depth = 0, type = 0, interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
-    r.DeclaredWidth = width;
-    r.DeclaredHeight = height;
-    if (!DeclaredSizeRefusal(width, height, *r.Options).empty()) return Outcome::Refused;
+    png_get_IHDR(png, info, &declaredColumns, &declaredRows, &depth, &type, &interlace, nullptr, nullptr);
+    r.DeclaredColumns = declaredColumns;
+    r.DeclaredRows = declaredRows;
+    if (!DeclaredSizeRefusal(declaredColumns, declaredRows, *r.Options).empty()) return Outcome::Refused;
     const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool transparent = (type & PNG_COLOR_MASK_ALPHA) != 0 || keyed;
     if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -115,8 +115,8 @@ Outcome Decode(PngReading& r, PixelGrid& grid, uint8_t alpha)
     if (!transparent) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t{width} * 4) return Outcome::Damaged;
-    if (!grid.Allocate(0, static_cast<int32_t>(width) - 1, 0, static_cast<int32_t>(height) - 1))
+    if (png_get_rowbytes(png, info) != size_t{declaredColumns} * 4) return Outcome::Damaged;
+    if (!grid.Allocate(0, static_cast<int32_t>(declaredColumns) - 1, 0, static_cast<int32_t>(declaredRows) - 1))
         return Outcome::NoMemory;
     const int32_t rows = grid.Rows, columns = grid.Columns;
     // Rows come from the top; the grid's first row is the bottom one. An interlaced picture
@@ -164,7 +164,7 @@ GridFileRead ReadPngGrid(std::FILE* file, PixelGrid& grid, uint8_t alpha, const 
     png_destroy_read_struct(&r.Png, &r.Info, nullptr);
     switch (outcome) {
     case Outcome::Done: grid = std::move(decoded); return GridFileRead::Done;
-    case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredWidth, r.DeclaredHeight, options); break;
+    case Outcome::Refused: error = DeclaredSizeRefusal(r.DeclaredColumns, r.DeclaredRows, options); break;
     case Outcome::Incomplete: error = IncompleteFileText; break;
     case Outcome::Damaged: error = DamagedPictureText(r.Message.Text); break;
     case Outcome::Cancelled: error = OpeningCancelledText; break;

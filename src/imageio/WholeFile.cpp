@@ -26,18 +26,18 @@ bool BmpDataIsWhole(std::span<const uint8_t> d)
     if (d.size() < 30 || d[0] != 'B' || d[1] != 'M') return true;
     const uint64_t offset = Le32(d, 10);
     const uint32_t headerSize = Le32(d, 14);
-    uint64_t width, height, bits, compression = 0, imageSize = 0;
+    uint64_t columns, rows, bits, compression = 0, imageSize = 0;
     if (headerSize == 12) {
-        width = Le16(d, 18);
-        height = Le16(d, 20);
+        columns = Le16(d, 18);
+        rows = Le16(d, 20);
         bits = Le16(d, 24);
     } else {
         if (d.size() < 38) return true;
-        const int32_t signedWidth = static_cast<int32_t>(Le32(d, 18));
-        if (signedWidth < 0) return true;
-        width = static_cast<uint64_t>(signedWidth);
-        const int32_t signedHeight = static_cast<int32_t>(Le32(d, 22));
-        height = signedHeight < 0 ? uint64_t(-int64_t(signedHeight)) : uint64_t(signedHeight);
+        const int32_t signedColumns = static_cast<int32_t>(Le32(d, 18));
+        if (signedColumns < 0) return true;
+        columns = static_cast<uint64_t>(signedColumns);
+        const int32_t signedRows = static_cast<int32_t>(Le32(d, 22));
+        rows = signedRows < 0 ? uint64_t(-int64_t(signedRows)) : uint64_t(signedRows);
         bits = Le16(d, 28);
         compression = Le32(d, 30);
         imageSize = Le32(d, 34);
@@ -48,8 +48,8 @@ bool BmpDataIsWhole(std::span<const uint8_t> d)
     case 0:  // plain rows
     case 3:  // rows with bit fields
     case 6: {
-        const uint64_t stride = (width * bits + 31) / 32 * 4;
-        return height == 0 || stride <= available / height;
+        const uint64_t stride = (columns * bits + 31) / 32 * 4;
+        return rows == 0 || stride <= available / rows;
     }
     case 1:  // run lengths: only the header's own count tells the length
     case 2:
@@ -97,7 +97,7 @@ struct FrameComponent {
 
 struct Frame {
     bool Found = false, Progressive = false, Arithmetic = false;
-    uint32_t Width = 0, Height = 0;
+    uint32_t Columns = 0, Rows = 0;
     std::vector<FrameComponent> Components;
 };
 
@@ -110,8 +110,8 @@ bool ReadFrame(std::span<const uint8_t> segment, uint8_t marker, Frame& frame)
     frame.Found = true;
     frame.Progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
     frame.Arithmetic = marker >= 0xC9;
-    frame.Height = segment[1] << 8 | segment[2];
-    frame.Width = segment[3] << 8 | segment[4];
+    frame.Rows = segment[1] << 8 | segment[2];
+    frame.Columns = segment[3] << 8 | segment[4];
     const size_t count = segment[5];
     if (count == 0 || segment.size() < 6 + 3 * count) return false;
     for (size_t i = 0; i < count; ++i) {
@@ -152,8 +152,8 @@ uint64_t BlocksOf(const Frame& frame)
     }
     uint64_t blocks = 0;
     for (const FrameComponent& c : frame.Components) {
-        const uint64_t columns = (uint64_t{frame.Width} * c.H + hMax - 1) / hMax;
-        const uint64_t rows = (uint64_t{frame.Height} * c.V + vMax - 1) / vMax;
+        const uint64_t columns = (uint64_t{frame.Columns} * c.H + hMax - 1) / hMax;
+        const uint64_t rows = (uint64_t{frame.Rows} * c.V + vMax - 1) / vMax;
         blocks += (columns + 7) / 8 * ((rows + 7) / 8);
     }
     return blocks;

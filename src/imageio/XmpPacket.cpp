@@ -111,11 +111,11 @@ void RemoveProperties(std::string& text, std::string_view prefix, bool whole)
 std::string PreparedXmp(std::string packet, const XmpChanges& changes)
 {
     if (changes.TurnedUpright) SetValue(packet, "tiff:Orientation", "1");
-    const std::string width = std::to_string(changes.Width), height = std::to_string(changes.Height);
-    SetValue(packet, "exif:PixelXDimension", width);
-    SetValue(packet, "exif:PixelYDimension", height);
-    SetValue(packet, "tiff:ImageWidth", width);
-    SetValue(packet, "tiff:ImageLength", height);
+    const std::string columns = std::to_string(changes.Columns), rows = std::to_string(changes.Rows);
+    SetValue(packet, "exif:PixelXDimension", columns);
+    SetValue(packet, "exif:PixelYDimension", rows);
+    SetValue(packet, "tiff:ImageWidth", columns);
+    SetValue(packet, "tiff:ImageLength", rows);
     RemoveProperties(packet, "xmp:Thumbnails", true);
     if (changes.RemoveLocation) {
         RemoveProperties(packet, "exif:GPS", false);

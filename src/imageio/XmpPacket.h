@@ -8,7 +8,7 @@
 
 struct XmpChanges {
     bool TurnedUpright = false;     // tiff:Orientation becomes 1
-    int32_t Width = 0, Height = 0;  // exif:PixelXDimension, tiff:ImageWidth and their pairs follow
+    int32_t Columns = 0, Rows = 0;  // exif:PixelXDimension, tiff:ImageWidth and their pairs follow
     bool RemoveLocation = false;    // exif:GPS* and the IPTC location properties go
 };
 

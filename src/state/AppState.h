@@ -1,6 +1,7 @@
 #pragma once
 #include "document/BitmapHeader.h"
 #include "document/ColorQuad.h"
+#include "document/Document.h"
 #include "document/HistoryState.h"
 #include "document/PhotoInformation.h"
 #include "document/PixelGrid.h"
@@ -21,12 +22,12 @@
 
 class Shell;
 
-// Every variable shared by the program's handlers: the document, the view, the colours,
-// the tool settings and the flags. Procedures take it as their first argument.
+// Every variable shared by the program's handlers: the current document (its base part), the
+// view, the colours, the tool settings and the flags. Procedures take it as their first argument.
 class Operation;
 struct FloatingPiece;
 
-struct AppState {
+struct AppState : Document {
     Shell* Ui = nullptr;
     std::string ProgramFolder;  // holds Filters.ini, Brushes.ini and their folders
     // The user's own filter library (UserFilterFolder), used where the program's folder
@@ -34,28 +35,13 @@ struct AppState {
     // Create writes there. Empty: everything lives beside the program.
     std::string UserFolder;
 
-    // The document
-    PixelGrid ImagePixels;
-    PixelGrid SourcePixels;  // with a 9-pixel zero border
-    PixelGrid DisplayPixels;  // the selection overlay, built from the weights
-    bool SelectionPartial = false;  // some pixel is not wholly selected
+    // The document is the base part (state.ImagePixels, state.History ...); the second
+    // picture the image blender mixes into it:
     PixelGrid BlendPixels;
-    WeightGrid SelectionMask;  // one more column and row than the picture
-    BitmapHeader ImageHeader;
     BitmapHeader BlendHeader;
-    // What the opened file carried beside its pixels (camera data, colour profile ...),
-    // written again by Save; how much of it, PhotoSaving says.
-    PhotoInformation Photo;
+    // How much of the photo information Save writes again.
     PhotoKeeping PhotoSaving;
 
-    bool ImageLoaded = false;
-    int32_t ImageWidth = 0;
-    int32_t ImageHeight = 0;
-    std::string ImageTitle;
-    std::string ImagePath;
-    bool ImageSaved = false;
-    bool UndoAvailable = false;  // Undo can act
-    HistoryState History;
     // The bytes the system can still give (MemAvailable); a test sets its own. Empty: the
     // system's, read when asked.
     std::function<std::optional<uint64_t>()> MemoryGauge;

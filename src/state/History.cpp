@@ -1,7 +1,7 @@
 #include "state/History.h"
 
 #include "state/Caption.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/HistorySteps.h"
 #include "state/Operation.h"
 #include "state/Shell.h"

@@ -7,8 +7,8 @@ bool Shell::LoadPictureGrid(const std::string& path, PixelGrid& grid, std::strin
 {
     const std::optional<Picture> picture = LoadPicture(path, error);
     if (!picture) return false;
-    if (!PictureFitsDocument(picture->Width, picture->Height)) {
-        error = PictureTooLargeText(picture->Width, picture->Height);
+    if (!PictureFitsDocument(picture->Columns, picture->Rows)) {
+        error = PictureTooLargeText(picture->Columns, picture->Rows);
         return false;
     }
     // A decoded picture whose colours do not cover its size cannot be read safely.

@@ -107,7 +107,7 @@ public:
     virtual std::optional<Picture> LoadSmallPicture(const std::string& path, int32_t maxSide, std::string& error)
     {
         std::optional<Picture> picture = LoadPicture(path, error);
-        if (picture && (picture->Width > maxSide || picture->Height > maxSide)) {
+        if (picture && (picture->Columns > maxSide || picture->Rows > maxSide)) {
             error = "The picture is larger than " + std::to_string(maxSide) + " x " + std::to_string(maxSide) +
                     " pixels.";
             return std::nullopt;

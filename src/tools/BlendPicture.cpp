@@ -1,4 +1,4 @@
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "document/Rounding.h"
 #include "state/Shell.h"
 #include "tools/Blending.h"
@@ -27,7 +27,7 @@ bool LoadBlendPicture(AppState& state, const std::string& path)
 {
     std::string error;
     const std::optional<Picture> picture = state.Ui->LoadPicture(path, error);
-    if (!picture || picture->Width < 1 || picture->Height < 1) {
+    if (!picture || picture->Columns < 1 || picture->Rows < 1) {
         ReportLoadFailure(state, path, error.empty() ? "The picture holds no pixels." : error);
         return false;
     }
@@ -40,14 +40,14 @@ bool UseBlendPicture(AppState& state, const Picture& picture, const std::string&
         ReportLoadFailure(state, from, "The picture holds no pixels.");
         return false;
     }
-    const int32_t bw = picture.Width - 1, bh = picture.Height - 1;
+    const int32_t bw = picture.Columns - 1, bh = picture.Rows - 1;
     // Read into a grid of its own: the loop yields, and meanwhile an Apply or a region
     // drag must still find the earlier blend picture whole.
     PixelGrid pixels;
     if (!pixels.Allocate(0, bw, 0, bh)) {
         ReportLoadFailure(state, from,
-                          "There is not enough memory to load it (" + std::to_string(picture.Width) + " x " +
-                              std::to_string(picture.Height) + " pixels).");
+                          "There is not enough memory to load it (" + std::to_string(picture.Columns) + " x " +
+                              std::to_string(picture.Rows) + " pixels).");
         return false;
     }
     for (int32_t x = 0; x <= bw; ++x) {
@@ -70,8 +70,8 @@ void SetBlendStrength(AppState& state, int32_t percent)
 Picture MixStrengthSample(const Picture& documentSample, const Picture& blendSample, float factor)
 {
     Picture mixed;
-    mixed.Width = StrengthSampleSize;
-    mixed.Height = StrengthSampleSize;
+    mixed.Columns = StrengthSampleSize;
+    mixed.Rows = StrengthSampleSize;
     mixed.Colors.resize(static_cast<size_t>(StrengthSampleSize) * StrengthSampleSize);
     const auto channel = [factor](uint8_t a, uint8_t b) {
         return uint32_t{RoundToByte(static_cast<float>(a) * factor + static_cast<float>(b) * (1.0f - factor))};

@@ -128,21 +128,21 @@ bool LiftSelection(AppState& state)
     return true;
 }
 
-bool FloatPicture(AppState& state, int32_t width, int32_t height, const std::vector<uint32_t>& argb, int32_t left,
+bool FloatPicture(AppState& state, int32_t columns, int32_t rows, const std::vector<uint32_t>& argb, int32_t left,
                   int32_t top)
 {
-    if (state.Floating || !HasDocument(state) || width <= 0 || height <= 0 ||
-        argb.size() != static_cast<size_t>(int64_t{width} * height))
+    if (state.Floating || !HasDocument(state) || columns <= 0 || rows <= 0 ||
+        argb.size() != static_cast<size_t>(int64_t{columns} * rows))
         return false;
     auto piece = std::make_shared<FloatingPiece>();
-    piece->Home = PixelRect{left, top - height + 1, left + width - 1, top};
+    piece->Home = PixelRect{left, top - rows + 1, left + columns - 1, top};
     piece->Pixels.resize(argb.size());
     piece->Weights.resize(argb.size());
-    for (int32_t r = 0; r < height; ++r)
-        for (int32_t c = 0; c < width; ++c) {
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
             // The rows come from the top; the piece's from the bottom.
-            const uint32_t p = argb[static_cast<size_t>(r) * width + c];
-            const size_t at = static_cast<size_t>(height - 1 - r) * width + c;
+            const uint32_t p = argb[static_cast<size_t>(r) * columns + c];
+            const size_t at = static_cast<size_t>(rows - 1 - r) * columns + c;
             piece->Pixels[at] = ColorQuad{uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), OpenedAlpha};
             piece->Weights[at] = static_cast<float>(p >> 24) / 255.0f;
         }

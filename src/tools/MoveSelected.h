@@ -25,7 +25,7 @@ struct FloatingPiece {
 bool LiftSelection(AppState& state);
 // Floats a picture (rows from the top, 0xAARRGGBB, opacity as the weights) with its top left
 // at picture pixel (left, top), over the pixels there. False when another change runs.
-bool FloatPicture(AppState& state, int32_t width, int32_t height, const std::vector<uint32_t>& argb, int32_t left,
+bool FloatPicture(AppState& state, int32_t columns, int32_t rows, const std::vector<uint32_t>& argb, int32_t left,
                   int32_t top);
 // Moves the floating piece by whole pixels (y upwards) and shows it there.
 void MoveFloatingBy(AppState& state, int32_t dx, int32_t dy);

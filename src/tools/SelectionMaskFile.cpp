@@ -32,8 +32,8 @@ void LayMaskWeights(AppState& state, const Picture& mask, const std::function<bo
 {
     const int32_t width = state.ImageWidth;
     const int32_t height = state.ImageHeight;
-    const int32_t maskWidth = mask.Width - 1;
-    const int32_t maskHeight = mask.Height - 1;
+    const int32_t maskWidth = mask.Columns - 1;
+    const int32_t maskHeight = mask.Rows - 1;
     // Mask rows count from the top, the picture's from the bottom: the mask lies upright. A
     // picture one pixel across or down takes the mask's first column or row.
     std::vector<int32_t> maskRow(static_cast<size_t>(height) + 1, 0);

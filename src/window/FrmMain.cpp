@@ -4,7 +4,7 @@
 #include "filters/FilterNames.h"
 #include "window/RecoveryKeeper.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/PictureFiles.h"
 #include "window/Startup.h"
 #include "state/History.h"

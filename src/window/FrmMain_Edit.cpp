@@ -1,4 +1,4 @@
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "state/Operation.h"
 #include "tools/MoveSelected.h"

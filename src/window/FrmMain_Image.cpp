@@ -85,8 +85,8 @@ void FrmMain::mnuCopy_Click()
         QApplication::beep();
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(pixels.Argb.data()), pixels.Width, pixels.Height,
-                       pixels.Width * 4, QImage::Format_ARGB32);
+    const QImage image(reinterpret_cast<const uchar*>(pixels.Argb.data()), pixels.Columns, pixels.Rows,
+                       pixels.Columns * 4, QImage::Format_ARGB32);
     // setImage keeps a copy of its own; the pixels here go when this returns.
     QApplication::clipboard()->setImage(image.copy());
 }

@@ -1,5 +1,5 @@
 #include "CompilerTestSupport.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "compiler/CompileFilter.h"
 #include "compiler/FilterCreator.h"
 #include "filters/ApplyFilter.h"

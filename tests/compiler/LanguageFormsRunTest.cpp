@@ -2,7 +2,7 @@
 // several calls in a statement and loops: each compiled and run over a small picture on
 // the scalar path and on the batched one, which must agree with the expected pixels.
 #include "CompilerTestSupport.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/NormalizeSource.h"
 #include "filters/ApplyFilter.h"

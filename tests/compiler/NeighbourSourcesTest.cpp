@@ -1,5 +1,5 @@
 #include "CompilerTestSupport.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/TextFiles.h"
 #include "compiler/FilterCreator.h"
 #include "compiler/NormalizeSource.h"

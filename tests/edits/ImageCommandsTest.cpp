@@ -2,7 +2,7 @@
 // change is one step Undo takes back, the commands wait for a picture and for a long loop,
 // and the colours follow the pixel under the pointer.
 #include "edits/ClipboardPictures.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "edits/ImageCommands.h"
 #include "support/FakeShell.h"
@@ -152,16 +152,16 @@ TEST_F(ImageCommands, CopyGivesOpaquePixelsOrTheSelectedRectangleWithWeightsAsOp
 {
     ClipboardPixels whole;
     ASSERT_TRUE(PictureForClipboard(State, whole));
-    ASSERT_EQ(whole.Width, 8);
-    ASSERT_EQ(whole.Height, 6);
+    ASSERT_EQ(whole.Columns, 8);
+    ASSERT_EQ(whole.Rows, 6);
     // Rows from the top: the first pixel is the top-left one, x 0 and y 5.
     EXPECT_EQ(whole.Argb[0], 0xFFC80500u);
     SelectOnly({1, 1, 2, 2}, 0.5f);
     State.SelectionMask(2, 2) = 1.0f;
     ClipboardPixels part;
     ASSERT_TRUE(PictureForClipboard(State, part));
-    ASSERT_EQ(part.Width, 2);
-    ASSERT_EQ(part.Height, 2);
+    ASSERT_EQ(part.Columns, 2);
+    ASSERT_EQ(part.Rows, 2);
     EXPECT_EQ(part.Argb[1], 0xFFC80202u);  // top right: (2, 2), wholly selected
     EXPECT_EQ(part.Argb[2], 0x80C80101u);  // bottom left: (1, 1), half
     SelectOnly({0, 0, -1, -1});
@@ -171,8 +171,8 @@ TEST_F(ImageCommands, CopyGivesOpaquePixelsOrTheSelectedRectangleWithWeightsAsOp
 TEST_F(ImageCommands, APastedPictureIsANewDocumentWithChangesToSave)
 {
     Picture picture;
-    picture.Width = 2;
-    picture.Height = 3;
+    picture.Columns = 2;
+    picture.Rows = 3;
     picture.Colors.assign(6, 0x00332211u);
     picture.Colors[0] = 0x000000FFu;  // top left red
     ASSERT_TRUE(NewPictureFromClipboard(State, picture));

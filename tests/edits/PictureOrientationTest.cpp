@@ -12,8 +12,8 @@ namespace {
 Picture Letters(const std::vector<std::string>& rows)
 {
     Picture p;
-    p.Width = static_cast<int32_t>(rows[0].size());
-    p.Height = static_cast<int32_t>(rows.size());
+    p.Columns = static_cast<int32_t>(rows[0].size());
+    p.Rows = static_cast<int32_t>(rows.size());
     for (const std::string& row : rows)
         for (const char c : row) p.Colors.push_back(static_cast<uint32_t>(c));
     return p;
@@ -22,9 +22,9 @@ Picture Letters(const std::vector<std::string>& rows)
 std::vector<std::string> RowsOf(const Picture& p)
 {
     std::vector<std::string> rows;
-    for (int32_t y = 0; y < p.Height; ++y) {
+    for (int32_t y = 0; y < p.Rows; ++y) {
         std::string row;
-        for (int32_t x = 0; x < p.Width; ++x) row += static_cast<char>(p.PixelAt(x, y));
+        for (int32_t x = 0; x < p.Columns; ++x) row += static_cast<char>(p.PixelAt(x, y));
         rows.push_back(row);
     }
     return rows;
@@ -54,10 +54,10 @@ TEST(Orientation, EachTagTurnsTheStoredPixelsUpright)
 PixelGrid GridOf(const Picture& p)
 {
     PixelGrid grid;
-    EXPECT_TRUE(grid.Allocate(0, p.Width - 1, 0, p.Height - 1));
-    for (int32_t y = 0; y < p.Height; ++y)
-        for (int32_t x = 0; x < p.Width; ++x)
-            grid(x, p.Height - 1 - y) = ColorQuad{0, 0, static_cast<uint8_t>(p.PixelAt(x, y)), 255};
+    EXPECT_TRUE(grid.Allocate(0, p.Columns - 1, 0, p.Rows - 1));
+    for (int32_t y = 0; y < p.Rows; ++y)
+        for (int32_t x = 0; x < p.Columns; ++x)
+            grid(x, p.Rows - 1 - y) = ColorQuad{0, 0, static_cast<uint8_t>(p.PixelAt(x, y)), 255};
     return grid;
 }
 

@@ -1,5 +1,5 @@
 #include "files/PictureFiles.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "support/FakeShell.h"
 
 #include <gtest/gtest.h>

@@ -72,8 +72,8 @@ TEST_P(HostileRecoveryEntries, AreOfferedOrLeftWithoutHangingOrReadingWithoutBou
     EXPECT_EQ(entry.Copy.Name, c.ShownName);
     EXPECT_EQ(entry.Described, c.Described);
     EXPECT_FALSE(entry.Copy.Time.empty());
-    EXPECT_EQ(entry.Width, 30);
-    EXPECT_EQ(entry.Height, 20);
+    EXPECT_EQ(entry.Columns, 30);
+    EXPECT_EQ(entry.Rows, 20);
     EXPECT_EQ(RecoveredSavePath(entry.Copy), c.SavesToItsPath ? entry.Copy.Path : std::string());
     if (!entry.Described) EXPECT_EQ(entry.Copy.Path, "");
 }
@@ -246,8 +246,8 @@ TEST(RecoveryOffer, SizesAreWrittenInTheLargestUnitUnderWhichTheyFit)
     entry.Bytes = 1280;  // 1.25 KB: the half goes to the even tenth
     EXPECT_EQ(RecoverySizeText(entry), "1.2 KB");
     entry.Bytes = 5 * 1024 * 1024;
-    entry.Width = 4000;
-    entry.Height = 3000;
+    entry.Columns = 4000;
+    entry.Rows = 3000;
     EXPECT_EQ(RecoverySizeText(entry), "4000 x 3000 pixels, 5.0 MB");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "filters/FilterDecoder.h"
 #include "state/FilterProgram.h"
 #include "support/FakeShell.h"

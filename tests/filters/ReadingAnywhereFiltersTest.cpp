@@ -1,6 +1,6 @@
 // The shipped filters that read the picture anywhere: Mirror and Pixelate against a plain
 // hand computation, on a picture whose sides are no multiple of the block.
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"
 #include "support/FakeShell.h"

@@ -4,7 +4,7 @@
 // the scalar path are not run (both sides would be the scalar path).
 #include "QuietShell.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "filters/ApplyFilter.h"
 #include "filters/Opcodes.h"
 #include "filters/AnalyseProgram.h"

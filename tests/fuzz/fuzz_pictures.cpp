@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JpegScanIsComplete(bytes);
     if (const auto gif = ReadGifSizes(bytes)) GifRefusal(*gif);
     if (const auto layout = PlainBitmapLayout(bytes, size))
-        if (!PictureFitsDocument(layout->Width, layout->Height)) __builtin_trap();
+        if (!PictureFitsDocument(layout->Columns, layout->Rows)) __builtin_trap();
     PrepareInformation(ReadPhotoInformation(bytes));
     PhotoInformation alone;
     alone.Exif.assign(bytes.begin(), bytes.end());
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr int32_t side = 512;
     std::string error;
     if (const auto picture = DecodePictureFile(InputPath(), error, DecodeOptions{side})) {
-        if (!picture->IsWhole() || picture->Width > side || picture->Height > side) __builtin_trap();
+        if (!picture->IsWhole() || picture->Columns > side || picture->Rows > side) __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap();  // a refusal always says why
     }

@@ -3,7 +3,7 @@
 // or writing outside its registers and grids.
 #include "QuietShell.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/ProgramText.h"
 #include "filters/ApplyFilter.h"
 #include "filters/FilterDecoder.h"

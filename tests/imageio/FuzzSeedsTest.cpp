@@ -12,7 +12,7 @@ namespace {
 
 struct SeedCase {
     const char* Name;
-    int Width, Height;  // as opened, upright
+    int Columns, Rows;  // as opened, upright
 };
 
 class JpegSeed : public testing::TestWithParam<SeedCase> {};
@@ -25,8 +25,8 @@ TEST_P(JpegSeed, IsInTheCorpusAndOpens)
     PixelGrid grid;
     std::string error;
     ASSERT_TRUE(DecodePictureGrid(path, grid, error)) << error;
-    EXPECT_EQ(grid.Columns, GetParam().Width);
-    EXPECT_EQ(grid.Rows, GetParam().Height);
+    EXPECT_EQ(grid.Columns, GetParam().Columns);
+    EXPECT_EQ(grid.Rows, GetParam().Rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzSeeds, JpegSeed,

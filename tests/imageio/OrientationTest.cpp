@@ -46,7 +46,7 @@ TEST_P(Orientation, OpensUprightAsTheReaderTurnsIt)
     std::string error;
     const std::optional<Picture> picture = DecodePictureFile(Jpeg(), error);
     ASSERT_TRUE(picture) << error;
-    ExpectUpright(picture->Width, picture->Height, [&](int x, int y) {
+    ExpectUpright(picture->Columns, picture->Rows, [&](int x, int y) {
         const auto c = static_cast<uint32_t>(picture->PixelAt(x, y));
         return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     }, "decoded");
@@ -92,7 +92,7 @@ TEST_P(ExifBlocks, TheTagOtherReadersTakeTurnsThePicture)
     std::string error;
     const std::optional<Picture> picture = DecodePictureFile(path, error);
     ASSERT_TRUE(picture) << error;
-    ExpectUpright(picture->Width, picture->Height, [&](int x, int y) {
+    ExpectUpright(picture->Columns, picture->Rows, [&](int x, int y) {
         const auto colour = static_cast<uint32_t>(picture->PixelAt(x, y));
         return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     }, c.Name);

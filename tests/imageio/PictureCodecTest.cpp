@@ -68,8 +68,8 @@ TEST_F(Codec, DecodesLosslessFormatsExactlyWithRowsFromTheTop)
         std::string error;
         const std::optional<Picture> picture = DecodePictureFile(path, error);
         ASSERT_TRUE(picture) << format << ": " << error;
-        EXPECT_EQ(picture->Width, 640);
-        EXPECT_EQ(picture->Height, 480);
+        EXPECT_EQ(picture->Columns, 640);
+        EXPECT_EQ(picture->Rows, 480);
         EXPECT_EQ(picture->PixelAt(0, 0), int32_t(Colorref(0, 0, 90)));
         EXPECT_EQ(picture->PixelAt(639, 479), int32_t(Colorref(639 * 255 / 640, 479 * 255 / 480, 90)));
         EXPECT_EQ(picture->PixelAt(640, 0), -1);
@@ -92,8 +92,8 @@ TEST_F(Codec, DecodesJpegCloseToTheOriginal)
     std::string error;
     const std::optional<Picture> picture = DecodePictureFile(path, error);
     ASSERT_TRUE(picture) << error;
-    EXPECT_EQ(picture->Width, 64);
-    EXPECT_EQ(picture->Height, 48);
+    EXPECT_EQ(picture->Columns, 64);
+    EXPECT_EQ(picture->Rows, 48);
     int worst = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -116,7 +116,7 @@ TEST_F(Codec, DecodesGifWhenTheReaderIsInstalled)
     std::string error;
     const std::optional<Picture> picture = DecodePictureFile(path, error);
     ASSERT_TRUE(picture) << error;
-    EXPECT_EQ(picture->Width, 1);
+    EXPECT_EQ(picture->Columns, 1);
     EXPECT_EQ(picture->PixelAt(0, 0), int32_t(Colorref(255, 0, 0)));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Codec, TruncatedFilesNeverGiveABrokenPicture)
                 EXPECT_FALSE(picture) << format << " " << part;
                 EXPECT_FALSE(error.empty()) << format;
             } else if (picture) {
-                EXPECT_EQ(picture->Colors.size(), size_t(picture->Width) * picture->Height) << format;
+                EXPECT_EQ(picture->Colors.size(), size_t(picture->Columns) * picture->Rows) << format;
             } else {
                 EXPECT_FALSE(error.empty()) << format;
             }
@@ -367,8 +367,8 @@ TEST_F(Codec, TiffAndWebpRoundTripExactly)
         ASSERT_TRUE(EncodePictureFile(grid, PathOf(name), error)) << name << ": " << error;
         const std::optional<Picture> picture = DecodePictureFile(PathOf(name), error);
         ASSERT_TRUE(picture) << name << ": " << error;
-        ASSERT_EQ(picture->Width, 37);
-        ASSERT_EQ(picture->Height, 21);
+        ASSERT_EQ(picture->Columns, 37);
+        ASSERT_EQ(picture->Rows, 21);
         int wrong = 0;
         for (int y = 0; y < 21; ++y)
             for (int x = 0; x < 37; ++x) wrong += picture->PixelAt(x, 20 - y) != int32_t(Colorref(x, y, 7));

@@ -22,8 +22,8 @@ void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int size)
 // How a BMP file is laid out; every field a reader looks at can be set.
 struct BmpShape {
     std::string Name;
-    int32_t Width = 3;
-    int32_t Height = 2;
+    int32_t Columns = 3;
+    int32_t Rows = 2;
     uint32_t InfoSize = 40;
     uint32_t Gap = 0;  // bytes between the headers and the rows
     uint16_t Planes = 1;
@@ -38,8 +38,8 @@ void PrintTo(const BmpShape& s, std::ostream* os) { *os << s.Name; }
 // Rows bottom-up; pixel (x, row) has blue x*40+1, green row*50+2, red x+row+3.
 std::vector<uint8_t> MakeBmp(const BmpShape& shape)
 {
-    const int32_t rows = shape.Height < 0 ? -shape.Height : shape.Height;
-    const uint32_t rowBytes = (shape.Width * 3 + 3) / 4 * 4;
+    const int32_t rows = shape.Rows < 0 ? -shape.Rows : shape.Rows;
+    const uint32_t rowBytes = (shape.Columns * 3 + 3) / 4 * 4;
     const uint32_t offset = 14 + shape.InfoSize + shape.Gap;
     std::vector<uint8_t> bytes(offset + rowBytes * rows, 0);
     bytes[0] = 'B';
@@ -47,14 +47,14 @@ std::vector<uint8_t> MakeBmp(const BmpShape& shape)
     PutLe(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
     PutLe(bytes, 10, offset, 4);
     PutLe(bytes, 14, shape.InfoSize, 4);
-    PutLe(bytes, 18, static_cast<uint32_t>(shape.Width), 4);
-    PutLe(bytes, 22, static_cast<uint32_t>(shape.Height), 4);
+    PutLe(bytes, 18, static_cast<uint32_t>(shape.Columns), 4);
+    PutLe(bytes, 22, static_cast<uint32_t>(shape.Rows), 4);
     PutLe(bytes, 26, shape.Planes, 2);
     PutLe(bytes, 28, shape.Bits, 2);
     PutLe(bytes, 30, shape.Compression, 4);
     PutLe(bytes, 34, rowBytes * rows, 4);
     for (int32_t row = 0; row < rows; ++row)
-        for (int32_t x = 0; x < shape.Width; ++x) {
+        for (int32_t x = 0; x < shape.Columns; ++x) {
             uint8_t* pixel = &bytes[offset + row * rowBytes + x * 3];
             pixel[0] = static_cast<uint8_t>(x * 40 + 1);
             pixel[1] = static_cast<uint8_t>(row * 50 + 2);
@@ -85,13 +85,13 @@ TEST_P(ReadsAsQtDoes, EveryPixelOfTheFileLandsInTheGridWithTheOpenedAlpha)
     const std::optional<PlainBitmap> layout = PlainBitmapLayoutOf(path);
     ASSERT_TRUE(layout);
     PixelGrid grid;
-    ASSERT_TRUE(grid.Allocate(0, layout->Width - 1, 0, layout->Height - 1));
+    ASSERT_TRUE(grid.Allocate(0, layout->Columns - 1, 0, layout->Rows - 1));
     std::string error;
     ASSERT_TRUE(ReadPlainBitmap(path, *layout, grid, OpenedAlpha, error)) << error;
 
     const QImage decoded(QString::fromStdString(path));
-    ASSERT_EQ(decoded.width(), GetParam().Width);
-    ASSERT_EQ(decoded.height(), GetParam().Height);
+    ASSERT_EQ(decoded.width(), GetParam().Columns);
+    ASSERT_EQ(decoded.height(), GetParam().Rows);
     for (int y = 0; y < decoded.height(); ++y)
         for (int x = 0; x < decoded.width(); ++x) {
             const QRgb c = decoded.pixel(x, decoded.height() - 1 - y);
@@ -125,12 +125,12 @@ BmpShape Shape(const char* name, void (*change)(BmpShape&))
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LeftToTheDecoder,
-    ::testing::Values(Shape("TopDownRows", [](BmpShape& s) { s.Height = -2; }),
+    ::testing::Values(Shape("TopDownRows", [](BmpShape& s) { s.Rows = -2; }),
                       Shape("ThirtyTwoBits", [](BmpShape& s) { s.Bits = 32; }),
                       Shape("Compressed", [](BmpShape& s) { s.Compression = 1; }),
                       Shape("TwoPlanes", [](BmpShape& s) { s.Planes = 2; }),
                       Shape("CoreHeader", [](BmpShape& s) { s.InfoSize = 12; }),
-                      Shape("ZeroWidth", [](BmpShape& s) { s.Width = 0; }),
+                      Shape("ZeroWidth", [](BmpShape& s) { s.Columns = 0; }),
                       Shape("OneByteShort", [](BmpShape& s) { s.Cut = 1; }),
                       Shape("HeaderOnly", [](BmpShape& s) { s.Cut = 18; })),
     [](const auto& info) { return info.param.Name; });

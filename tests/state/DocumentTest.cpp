@@ -1,4 +1,4 @@
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "document/Rounding.h"
 #include "state/View.h"
 #include "support/FakeShell.h"

@@ -2,7 +2,7 @@
 // the document held along the way, the saved state follows the steps, and the steps stay
 // within their budget.
 #include "state/Operation.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "files/PictureFiles.h"
 #include "filters/ApplyFilter.h"

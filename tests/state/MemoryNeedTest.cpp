@@ -2,7 +2,7 @@
 // size takes against what the system can give (a gauge a test sets), and say so in words
 // before anything is made; the document stays as it was.
 #include "edits/ClipboardPictures.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "edits/ImageCommands.h"
 #include "state/MemoryNeed.h"
@@ -85,8 +85,8 @@ protected:
         State.ImagePath = "/pictures/small.png";
         StartHistory(State, "Open");
         Picture picture;
-        picture.Width = 40;
-        picture.Height = 30;
+        picture.Columns = 40;
+        picture.Rows = 30;
         picture.Colors.assign(40 * 30, 0x00112233);
         Ui.Pictures["/pictures/big.png"] = picture;
     }
@@ -118,8 +118,8 @@ TEST_P(MemoryJudged, EnoughGoesAhead)
 Picture Clipboard()
 {
     Picture picture;
-    picture.Width = 40;
-    picture.Height = 30;
+    picture.Columns = 40;
+    picture.Rows = 30;
     picture.Colors.assign(40 * 30, 0x00445566);
     return picture;
 }

@@ -56,7 +56,7 @@ inline bool WritePhoto(const std::string& path, const PixelGrid& grid, const Pho
 
 // What the saved file must hold of the opened one's information.
 struct Carried {
-    int32_t Width = 0, Height = 0;  // the saved picture's
+    int32_t Columns = 0, Rows = 0;  // the saved picture's
     int Orientation = 1;            // the saved orientation tag
     bool Iptc = true;               // the target format holds the Photoshop resources
 };
@@ -82,13 +82,13 @@ inline void ExpectCarriedOver(const PhotoInformation& in, const PhotoInformation
     }
     EXPECT_GE(compared, 12u);
     EXPECT_EQ(after->Number(ExifDirectory::Main, 0x0112), expected.Orientation);
-    EXPECT_EQ(after->Number(ExifDirectory::Exif, 0xA002), expected.Width);
-    EXPECT_EQ(after->Number(ExifDirectory::Exif, 0xA003), expected.Height);
+    EXPECT_EQ(after->Number(ExifDirectory::Exif, 0xA002), expected.Columns);
+    EXPECT_EQ(after->Number(ExifDirectory::Exif, 0xA003), expected.Rows);
     for (const ExifEntry& e : after->Entries) EXPECT_NE(e.Directory, ExifDirectory::Thumbnail) << "a thumbnail";
 
     EXPECT_EQ(XmpValue(out.Xmp, "tiff:Orientation"), std::to_string(expected.Orientation));
-    EXPECT_EQ(XmpValue(out.Xmp, "exif:PixelXDimension"), std::to_string(expected.Width));
-    EXPECT_EQ(XmpValue(out.Xmp, "exif:PixelYDimension"), std::to_string(expected.Height));
+    EXPECT_EQ(XmpValue(out.Xmp, "exif:PixelXDimension"), std::to_string(expected.Columns));
+    EXPECT_EQ(XmpValue(out.Xmp, "exif:PixelYDimension"), std::to_string(expected.Rows));
     for (const char* name : {"exif:GPSLatitude", "exif:GPSLongitude", "photoshop:City"})
         EXPECT_EQ(XmpValue(out.Xmp, name), XmpValue(in.Xmp, name)) << name;
     EXPECT_NE(out.Xmp.find("<rdf:li>A. Photographer</rdf:li>"), std::string::npos);

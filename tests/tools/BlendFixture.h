@@ -1,5 +1,5 @@
 #pragma once
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "support/FakeShell.h"
 #include "tools/Blending.h"
 
@@ -25,8 +25,8 @@ struct BlendFixture : ShellFixture {
     void LoadBlend(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& colorAt)
     {
         Picture picture;
-        picture.Width = width;
-        picture.Height = height;
+        picture.Columns = width;
+        picture.Rows = height;
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) picture.Colors.push_back(colorAt(x, y));
         Ui.Pictures[BlendPath] = picture;

@@ -82,8 +82,8 @@ TEST_F(BlendStrength, SampleGoesFromTheDocumentsToTheBlendPictures)
     // Red 0 and 255 give 127.5 -> 128; green 100 and 0 give 50; blue 200 and 0 give 100.
     EXPECT_EQ(MixStrengthSample(documentSample, blendSample, 0.5f).PixelAt(33, 33), 0x00643280);
     const Picture mixed = MixStrengthSample(documentSample, blendSample, 0.25f);
-    EXPECT_EQ(mixed.Width, 34);
-    EXPECT_EQ(mixed.Height, 34);
+    EXPECT_EQ(mixed.Columns, 34);
+    EXPECT_EQ(mixed.Rows, 34);
     // A sample smaller than 34 x 34 reads white beyond its edge, as the point reader does.
     const Picture tiny{1, 1, {0}};
     EXPECT_EQ(MixStrengthSample(tiny, tiny, 1.0f).PixelAt(20, 20), 0x00FFFFFF);

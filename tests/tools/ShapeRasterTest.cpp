@@ -93,9 +93,9 @@ TEST(PenCoverage, AWideLineCoversEveryPixelWithinHalfItsWidth)
 }
 
 struct ShapeSize {
-    int32_t Width, Height;
+    int32_t Columns, Rows;
 };
-void PrintTo(const ShapeSize& s, std::ostream* os) { *os << s.Width << "x" << s.Height; }
+void PrintTo(const ShapeSize& s, std::ostream* os) { *os << s.Columns << "x" << s.Rows; }
 
 class SmallShapes : public ::testing::TestWithParam<ShapeSize> {};
 
@@ -145,7 +145,7 @@ std::vector<ShapeSize> SizesOneToFive()
 
 INSTANTIATE_TEST_SUITE_P(OneToFive, SmallShapes, ::testing::ValuesIn(SizesOneToFive()),
                          [](const ::testing::TestParamInfo<ShapeSize>& info) {
-                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                             return std::to_string(info.param.Columns) + "x" + std::to_string(info.param.Rows);
                          });
 
 TEST(EllipseCoverage, SmallCirclesHaveTheirExpectedPixels)

@@ -1,5 +1,5 @@
 #pragma once
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "support/FakeShell.h"
 #include "support/TempFolder.h"
 
@@ -49,8 +49,8 @@ struct DocumentFixture : ShellFixture {
 inline Picture PlainPicture(int32_t width, int32_t height, uint32_t color)
 {
     Picture picture;
-    picture.Width = width;
-    picture.Height = height;
+    picture.Columns = width;
+    picture.Rows = height;
     picture.Colors.assign(static_cast<size_t>(width) * height, color);
     return picture;
 }

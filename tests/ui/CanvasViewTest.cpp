@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/PictureFiles.h"
 #include "document/Rounding.h"
 #include "state/History.h"

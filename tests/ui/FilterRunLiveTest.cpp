@@ -2,7 +2,7 @@
 // and Cancel stops it, leaving a half-filtered picture that Undo restores.
 #include "MainWindowFixture.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/TextFiles.h"
 #include "state/History.h"
 #include "window/ProgressStrip.h"

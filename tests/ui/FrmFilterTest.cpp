@@ -2,7 +2,7 @@
 
 #include "state/History.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "files/PictureFiles.h"
 #include "window/Theme.h"
 #include "filters/FilterLibrary.h"

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "document/Rounding.h"
 #include "window/CanvasWidget.h"
 #include "window/Theme.h"

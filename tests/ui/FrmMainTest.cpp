@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/View.h"
 #include "window/CanvasWidget.h"
 #include "window/FrmSplash.h"

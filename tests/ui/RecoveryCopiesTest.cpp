@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "state/Operation.h"
-#include "state/Document.h"
+#include "state/DocumentCommands.h"
 #include "state/History.h"
 #include "files/PictureFiles.h"
 #include "files/RecoveryFolder.h"

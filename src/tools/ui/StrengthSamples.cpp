@@ -53,9 +53,9 @@ Picture PictureFromImage(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     Picture picture;
-    picture.Width = rgb.width();
-    picture.Height = rgb.height();
-    picture.Colors.reserve(static_cast<size_t>(picture.Width) * picture.Height);
+    picture.Columns = rgb.width();
+    picture.Rows = rgb.height();
+    picture.Colors.reserve(static_cast<size_t>(picture.Columns) * picture.Rows);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb c = rgb.pixel(x, y);
@@ -66,9 +66,9 @@ Picture PictureFromImage(const QImage& image)
 
 QImage ImageFromPicture(const Picture& picture)
 {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height; ++y)
-        for (int x = 0; x < picture.Width; ++x) {
+    QImage image(picture.Columns, picture.Rows, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Rows; ++y)
+        for (int x = 0; x < picture.Columns; ++x) {
             const auto c = static_cast<uint32_t>(picture.PixelAt(x, y));
             image.setPixel(x, y, qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)));
         }

@@ -28,7 +28,7 @@ Bytes Exif(int orientation, int type)
 
 struct Seed {
     const char* Name;
-    int Width, Height;
+    int Columns, Rows;
     bool Grey, Progressive;
     int RestartRows;
     std::vector<Bytes> App1;
@@ -43,8 +43,8 @@ bool Write(const std::string& folder, const Seed& seed)
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(seed.Width);
-    info.image_height = static_cast<JDIMENSION>(seed.Height);
+    info.image_width = static_cast<JDIMENSION>(seed.Columns);
+    info.image_height = static_cast<JDIMENSION>(seed.Rows);
     info.input_components = seed.Grey ? 1 : 3;
     info.in_color_space = seed.Grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
@@ -53,10 +53,10 @@ bool Write(const std::string& folder, const Seed& seed)
     info.restart_in_rows = seed.RestartRows;
     jpeg_start_compress(&info, TRUE);
     for (const Bytes& block : seed.App1) jpeg_write_marker(&info, JPEG_APP0 + 1, block.data(), static_cast<unsigned>(block.size()));
-    std::vector<unsigned char> row(static_cast<size_t>(seed.Width) * info.input_components);
+    std::vector<unsigned char> row(static_cast<size_t>(seed.Columns) * info.input_components);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < seed.Width; ++x)
+        for (int x = 0; x < seed.Columns; ++x)
             for (int c = 0; c < info.input_components; ++c)
                 row[static_cast<size_t>(x * info.input_components + c)] =
                     static_cast<unsigned char>((x * 16 + y * 8 * (c + 1) + (x ^ y) * 3) & 255);
