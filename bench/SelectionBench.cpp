@@ -7,6 +7,7 @@
 // 19 ms, the rectangle 2.5 s, the ellipse 1.6 s, the wand 2.5 s, a move's drag event 116 ms;
 // all far beyond their aims (2x the copy, 150 ms, 33 ms) and still to be worked on.
 #include "app/Document.h"
+#include "app/History.h"
 #include "QuietShell.h"
 #include "tools/MoveSelected.h"
 #include "tools/ToolDispatch.h"
@@ -24,6 +25,8 @@ struct Large {
     {
         State.Ui = &Ui;
         State.ImageLoaded = CreateDocument(State, 7999, 5999);
+        // As New leaves it: the history's copies taken, not left to the first press.
+        StartHistory(State, "New Image");
         // A fifth of the size: the 1600 x 1000 canvas shows the picture whole, a canvas pixel
         // to five picture pixels.
         State.Zoom = 0.2f;
