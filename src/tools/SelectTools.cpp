@@ -100,7 +100,7 @@ void SelectPress(AppState& state, float x, float y, bool shift, bool ctrl)
         const IntPoint pixel = PixelOf(at);
         const PixelRect picture = WholePicture(state);
         if (pixel.x < 0 || pixel.y < 0 || pixel.x > picture.Right || pixel.y > picture.Top) return;
-        JoinShape(state, WandWeights(state.ImagePixels, picture, pixel.x, pixel.y, state.WandTolerance, state.WandContiguous), 0);
+        JoinShape(state, WandRows(state.ImagePixels, picture, pixel.x, pixel.y, state.WandTolerance, state.WandContiguous));
         return;
     }
     state.SelectPath = {at, at};
