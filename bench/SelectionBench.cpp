@@ -4,9 +4,14 @@
 // click that floods the whole picture, and one drag event of Move Selected carrying a 12 MP
 // selection with the core's redraw (the canvas side is measured in ui/CanvasBench.cpp).
 // First figures, under a load of about 6 from other builds, one iteration each: the copy
-// 19 ms, the rectangle 2.5 s, the ellipse 1.6 s, the wand 2.5 s, a move's drag event 116 ms;
-// all far beyond their aims (2x the copy, 150 ms, 33 ms) and still to be worked on.
+// 19 ms, the rectangle 2.5 s, the ellipse 1.6 s, the wand 2.5 s, a move's drag event 116 ms.
+// Since the shapes are joined a row at a time and only what changed reaches the history,
+// the view and the outline, medians of ten under a load of about 5 (wall, then CPU): the
+// copy 20 / 13 ms, the rectangle 95 / 32 ms, the ellipse 353 / 126 ms, the wand 610 /
+// 236 ms, a move's drag event 46 / 30 ms: the CPU times near their aims, the wall times
+// not yet.
 #include "state/DocumentCommands.h"
+#include "state/History.h"
 #include "QuietShell.h"
 #include "tools/MoveSelected.h"
 #include "tools/ToolDispatch.h"
@@ -24,6 +29,8 @@ struct Large {
     {
         State.Ui = &Ui;
         State.ImageLoaded = CreateDocument(State, 7999, 5999);
+        // As New leaves it: the history's copies taken, not left to the first press.
+        StartHistory(State, "New Image");
         // A fifth of the size: the 1600 x 1000 canvas shows the picture whole, a canvas pixel
         // to five picture pixels.
         State.Zoom = 0.2f;

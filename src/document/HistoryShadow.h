@@ -1,5 +1,6 @@
 #pragma once
 #include "document/PixelGrid.h"
+#include "document/PixelRect.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -73,10 +74,20 @@ using SharedCells = std::shared_ptr<const TileCells<Cell>>;
 
 // A piece of a grid a step changed (one tile, or a run of tiles side by side in a band), as
 // it was before the step and after it, row by row from the bottom.
+// A side whose rows are all alike keeps one row (OneRow).
 template <typename Cell>
 struct ChangedTile {
     int32_t Left = 0, Bottom = 0, Columns = 0, Rows = 0;
     SharedCells<Cell> Before, After;
+    bool BeforeOneRow = false, AfterOneRow = false;
+
+    const SharedCells<Cell>& CellsOf(bool after) const { return after ? After : Before; }
+    bool OneRow(bool after) const { return after ? AfterOneRow : BeforeOneRow; }
+    // Row r (from the bottom) of one side.
+    const Cell* Row(bool after, int32_t r) const
+    {
+        return CellsOf(after)->data() + (OneRow(after) ? 0 : size_t(r) * size_t(Columns));
+    }
 };
 
 // A grid as it was when the last step closed, kept to find what the next step changes. A
@@ -114,12 +125,14 @@ public:
                Copy.HighY == grid.HighY;
     }
 
-    // The tiles of a changed piece now hold what cells hold (written back by Undo or Redo).
-    void StandIn(const ChangedTile<Cell>& piece, const SharedCells<Cell>& cells)
+    // The tiles of a changed piece now hold one side of it (written back by Undo or Redo).
+    void StandIn(const ChangedTile<Cell>& piece, bool after)
     {
+        const SharedCells<Cell>& cells = piece.CellsOf(after);
+        const bool oneRow = piece.OneRow(after);
         for (int32_t left = piece.Left; left < piece.Left + piece.Columns; left += Side)
-            StandIns[IndexOf(left, piece.Bottom)] =
-                StandInRows{cells->data() + (left - piece.Left), piece.Columns, cells, piece.Left};
+            StandIns[IndexOf(left, piece.Bottom)] = StandInRows{cells->data() + (left - piece.Left), oneRow ? 0 : piece.Columns,
+                                                                cells, piece.Left, piece.Columns, oneRow};
     }
 
     // Copies every stand-in into place, before the steps they point into may go.
@@ -138,20 +151,28 @@ public:
 
     // The pieces where grid differs from this shadow (runs of changed tiles in a band), as
     // they were and as they are; the shadow then holds the grid. Bytes grows by what the
-    // pieces hold.
-    std::vector<ChangedTile<Cell>> TakeChanges(const Grid<Cell>& grid, size_t& bytes)
+    // pieces hold. With within, the grid is known to differ nowhere else: only the tiles
+    // that meet it are compared.
+    std::vector<ChangedTile<Cell>> TakeChanges(const Grid<Cell>& grid, size_t& bytes, const PixelRect* within = nullptr)
     {
         std::vector<ChangedTile<Cell>> pieces;
         if (!Fits(grid)) return pieces;
+        PixelRect area{grid.LowX, grid.LowY, grid.HighX, grid.HighY};
+        if (within) {
+            area.Left = std::max(area.Left, within->Left), area.Right = std::min(area.Right, within->Right);
+            area.Bottom = std::max(area.Bottom, within->Bottom), area.Top = std::min(area.Top, within->Top);
+            if (area.Empty()) return pieces;
+        }
         // Bands are independent (each its own tiles, rows and stand-ins): a change over the
         // whole picture is compared and copied on every core.
-        const int32_t bands = (grid.Rows + Side - 1) / Side;
+        const int32_t firstBand = (area.Bottom - grid.LowY) / Side, bands = (area.Top - grid.LowY) / Side + 1 - firstBand;
+        const int32_t firstLeft = grid.LowX + (area.Left - grid.LowX) / Side * Side;
         std::vector<std::vector<ChangedTile<Cell>>> found(static_cast<size_t>(bands));
         bool outOfMemory = false;
-#pragma omp parallel for schedule(dynamic, 1) if (grid.Size() >= (size_t{1} << 20))
+#pragma omp parallel for schedule(dynamic, 1) if (area.Count() >= (int64_t{1} << 20))
         for (int32_t band = 0; band < bands; ++band) {
             try {
-                found[static_cast<size_t>(band)] = TakeBand(grid, grid.LowY + band * Side);
+                found[static_cast<size_t>(band)] = TakeBand(grid, grid.LowY + (firstBand + band) * Side, firstLeft, area.Right);
             } catch (const std::bad_alloc&) {
 #pragma omp atomic write
                 outOfMemory = true;
@@ -160,20 +181,22 @@ public:
         if (outOfMemory) throw std::bad_alloc();
         for (std::vector<ChangedTile<Cell>>& band : found)
             for (ChangedTile<Cell>& piece : band) {
-                bytes += 2 * piece.Before->size() * sizeof(Cell);
+                bytes += (piece.Before->size() + piece.After->size()) * sizeof(Cell);
                 pieces.push_back(std::move(piece));
             }
         return pieces;
     }
 
 private:
-    std::vector<ChangedTile<Cell>> TakeBand(const Grid<Cell>& grid, int32_t bottom)
+    // The runs of changed tiles of one band, from the tile at firstLeft to the one holding
+    // column lastColumn.
+    std::vector<ChangedTile<Cell>> TakeBand(const Grid<Cell>& grid, int32_t bottom, int32_t firstLeft, int32_t lastColumn)
     {
         std::vector<ChangedTile<Cell>> pieces;
         const int32_t rows = std::min(Side, grid.HighY - bottom + 1);
-        for (int32_t left = grid.LowX; left <= grid.HighX;) {
+        for (int32_t left = firstLeft; left <= lastColumn;) {
             int32_t end = left;  // one past the run of changed tiles from left
-            while (end <= grid.HighX && TileDiffers(grid, end, bottom, rows)) end += Side;
+            while (end <= lastColumn && TileDiffers(grid, end, bottom, rows)) end += Side;
             if (end == left) {
                 left += Side;
                 continue;
@@ -185,11 +208,17 @@ private:
         return pieces;
     }
 
+    // Weights come in long runs of rows alike (the inside and the outside of a selection),
+    // so a side of a piece of weights whose rows are all alike keeps one row. Pictures
+    // rarely have them, and their pieces are kept whole.
+    static constexpr bool KeepsAlikeRowsOnce = std::is_same_v<Cell, float>;
+
     struct StandInRows {
         const Cell* Data = nullptr;  // row 0 of the tile (its bottom row)
-        int32_t Stride = 0;          // cells from one row to the next: the piece's columns
+        int32_t Stride = 0;          // cells from one row to the next: the piece's columns, or 0 for one row
         SharedCells<Cell> Cells;     // the piece's cells, which Data points into
-        int32_t PieceLeft = 0;
+        int32_t PieceLeft = 0, PieceColumns = 0;
+        bool OneRow = false;
     };
 
     size_t IndexOf(int32_t left, int32_t bottom) const
@@ -208,34 +237,57 @@ private:
             if (std::memcmp(&grid(left, bottom + r), Row(left, bottom, r), rowBytes) != 0) return true;
         return false;
     }
-    // The cells of the one piece of the last step that stands in for all of this run.
-    SharedCells<Cell> SamePiece(int32_t left, int32_t columns, int32_t bottom) const
+    // The one piece of the last step that stands in for all of this run, if there is one.
+    const StandInRows* SamePiece(int32_t left, int32_t columns, int32_t bottom) const
     {
         const StandInRows& first = StandIns[IndexOf(left, bottom)];
-        if (!first.Cells || first.PieceLeft != left || first.Stride != columns) return nullptr;
+        if (!first.Cells || first.PieceLeft != left || first.PieceColumns != columns) return nullptr;
         for (int32_t x = left + Side; x < left + columns; x += Side)
             if (StandIns[IndexOf(x, bottom)].Cells != first.Cells) return nullptr;
-        return first.Cells;
+        return &first;
+    }
+    // Whether rows 1.. of the run from left (columns wide) in the shadow are all row 0.
+    bool ShadowRowsAlike(int32_t left, int32_t bottom, int32_t columns, int32_t rows) const
+    {
+        for (int32_t x = left; x < left + columns; x += Side) {
+            const size_t bytes = size_t(std::min(Side, left + columns - x)) * sizeof(Cell);
+            const Cell* first = Row(x, bottom, 0);
+            for (int32_t r = 1; r < rows; ++r)
+                if (std::memcmp(Row(x, bottom, r), first, bytes) != 0) return false;
+        }
+        return true;
+    }
+    static bool GridRowsAlike(const Grid<Cell>& grid, int32_t left, int32_t bottom, int32_t columns, int32_t rows)
+    {
+        for (int32_t r = 1; r < rows; ++r)
+            if (std::memcmp(&grid(left, bottom + r), &grid(left, bottom), size_t(columns) * sizeof(Cell)) != 0) return false;
+        return true;
     }
     ChangedTile<Cell> TakePiece(const Grid<Cell>& grid, int32_t left, int32_t bottom, int32_t columns, int32_t rows)
     {
-        ChangedTile<Cell> piece{left, bottom, columns, rows, SamePiece(left, columns, bottom), {}};
-        const size_t cells = size_t(columns) * rows;
-        if (!piece.Before) {
-            auto before = std::make_shared<TileCells<Cell>>(cells);
-            for (int32_t r = 0; r < rows; ++r)
+        ChangedTile<Cell> piece{left, bottom, columns, rows, {}, {}};
+        if (const StandInRows* same = SamePiece(left, columns, bottom)) {
+            piece.Before = same->Cells;
+            piece.BeforeOneRow = same->OneRow;
+        } else {
+            piece.BeforeOneRow = KeepsAlikeRowsOnce && ShadowRowsAlike(left, bottom, columns, rows);
+            const int32_t kept = piece.BeforeOneRow ? 1 : rows;
+            auto before = std::make_shared<TileCells<Cell>>(size_t(columns) * kept);
+            for (int32_t r = 0; r < kept; ++r)
                 for (int32_t x = left; x < left + columns; x += Side)
                     std::memcpy(&(*before)[size_t(r) * columns + size_t(x - left)], Row(x, bottom, r),
                                 size_t(std::min(Side, left + columns - x)) * sizeof(Cell));
             piece.Before = std::move(before);
         }
-        auto after = std::make_shared<TileCells<Cell>>(cells);
-        for (int32_t r = 0; r < rows; ++r)
+        piece.AfterOneRow = KeepsAlikeRowsOnce && GridRowsAlike(grid, left, bottom, columns, rows);
+        const int32_t kept = piece.AfterOneRow ? 1 : rows;
+        auto after = std::make_shared<TileCells<Cell>>(size_t(columns) * kept);
+        for (int32_t r = 0; r < kept; ++r)
             std::memcpy(&(*after)[size_t(r) * columns], &grid(left, bottom + r), size_t(columns) * sizeof(Cell));
         piece.After = std::move(after);
         // The step's own after-cells stand in for the shadow: a third copy of a large change
         // would cost as much as the other two.
-        StandIn(piece, piece.After);
+        StandIn(piece, true);
         return piece;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "document/HistoryShadow.h"
 #include "document/PixelGrid.h"
+#include "document/PixelRect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,8 @@ struct HistoryState {
     bool Recording = false;
     StepKind OpenKind = StepKind::Picture;
     std::string OpenName;
+    // Where the open step's changes of the weights lie, when its change says so; else anywhere.
+    std::optional<PixelRect> WeightsChangedWithin;
 
     HistoryShadow<ColorQuad> PictureShadow;
     HistoryShadow<float> WeightShadow;

@@ -1,6 +1,8 @@
 #include "document/SelectionShapes.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -66,11 +68,36 @@ SelectionMode ModeForKeys(SelectionMode chosen, bool shift, bool ctrl)
     return chosen;
 }
 
+ShapeRows RowsOf(const ShapeWeights& shape)
+{
+    if (shape.Weights.empty()) return {};
+    return ShapeRows{shape.Area, [&shape](int32_t y, float*) { return &shape.At(shape.Area.Left, y); }};
+}
+
+ShapeWeights WeightsOf(const ShapeRows& rows)
+{
+    ShapeWeights shape = EmptyShapeOver(rows.Area);
+    if (shape.Weights.empty() || !rows.Row) return shape;
+    for (int32_t y = rows.Area.Bottom; y <= rows.Area.Top; ++y) {
+        float* row = &shape.At(rows.Area.Left, y);
+        const float* given = rows.Row(y, row);
+        if (given != row) std::copy(given, given + rows.Area.Columns(), row);
+    }
+    return shape;
+}
+
+ShapeRows RectangleRows(const PixelRect& rect, const PixelRect& picture)
+{
+    const PixelRect area = Clipped(rect, picture);
+    if (area.Empty()) return {};
+    // Every row is the same row of ones.
+    auto ones = std::make_shared<std::vector<float>>(static_cast<size_t>(area.Columns()), 1.0f);
+    return ShapeRows{area, [ones](int32_t, float*) { return ones->data(); }};
+}
+
 ShapeWeights RectangleWeights(const PixelRect& rect, const PixelRect& picture)
 {
-    ShapeWeights shape = EmptyShapeOver(Clipped(rect, picture));
-    std::fill(shape.Weights.begin(), shape.Weights.end(), 1.0f);
-    return shape;
+    return WeightsOf(RectangleRows(rect, picture));
 }
 
 double EllipseCoverage(double cx, double cy, double rx, double ry, int32_t x, int32_t y)
@@ -81,33 +108,55 @@ double EllipseCoverage(double cx, double cy, double rx, double ry, int32_t x, in
     return std::clamp(below * rx * ry, 0.0, 1.0);
 }
 
-ShapeWeights EllipseWeights(double left, double bottom, double right, double top, const PixelRect& picture)
+ShapeRows EllipseRows(double left, double bottom, double right, double top, const PixelRect& picture)
 {
     const double rx = (right - left) / 2, ry = (top - bottom) / 2;
     if (!(rx > 0) || !(ry > 0)) return {};
     const double cx = (left + right) / 2, cy = (bottom + top) / 2;
-    ShapeWeights shape = EmptyShapeOver(Clipped(PixelsTouched(left, bottom, right, top), picture));
-    if (shape.Weights.empty()) return shape;
-    const PixelRect& area = shape.Area;
-    for (int32_t y = area.Bottom; y <= area.Top; ++y) {
+    const PixelRect area = Clipped(PixelsTouched(left, bottom, right, top), picture);
+    if (area.Empty()) return {};
+    return ShapeRows{area, [=](int32_t y, float* row) {
+        std::fill(row, row + area.Columns(), 0.0f);
         const double y0 = (y - cy) / ry, y1 = (y + 1 - cy) / ry;
         // Pixels within the chord at the row's edge farther from the centre are wholly in;
         // those beyond the chord at its nearer edge wholly out; only between is it worked out.
         const double far = std::max(std::abs(y0), std::abs(y1));
         const double near = (y0 <= 0 && y1 >= 0) ? 0.0 : std::min(std::abs(y0), std::abs(y1));
-        if (near >= 1) continue;
+        if (near >= 1) return static_cast<const float*>(row);
         const double inHalf = far < 1 ? rx * std::sqrt(1 - far * far) : -1.0;
         const double outHalf = rx * std::sqrt(1 - near * near);
-        float* row = &shape.At(area.Left, y);
-        for (int32_t x = area.Left; x <= area.Right; ++x) {
-            if (x + 1 <= cx - outHalf || x >= cx + outHalf) continue;
-            if (inHalf >= 0 && x >= cx - inHalf && x + 1 <= cx + inHalf)
-                row[x - area.Left] = 1.0f;
-            else
-                row[x - area.Left] = static_cast<float>(EllipseCoverage(cx, cy, rx, ry, x, y));
+        const auto touched = [&](int32_t x) { return !(x + 1 <= cx - outHalf || x >= cx + outHalf); };
+        const auto whole = [&](int32_t x) { return inHalf >= 0 && x >= cx - inHalf && x + 1 <= cx + inHalf; };
+        // Both kinds of pixel lie in one run each, the whole ones within the touched ones:
+        // the runs' ends are found near where the chords put them and checked as above.
+        const auto clampX = [&](double v) {
+            return static_cast<int32_t>(std::clamp(v, double(area.Left) - 1, double(area.Right) + 1));
+        };
+        int32_t first = std::max(clampX(std::floor(cx - outHalf) - 1), area.Left);
+        int32_t last = std::min(clampX(std::ceil(cx + outHalf)), area.Right);
+        while (first <= last && !touched(first)) ++first;
+        while (last >= first && !touched(last)) --last;
+        int32_t wholeFirst = last + 1, wholeLast = last;
+        if (inHalf >= 0 && first <= last) {
+            wholeFirst = std::clamp(clampX(std::ceil(cx - inHalf)), first, last + 1);
+            wholeLast = std::clamp(clampX(std::floor(cx + inHalf) - 1), first - 1, last);
+            while (wholeFirst > first && whole(wholeFirst - 1)) --wholeFirst;
+            while (wholeFirst <= wholeLast && !whole(wholeFirst)) ++wholeFirst;
+            while (wholeLast < last && whole(wholeLast + 1)) ++wholeLast;
+            while (wholeLast >= wholeFirst && !whole(wholeLast)) --wholeLast;
+            if (wholeFirst > wholeLast) wholeFirst = last + 1, wholeLast = last;
         }
-    }
-    return shape;
+        const auto edge = [&](int32_t x) { row[x - area.Left] = static_cast<float>(EllipseCoverage(cx, cy, rx, ry, x, y)); };
+        for (int32_t x = first; x < wholeFirst; ++x) edge(x);
+        std::fill(row + (wholeFirst - area.Left), row + (wholeLast + 1 - area.Left), 1.0f);
+        for (int32_t x = std::max(wholeLast + 1, wholeFirst); x <= last; ++x) edge(x);
+        return static_cast<const float*>(row);
+    }};
+}
+
+ShapeWeights EllipseWeights(double left, double bottom, double right, double top, const PixelRect& picture)
+{
+    return WeightsOf(EllipseRows(left, bottom, right, top, picture));
 }
 
 ShapeWeights PolygonWeights(const std::vector<ShapePoint>& points, const PixelRect& picture)
@@ -177,37 +226,131 @@ ShapeWeights PolygonWeights(const std::vector<ShapePoint>& points, const PixelRe
     return shape;
 }
 
+namespace {
+
+// Weights are compared and written in runs of this many: a run that keeps its weights is
+// only read, and the changed area is noted a run at a time.
+constexpr int64_t Run = 64;
+
+int32_t Bits(float w) { return std::bit_cast<int32_t>(w); }
+
+// The changed runs and the least weight of some rows. The least is kept as the weight's
+// bits: for weights from 0 up they order as the weights do, and any weight below 0 comes
+// out below 0.
+struct RowsChange {
+    int32_t Bottom = INT32_MAX, Top = INT32_MIN;
+    int64_t First = INT64_MAX, Last = INT64_MIN;  // columns, Last one past
+    int32_t Least = INT32_MAX;
+    const ChangedRun* Heard = nullptr;
+
+    void Note(int32_t y, int64_t from, int64_t to)
+    {
+        if (Heard && *Heard) (*Heard)(y, static_cast<int32_t>(from), static_cast<int32_t>(to - 1));
+        Bottom = std::min(Bottom, y), Top = std::max(Top, y);
+        First = std::min(First, from), Last = std::max(Last, to);
+    }
+    void Join(const RowsChange& other)
+    {
+        Bottom = std::min(Bottom, other.Bottom), Top = std::max(Top, other.Top);
+        First = std::min(First, other.First), Last = std::max(Last, other.Last);
+        Least = std::min(Least, other.Least);
+    }
+};
+
+void NoteLeast(const float* weights, int64_t from, int64_t to, RowsChange& change)
+{
+    int32_t least = INT32_MAX;
+    for (int64_t i = from; i < to; ++i) least = std::min(least, Bits(weights[i]));
+    change.Least = std::min(change.Least, least);
+}
+
+void ClearSpan(float* weights, int32_t y, int64_t from, int64_t to, RowsChange& change)
+{
+    if (to <= from) return;
+    for (int64_t run = from; run < to; run += Run) {
+        const int64_t end = std::min(run + Run, to);
+        int32_t any = 0;
+        for (int64_t i = run; i < end; ++i) any |= Bits(weights[i]);
+        if (any == 0) continue;
+        std::fill(weights + run, weights + end, 0.0f);
+        change.Note(y, run, end);
+    }
+    change.Least = std::min(change.Least, 0);
+}
+
+template <SelectionMode Mode>
+void CombineSpan(float* old, const float* fresh, int32_t y, int64_t from, int64_t to, RowsChange& change)
+{
+    int32_t least = INT32_MAX;
+    for (int64_t run = from; run < to; run += Run) {
+        const int64_t end = std::min(run + Run, to);
+        int32_t differs = 0;
+        for (int64_t i = run; i < end; ++i) {
+            const int32_t now = Bits(CombineWeight(old[i], fresh[i - from], Mode));
+            differs |= now ^ Bits(old[i]);
+            least = std::min(least, now);
+        }
+        if (differs == 0) continue;
+        for (int64_t i = run; i < end; ++i) old[i] = CombineWeight(old[i], fresh[i - from], Mode);
+        change.Note(y, run, end);
+    }
+    change.Least = std::min(change.Least, least);
+}
+
+void CombineRow(float* weights, const float* fresh, int32_t y, int64_t from, int64_t to, SelectionMode mode, RowsChange& change)
+{
+    switch (mode) {
+    case SelectionMode::Replace: CombineSpan<SelectionMode::Replace>(weights, fresh, y, from, to, change); break;
+    case SelectionMode::Add: CombineSpan<SelectionMode::Add>(weights, fresh, y, from, to, change); break;
+    case SelectionMode::Subtract: CombineSpan<SelectionMode::Subtract>(weights, fresh, y, from, to, change); break;
+    case SelectionMode::Intersect: CombineSpan<SelectionMode::Intersect>(weights, fresh, y, from, to, change); break;
+    }
+}
+
+}  // namespace
+
+SelectionChange CombineIntoSelection(WeightGrid& mask, const PixelRect& picture, const ShapeRows& shape, SelectionMode mode,
+                                     const ChangedRun& changed)
+{
+    SelectionChange result;
+    if (picture.Empty() || !mask.Contains(picture.Left, picture.Bottom) || !mask.Contains(picture.Right, picture.Top))
+        return result;
+    const bool clearsOutside = mode == SelectionMode::Replace || mode == SelectionMode::Intersect;
+    const PixelRect area = shape.Row ? Clipped(shape.Area, picture) : PixelRect{};
+    const int64_t left = picture.Left, right = int64_t{picture.Right} + 1;
+    RowsChange total;
+    // Rows are independent: a shape over the whole picture is joined on every core.
+#pragma omp parallel if (picture.Count() >= (int64_t{1} << 20))
+    {
+        RowsChange change;
+        change.Heard = &changed;
+        std::vector<float> scratch(area.Empty() ? 0 : static_cast<size_t>(shape.Area.Columns()));
+#pragma omp for schedule(static)
+        for (int32_t y = picture.Bottom; y <= picture.Top; ++y) {
+            float* weights = &mask(0, y);
+            const bool rowInside = !area.Empty() && y >= area.Bottom && y <= area.Top;
+            const int64_t from = rowInside ? area.Left : right, to = rowInside ? int64_t{area.Right} + 1 : right;
+            if (clearsOutside) {
+                ClearSpan(weights, y, left, from, change);
+                ClearSpan(weights, y, to, right, change);
+            } else {
+                NoteLeast(weights, left, from, change);
+                NoteLeast(weights, to, right, change);
+            }
+            if (!rowInside) continue;
+            const float* fresh = shape.Row(y, scratch.data()) + (area.Left - shape.Area.Left);
+            CombineRow(weights, fresh, y, from, to, mode, change);
+        }
+#pragma omp critical
+        total.Join(change);
+    }
+    if (total.Bottom <= total.Top)
+        result.Changed = PixelRect{static_cast<int32_t>(total.First), total.Bottom, static_cast<int32_t>(total.Last - 1), total.Top};
+    result.Least = total.Least < 0 ? 0.0f : std::bit_cast<float>(total.Least);
+    return result;
+}
+
 void CombineIntoSelection(WeightGrid& mask, const PixelRect& picture, const ShapeWeights& shape, SelectionMode mode)
 {
-    if (picture.Empty() || !mask.Contains(picture.Left, picture.Bottom) || !mask.Contains(picture.Right, picture.Top))
-        return;
-    const bool clearsOutside = mode == SelectionMode::Replace || mode == SelectionMode::Intersect;
-    const PixelRect area = shape.Weights.empty() ? PixelRect{} : shape.Area;
-    for (int32_t y = picture.Bottom; y <= picture.Top; ++y) {
-        float* weights = &mask(0, y);
-        const bool rowInside = !area.Empty() && y >= area.Bottom && y <= area.Top;
-        if (!rowInside) {
-            if (clearsOutside) std::fill(weights + picture.Left, weights + picture.Right + 1, 0.0f);
-            continue;
-        }
-        if (clearsOutside) {
-            std::fill(weights + picture.Left, weights + area.Left, 0.0f);
-            std::fill(weights + area.Right + 1, weights + picture.Right + 1, 0.0f);
-        }
-        const float* fresh = &shape.At(area.Left, y);
-        float* old = weights + area.Left;
-        const int64_t count = area.Columns();
-        switch (mode) {
-        case SelectionMode::Replace: std::copy(fresh, fresh + count, old); break;
-        case SelectionMode::Add:
-            for (int64_t i = 0; i < count; ++i) old[i] = std::max(old[i], fresh[i]);
-            break;
-        case SelectionMode::Subtract:
-            for (int64_t i = 0; i < count; ++i) old[i] = std::max(old[i] - fresh[i], 0.0f);
-            break;
-        case SelectionMode::Intersect:
-            for (int64_t i = 0; i < count; ++i) old[i] = std::min(old[i], fresh[i]);
-            break;
-        }
-    }
+    CombineIntoSelection(mask, picture, RowsOf(shape), mode);
 }

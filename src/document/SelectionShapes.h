@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // How a new shape's weights join the selection, weight by weight.
@@ -33,10 +34,23 @@ struct ShapePoint {
     double X = 0, Y = 0;
 };
 
+// A shape's weights over Area handed out a row at a time, so a shape of most of a large
+// picture never needs a grid of its own. Row(y, scratch) gives the Area.Columns() weights of
+// row y, either in scratch (that many cells) or in storage of its own; it may run on
+// several threads at once.
+struct ShapeRows {
+    PixelRect Area;
+    std::function<const float*(int32_t y, float* scratch)> Row;
+};
+ShapeRows RowsOf(const ShapeWeights& shape);
+ShapeWeights WeightsOf(const ShapeRows& rows);
+
 // The pixels of a rectangle, every one wholly covered, clipped to the picture.
+ShapeRows RectangleRows(const PixelRect& rect, const PixelRect& picture);
 ShapeWeights RectangleWeights(const PixelRect& rect, const PixelRect& picture);
 // The ellipse inscribed in the box left..right, bottom..top (picture coordinates); each
 // pixel weighs the exact share of it the ellipse covers.
+ShapeRows EllipseRows(double left, double bottom, double right, double top, const PixelRect& picture);
 ShapeWeights EllipseWeights(double left, double bottom, double right, double top, const PixelRect& picture);
 // The share of pixel (x, y) inside the ellipse with centre (cx, cy) and radii (rx, ry).
 double EllipseCoverage(double cx, double cy, double rx, double ry, int32_t x, int32_t y);
@@ -58,5 +72,18 @@ inline float CombineWeight(float old, float fresh, SelectionMode mode)
     return fresh;
 }
 
+// What joining a shape changed: every weight that changed lies within Changed, and Least is
+// the smallest weight of the picture afterwards (below 0 counts as 0).
+struct SelectionChange {
+    PixelRect Changed;
+    float Least = 1.0f;
+};
+
 // Joins a shape into the weights of the picture (mask bounds 0..picture.Right, 0..picture.Top).
+// Weights that stay as they were are not written.
+// Changed, when given, hears of each run of changed weights (row y, columns from..to) as it
+// is written, from several threads at once.
+using ChangedRun = std::function<void(int32_t y, int32_t from, int32_t to)>;
+SelectionChange CombineIntoSelection(WeightGrid& mask, const PixelRect& picture, const ShapeRows& shape, SelectionMode mode,
+                                     const ChangedRun& changed = {});
 void CombineIntoSelection(WeightGrid& mask, const PixelRect& picture, const ShapeWeights& shape, SelectionMode mode);

@@ -30,10 +30,9 @@ void WriteTiles(Grid<Cell>& grid, HistoryShadow<Cell>& shadow, const std::vector
         for (int32_t r = 0; r < tiles[first].Rows; ++r)
             for (size_t i = first; i < end; ++i) {
                 const ChangedTile<Cell>& tile = tiles[i];
-                const TileCells<Cell>& from = after ? *tile.After : *tile.Before;
-                std::memcpy(&grid(tile.Left, tile.Bottom + r), &from[size_t(r) * tile.Columns], size_t(tile.Columns) * sizeof(Cell));
+                std::memcpy(&grid(tile.Left, tile.Bottom + r), tile.Row(after, r), size_t(tile.Columns) * sizeof(Cell));
             }
-        for (size_t i = first; i < end; ++i) shadow.StandIn(tiles[i], after ? tiles[i].After : tiles[i].Before);
+        for (size_t i = first; i < end; ++i) shadow.StandIn(tiles[i], after);
     }
 }
 
@@ -196,6 +195,7 @@ void OpenStep(AppState& state, std::string name, StepKind kind)
             DropEverything(history, NoMemoryForHistory);
     }
     history.Recording = true;
+    history.WeightsChangedWithin.reset();
     history.OpenKind = kind;
     history.OpenName = std::move(name);
 }
@@ -219,7 +219,8 @@ bool CloseStep(AppState& state)
     try {
         if (step.ChangesPicture) step.Pixels = history.PictureShadow.TakeChanges(state.ImagePixels, step.Bytes);
         if (history.OpenKind != StepKind::Picture)
-            step.Weights = history.WeightShadow.TakeChanges(state.SelectionMask, step.Bytes);
+            step.Weights = history.WeightShadow.TakeChanges(
+                state.SelectionMask, step.Bytes, history.WeightsChangedWithin ? &*history.WeightsChangedWithin : nullptr);
     } catch (const std::bad_alloc&) {
         DropEverything(history, NoMemoryForHistory);
         if (step.ChangesPicture) state.ImageSaved = false;
@@ -249,6 +250,20 @@ void TakeBackNewestStep(AppState& state)
     FollowSavedState(state);
     ShowHistory(state);
     Redraw(state);
+}
+
+void StepChangesWeightsWithin(AppState& state, const PixelRect& area)
+{
+    HistoryState& history = state.History;
+    if (!history.Recording) return;
+    std::optional<PixelRect>& within = history.WeightsChangedWithin;
+    if (!within || within->Empty()) {
+        within = area;
+        return;
+    }
+    if (area.Empty()) return;
+    within->Left = std::min(within->Left, area.Left), within->Right = std::max(within->Right, area.Right);
+    within->Bottom = std::min(within->Bottom, area.Bottom), within->Top = std::max(within->Top, area.Top);
 }
 
 bool CanUndo(const AppState& state)

@@ -14,6 +14,11 @@ void StartHistory(AppState& state, std::string firstEntry);
 // Everything that changes the picture or the selection on the user's behalf runs as an
 // Operation (Operation.h), which opens and closes its step.
 
+// The open step changes the weights within area alone, by every change it makes (calls add
+// up): its close compares the weights with their copy there only. A change that knows what
+// it touched saves a comparison of the whole grid.
+void StepChangesWeightsWithin(AppState& state, const PixelRect& area);
+
 // A change of the picture's size (crop, resize ...) as one step: image and mask, of one
 // size, take the document's place, and the step keeps the whole document before it. False,
 // with the document as it was, when the grids for the new size cannot be had.

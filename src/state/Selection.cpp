@@ -25,6 +25,19 @@ void ChangeEveryWeight(AppState& state, Change change)
     }
 }
 
+// The view of weights[from..to]; whether any of them is left out.
+bool ViewRun(const float* weights, ColorQuad* view, int32_t from, int32_t to)
+{
+    uint8_t any = 0;
+    for (int32_t x = from; x <= to; ++x) {
+        // The share left out, as a premultiplied white of that opacity.
+        const uint8_t out = LeftOutShare(weights[x]);
+        view[x] = ColorQuad{out, out, out, out};
+        any |= out;
+    }
+    return any != 0;
+}
+
 }  // namespace
 
 void BuildSelectionOutline(AppState& state)
@@ -76,6 +89,19 @@ void MarkStamp(AppState& state, bool clears)
     BuildSelectionView(state, area);
 }
 
+void ViewWeights(AppState& state, int32_t y, int32_t from, int32_t to)
+{
+    if (!state.DisplayPixels.Contains(state.ImageWidth, state.ImageHeight)) return;
+    ViewRun(&state.SelectionMask(0, y), &state.DisplayPixels(0, y), from, to);
+}
+
+void FinishSelectionView(AppState& state, float least)
+{
+    // The share left out falls as the weight grows: the least weight tells whether any pixel is.
+    state.SelectionPartial = LeftOutShare(least) != 0;
+    BuildSelectionOutline(state);
+}
+
 void BuildSelectionView(AppState& state)
 {
     state.SelectionPartial = false;
@@ -90,17 +116,7 @@ void BuildSelectionView(AppState& state, const PixelRect& area)
     const int32_t left = std::max(area.Left, 0), right = std::min(area.Right, state.ImageWidth);
     const int32_t bottom = std::max(area.Bottom, 0), top = std::min(area.Top, state.ImageHeight);
     bool partial = false;
-    for (int32_t y = bottom; y <= top; ++y) {
-        const float* weights = &state.SelectionMask(0, y);
-        ColorQuad* view = &state.DisplayPixels(0, y);
-        for (int32_t x = left; x <= right; ++x) {
-            // The share left out, as a premultiplied white of that opacity.
-            const float w = weights[x];
-            const uint8_t out = w >= 1.0f ? 0 : RoundToByte(255.0f * (1.0f - std::max(w, 0.0f)));
-            view[x] = ColorQuad{out, out, out, out};
-            partial |= out != 0;
-        }
-    }
+    for (int32_t y = bottom; y <= top; ++y) partial |= ViewRun(&state.SelectionMask(0, y), &state.DisplayPixels(0, y), left, right);
     state.SelectionPartial |= partial;
 }
 

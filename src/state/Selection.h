@@ -2,6 +2,9 @@
 #include "state/AppState.h"
 #include "document/PixelRect.h"
 
+#include <algorithm>
+#include <cstdint>
+
 inline constexpr int32_t MinimumStampSize = 1;
 inline constexpr int32_t MaximumStampSize = 16;
 
@@ -23,6 +26,22 @@ PixelRect MarkStampAt(AppState& state, int32_t c, int32_t g, bool clears);
 // it depends on the weights alone, never on the picture's colours. SelectionPartial says
 // whether any pixel is left out at all.
 void BuildSelectionView(AppState& state);
+// The view's opacity for a weight: 255 x (1 - w) to the nearest (half to even), none from 1
+// up. The rounding is float arithmetic's own, so a row of these runs several at once.
+inline uint8_t LeftOutShare(float weight)
+{
+    if (!(weight < 1.0f)) return 0;
+    // Within 0..255, adding 1.5 x 2^23 leaves a float with no fraction, rounded half to even.
+    constexpr float Rounder = 12582912.0f;
+    const float out = 255.0f * (1.0f - std::max(weight, 0.0f));
+    return static_cast<uint8_t>((out + Rounder) - Rounder);
+}
+// The view of row y's weights from column from to column to, as BuildSelectionView makes
+// it; runs of different pixels may be viewed at once on several threads.
+void ViewWeights(AppState& state, int32_t y, int32_t from, int32_t to);
+// After a change whose pixels were viewed as they changed, with least the least weight of
+// the whole picture: SelectionPartial and the outline.
+void FinishSelectionView(AppState& state, float least);
 // With the whole picture's view, the outline where the weights cross 0.5 is built again.
 // The same for one area only (after a marking stamp), without the outline.
 void BuildSelectionView(AppState& state, const PixelRect& area);

@@ -1,4 +1,5 @@
 #pragma once
+#include "document/HistoryShadow.h"
 #include "document/PixelRect.h"
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 // How much of each pixel of an area a drawing covers, 0 (none) to 255 (whole); rows from
 // the bottom as in the picture's grids, x fastest. Shapes, strokes, fills and text all
 // hand the painting rule one of these.
+// The cells need not be cleared first where every one is written next (a large area's
+// clearing costs as much as its filling).
 struct CoverageMask {
     PixelRect Area;
-    std::vector<uint8_t> Cover;
+    TileCells<uint8_t> Cover;
 
     void Reset(const PixelRect& area)
     {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 int ColorDistance(ColorQuad a, ColorQuad b)
@@ -13,47 +14,67 @@ int ColorDistance(ColorQuad a, ColorQuad b)
 
 int ToleranceLimit(int32_t percent) { return RoundToInt(std::clamp(percent, 0, 100) * 255.0 / 100.0); }
 
+namespace {
+
+// Marks in cover every pixel that matches target (Open), row by row on every core.
+constexpr uint8_t Open = 1, Filled = 255;
+
+void MarkMatching(const PixelGrid& pixels, ColorQuad target, int limit, CoverageMask& mask)
+{
+    const int64_t columns = mask.Area.Columns();
+#pragma omp parallel for schedule(static) if (mask.Area.Count() >= (int64_t{1} << 20))
+    for (int32_t y = pixels.LowY; y <= pixels.HighY; ++y) {
+        const ColorQuad* row = &pixels(pixels.LowX, y);
+        uint8_t* cover = &mask.Cover[mask.Index(pixels.LowX, y)];
+        for (int64_t x = 0; x < columns; ++x) cover[x] = ColorDistance(row[x], target) <= limit ? Open : 0;
+    }
+}
+
+}  // namespace
+
 CoverageMask MatchingPixels(const PixelGrid& pixels, IntPoint seed, int32_t tolerancePercent, FillReach reach)
 {
     CoverageMask mask;
     if (!pixels.Contains(seed.x, seed.y)) return mask;
-    mask.Reset(PixelRect{pixels.LowX, pixels.LowY, pixels.HighX, pixels.HighY});
-    const ColorQuad target = pixels(seed.x, seed.y);
-    const int limit = ToleranceLimit(tolerancePercent);
-    const auto matches = [&](int32_t x, int32_t y) { return ColorDistance(pixels(x, y), target) <= limit; };
-
+    mask.Area = PixelRect{pixels.LowX, pixels.LowY, pixels.HighX, pixels.HighY};
+    mask.Cover.resize(static_cast<size_t>(mask.Area.Count()));
+    // Every matching pixel first, a pass that runs many pixels at once; the search then
+    // works on these marks alone.
+    MarkMatching(pixels, pixels(seed.x, seed.y), ToleranceLimit(tolerancePercent), mask);
     if (reach == FillReach::WholePicture) {
-        for (int32_t y = pixels.LowY; y <= pixels.HighY; ++y)
-            for (int32_t x = pixels.LowX; x <= pixels.HighX; ++x)
-                if (matches(x, y)) mask.Cover[mask.Index(x, y)] = 255;
+        for (uint8_t& cover : mask.Cover) cover = cover == Open ? Filled : 0;
         return mask;
     }
 
     const int64_t columns = mask.Area.Columns();
-    const auto open = [&](int32_t x, int32_t y) {
-        return mask.Cover[static_cast<size_t>((int64_t{y} - pixels.LowY) * columns + (x - pixels.LowX))] == 0 &&
-               matches(x, y);
-    };
+    const auto row = [&](int32_t y) { return &mask.Cover[mask.Index(pixels.LowX, y)]; };
     std::vector<IntPoint> pending{seed};
     while (!pending.empty()) {
         const IntPoint at = pending.back();
         pending.pop_back();
-        if (!open(at.x, at.y)) continue;
+        uint8_t* cover = row(at.y);
+        const int64_t x = at.x - pixels.LowX;
+        if (cover[x] != Open) continue;
         // The whole matching run of this row through the point, then one seed for every
         // run of open pixels beside it in the rows above and below.
-        int32_t left = at.x, right = at.x;
-        while (left > pixels.LowX && open(left - 1, at.y)) --left;
-        while (right < pixels.HighX && open(right + 1, at.y)) ++right;
-        std::fill_n(&mask.Cover[mask.Index(left, at.y)], right - left + 1, uint8_t{255});
+        int64_t left = x, right = x;
+        while (left > 0 && cover[left - 1] == Open) --left;
+        while (right + 1 < columns && cover[right + 1] == Open) ++right;
+        std::fill(cover + left, cover + right + 1, Filled);
         for (const int32_t y : {at.y - 1, at.y + 1}) {
             if (y < pixels.LowY || y > pixels.HighY) continue;
-            bool inRun = false;
-            for (int32_t x = left; x <= right; ++x) {
-                const bool here = open(x, y);
-                if (here && !inRun) pending.push_back(IntPoint{x, y});
-                inRun = here;
+            const uint8_t* beside = row(y);
+            for (int64_t from = left; from <= right;) {
+                const void* open = std::memchr(beside + from, Open, static_cast<size_t>(right + 1 - from));
+                if (!open) break;
+                const int64_t start = static_cast<const uint8_t*>(open) - beside;
+                pending.push_back(IntPoint{static_cast<int32_t>(start + pixels.LowX), y});
+                from = start + 1;
+                while (from <= right && beside[from] == Open) ++from;
             }
         }
     }
+    // What was never reached is no part of the area.
+    for (uint8_t& cover : mask.Cover) cover = cover == Filled ? Filled : 0;
     return mask;
 }

@@ -50,9 +50,16 @@ void LayPiece(AppState& state, FloatingPiece& piece)
         ColorQuad* row = &state.ImagePixels(0, y);
         piece.Under.insert(piece.Under.end(), row + piece.Covered.Left, row + piece.Covered.Right + 1);
         const size_t from = PieceIndex(piece, piece.Covered.Left - piece.DX, y - piece.DY);
-        for (int32_t x = piece.Covered.Left; x <= piece.Covered.Right; ++x) {
-            const float w = piece.Weights[from + static_cast<size_t>(x - piece.Covered.Left)];
-            if (w > 0) row[x] = Mix(row[x], piece.Pixels[from + static_cast<size_t>(x - piece.Covered.Left)], w);
+        const float* weights = &piece.Weights[from];
+        const ColorQuad* pixels = &piece.Pixels[from];
+        ColorQuad* covered = row + piece.Covered.Left;
+        for (int64_t i = 0; i < piece.Covered.Columns(); ++i) {
+            // A whole weight mixes to the piece's own pixel: most of a piece is laid as it is.
+            const float w = weights[i];
+            if (w == 1.0f)
+                covered[i] = pixels[i];
+            else if (w > 0)
+                covered[i] = Mix(covered[i], pixels[i], w);
         }
     }
 }

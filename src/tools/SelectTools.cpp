@@ -1,5 +1,6 @@
 #include "tools/SelectTools.h"
 
+#include "state/History.h"
 #include "state/View.h"
 #include "tools/Feather.h"
 #include "tools/MagicWand.h"
@@ -64,12 +65,20 @@ void ShowDraggedShape(AppState& state)
     }
 }
 
+// The history compares only where the weights changed, and the view is built again there.
+void JoinShape(AppState& state, const ShapeRows& shape)
+{
+    const SelectionChange change =
+        CombineIntoSelection(state.SelectionMask, WholePicture(state), shape, state.PressMode,
+                             [&state](int32_t y, int32_t from, int32_t to) { ViewWeights(state, y, from, to); });
+    StepChangesWeightsWithin(state, change.Changed);
+    FinishSelectionView(state, change.Least);
+}
+
 void JoinShape(AppState& state, ShapeWeights shape, double feather)
 {
-    const PixelRect picture = WholePicture(state);
-    FeatherShape(shape, feather, picture);
-    CombineIntoSelection(state.SelectionMask, picture, shape, state.PressMode);
-    BuildSelectionView(state);
+    FeatherShape(shape, feather, WholePicture(state));
+    JoinShape(state, RowsOf(shape));
 }
 
 }  // namespace
@@ -91,7 +100,7 @@ void SelectPress(AppState& state, float x, float y, bool shift, bool ctrl)
         const IntPoint pixel = PixelOf(at);
         const PixelRect picture = WholePicture(state);
         if (pixel.x < 0 || pixel.y < 0 || pixel.x > picture.Right || pixel.y > picture.Top) return;
-        JoinShape(state, WandWeights(state.ImagePixels, picture, pixel.x, pixel.y, state.WandTolerance, state.WandContiguous), 0);
+        JoinShape(state, WandRows(state.ImagePixels, picture, pixel.x, pixel.y, state.WandTolerance, state.WandContiguous));
         return;
     }
     state.SelectPath = {at, at};
@@ -118,6 +127,8 @@ void SelectRelease(AppState& state, float x, float y)
     if (state.SelectPath.empty()) return;
     SelectDrag(state, x, y);
     const PixelRect picture = WholePicture(state);
+    const int32_t feather = std::clamp(state.FeatherRadius, 0, MaximumFeatherRadius);
+    ShapeRows rows;
     ShapeWeights shape;
     if (state.CurrentTool == ToolNumber::Lasso) {
         shape = PolygonWeights(state.SelectPath, picture);
@@ -125,13 +136,18 @@ void SelectRelease(AppState& state, float x, float y)
         double left, bottom, right, top;
         DraggedBox(state, left, bottom, right, top);
         if (state.CurrentTool == ToolNumber::RectangleSelect)
-            shape = RectangleWeights(PixelRect{int32_t(left), int32_t(bottom), int32_t(right) - 1, int32_t(top) - 1}, picture);
+            rows = RectangleRows(PixelRect{int32_t(left), int32_t(bottom), int32_t(right) - 1, int32_t(top) - 1}, picture);
         else
-            shape = EllipseWeights(left, bottom, right, top, picture);
+            rows = EllipseRows(left, bottom, right, top, picture);
+        // Only a feathered shape needs its weights whole, to blur them.
+        if (feather > 0) shape = WeightsOf(rows);
     }
     state.SelectPath.clear();
     state.DragOutline.clear();
-    JoinShape(state, std::move(shape), std::clamp(state.FeatherRadius, 0, MaximumFeatherRadius));
+    if (state.CurrentTool == ToolNumber::Lasso || feather > 0)
+        JoinShape(state, std::move(shape), feather);
+    else
+        JoinShape(state, rows);
 }
 
 std::optional<int16_t> SelectionToolForKey(int16_t current, char key, bool shift)
