@@ -2,6 +2,7 @@
 
 #include "app/PictureFiles.h"
 #include "app/ui/FrmAbout.h"
+#include "app/ui/FrmPhotoProperties.h"
 #include "app/ui/FrmColorSelector.h"
 #include "app/ui/FrmNewImageDialog.h"
 #include "app/ui/Toolbox.h"
@@ -80,6 +81,13 @@ const DialogCase Cases[] = {
          w.mnuAbout->trigger();
          auto* about = w.findChild<FrmAbout*>();
          return Shown(about, about);
+     },
+     "cmdClose", "cmdClose"},
+    {"Properties",
+     [](FrmMain& w) {
+         NewPicture(w.State, 10, 10);
+         w.mnuProperties->trigger();
+         return Shown(w.PropertiesDialog, w.PropertiesDialog->cmdClose);
      },
      "cmdClose", "cmdClose"},
 };
