@@ -5,6 +5,7 @@
 
 #include <lcms2.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
