@@ -3,6 +3,7 @@
 #include "edits/PictureOrientation.h"
 #include "imageio/ExifOrientation.h"
 #include "imageio/PhotoBlocks.h"
+#include "imageio/ProfileConversion.h"
 #include "imageio/WholeFile.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -35,7 +38,27 @@ struct JpegReading {
     bool WasCancelled = false;
     int64_t DeclaredColumns = 0, DeclaredRows = 0;
     char Message[JMSG_LENGTH_MAX]{};
+    // A CMYK picture's inks go to sRGB through its profile, a row at a time.
+    std::shared_ptr<const ProfileConversion> Inks;
+    std::vector<uint8_t> InkRow, InkProfile;
 };
+
+// The file's own CMYK profile, or the default one; Adobe's marker says the inks are stored
+// inverted (255 no ink), as its programs write them.
+bool PrepareInks(JpegReading& r)
+{
+    JOCTET* bytes = nullptr;
+    unsigned int length = 0;
+    if (jpeg_read_icc_profile(&r.Info, &bytes, &length)) {
+        r.InkProfile.assign(bytes, bytes + length);
+        std::free(bytes);
+    }
+    r.Inks = ProfileConversion::FromCmyk(r.InkProfile, r.Info.saw_Adobe_marker);
+    // A profile that is not a CMYK one (or cannot be read) gives way to the default.
+    if (!r.Inks) r.Inks = ProfileConversion::FromCmyk({}, r.Info.saw_Adobe_marker);
+    r.InkRow.resize(size_t{r.Info.output_width} * 4);
+    return r.Inks != nullptr;
+}
 
 JpegReading& ReadingOf(j_common_ptr info) { return *static_cast<JpegReading*>(info->client_data); }
 
@@ -112,14 +135,16 @@ Outcome Decode(JpegReading& r, PixelGrid& grid, uint8_t alpha, int& orientation)
     jpeg_decompress_struct& info = r.Info;
     if (setjmp(r.Fatal)) return r.WasCancelled ? Outcome::Cancelled : r.EndedEarly ? Outcome::Incomplete : Outcome::Damaged;
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Outcome::Damaged;
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) return Outcome::NotThisKind;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     r.DeclaredColumns = info.image_width;
     r.DeclaredRows = info.image_height;
     if (!DeclaredSizeRefusal(r.DeclaredColumns, r.DeclaredRows, *r.Options).empty()) return Outcome::Refused;
     orientation = OrientationOf(info);
-    info.out_color_space = JCS_EXT_BGRX;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
+    if (cmyk && !PrepareInks(r)) return Outcome::Damaged;
     // A progressive file may end after any whole scan, with its end marker, and decode
     // blurred without a warning: each coefficient must have been sent to its last bit.
     if (info.progressive_mode && info.coef_bits)
@@ -140,6 +165,10 @@ Outcome Decode(JpegReading& r, PixelGrid& grid, uint8_t alpha, int& orientation)
             band[i] = reinterpret_cast<JSAMPROW>(grid.Data() + int64_t{rows - 1 - top - i} * columns);
         const auto got = static_cast<int32_t>(jpeg_read_scanlines(&info, band.data(), static_cast<JDIMENSION>(count)));
         for (int32_t i = 0; i < got; ++i) {
+            if (cmyk) {
+                std::memcpy(r.InkRow.data(), band[i], r.InkRow.size());
+                r.Inks->Apply(r.InkRow.data(), reinterpret_cast<uint32_t*>(band[i]), static_cast<size_t>(columns));
+            }
             ColorQuad* row = reinterpret_cast<ColorQuad*>(band[i]);
             for (int32_t x = 0; x < columns; ++x) row[x].Alpha = alpha;  // the library leaves X undefined
         }

@@ -216,7 +216,12 @@ std::span<const uint8_t> AsBytes(const std::string& text)
 
 PhotoInformation ReadPhotoInformation(std::span<const uint8_t> file)
 {
-    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return ReadJpeg(file);
+    if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) {
+        PhotoInformation info = ReadJpeg(file);
+        // A CMYK picture opens as sRGB: its inks' profile no longer describes the pixels.
+        if (info.Icc.size() >= 20 && std::memcmp(info.Icc.data() + 16, "CMYK", 4) == 0) info.Icc.clear();
+        return info;
+    }
     static const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (file.size() >= 8 && std::memcmp(file.data(), PngSignature, 8) == 0) return ReadPng(file);
     if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0 && std::memcmp(file.data() + 8, "WEBP", 4) == 0)

@@ -13,7 +13,8 @@
 // TIFF's colour profile tag. Read from the file's bytes alone, every length checked.
 
 // A JPEG with two Exif blocks gives the first, the one its orientation was taken from. A
-// profile whose segments do not fit together is left out.
+// profile whose segments do not fit together is left out, and so is a CMYK profile, as the
+// picture opens converted to sRGB.
 PhotoInformation ReadPhotoInformation(std::span<const uint8_t> file);
 // The same from a file (mapped, not read); empty when it cannot be read.
 PhotoInformation ReadPhotoInformationFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "imageio/ProfileConversion.h"
 
+#include "imageio/CmykProfile.h"
+
 #include <lcms2.h>
 
 namespace {
@@ -40,9 +42,32 @@ std::shared_ptr<const ProfileConversion> ProfileConversion::FromSrgb(std::span<c
     return std::shared_ptr<const ProfileConversion>(new ProfileConversion(transform));
 }
 
+std::shared_ptr<const ProfileConversion> ProfileConversion::FromCmyk(std::span<const uint8_t> from, bool inverted)
+{
+    const std::vector<uint8_t>& fallback = DefaultCmykProfile();
+    if (from.empty()) from = fallback;
+    cmsHPROFILE cmyk = cmsOpenProfileFromMem(from.data(), static_cast<cmsUInt32Number>(from.size()));
+    if (!cmyk) return nullptr;
+    cmsHTRANSFORM transform = nullptr;
+    if (cmsGetColorSpace(cmyk) == cmsSigCmykData) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        transform = cmsCreateTransform(cmyk, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb, TYPE_BGRA_8, INTENT_PERCEPTUAL,
+                                       cmsFLAGS_NOCACHE);
+        cmsCloseProfile(srgb);
+    }
+    cmsCloseProfile(cmyk);
+    if (!transform) return nullptr;
+    return std::shared_ptr<const ProfileConversion>(new ProfileConversion(transform));
+}
+
 ProfileConversion::~ProfileConversion() { cmsDeleteTransform(static_cast<cmsHTRANSFORM>(Transform)); }
 
 void ProfileConversion::Apply(uint32_t* pixels, size_t count) const
 {
     if (count > 0) cmsDoTransform(static_cast<cmsHTRANSFORM>(Transform), pixels, pixels, static_cast<cmsUInt32Number>(count));
+}
+
+void ProfileConversion::Apply(const uint8_t* from, uint32_t* to, size_t count) const
+{
+    if (count > 0) cmsDoTransform(static_cast<cmsHTRANSFORM>(Transform), from, to, static_cast<cmsUInt32Number>(count));
 }

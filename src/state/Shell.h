@@ -136,4 +136,8 @@ public:
     {
         return SavePicture(grid, path, error);
     }
+    // Turns the grid's colours as the first colour profile means them into the second's (an
+    // empty profile is sRGB), as far as the profiles can be read; a shell that converts no
+    // colours leaves them.
+    virtual void ConvertColours(PixelGrid& /*grid*/, const std::vector<uint8_t>& /*from*/, const std::vector<uint8_t>& /*to*/) {}
 };

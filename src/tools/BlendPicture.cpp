@@ -31,10 +31,10 @@ bool LoadBlendPicture(AppState& state, const std::string& path)
         ReportLoadFailure(state, path, error.empty() ? "The picture holds no pixels." : error);
         return false;
     }
-    return UseBlendPicture(state, *picture, path);
+    return UseBlendPicture(state, *picture, path, state.Ui->LoadPhotoInformation(path).Icc);
 }
 
-bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from)
+bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from, const std::vector<uint8_t>& profile)
 {
     if (!picture.IsWhole()) {
         ReportLoadFailure(state, from, "The picture holds no pixels.");
@@ -54,6 +54,8 @@ bool UseBlendPicture(AppState& state, const Picture& picture, const std::string&
         for (int32_t y = 0; y <= bh; ++y) pixels(x, bh - y) = ColorToQuad(picture.PixelAt(x, y));
         state.Ui->DoEvents();
     }
+    // Blended in the document's colours, which it keeps: a picture without a profile counts as sRGB.
+    if (profile != state.Photo.Icc) state.Ui->ConvertColours(pixels, profile, state.Photo.Icc);
     state.BlendPixels = std::move(pixels);
     state.BlendWidth = bw;
     state.BlendHeight = bh;

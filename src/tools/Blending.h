@@ -20,8 +20,9 @@ bool LoadBlendImage(AppState& state);
 // cannot be read is reported and leaves the earlier blend picture as it was.
 bool LoadBlendPicture(AppState& state, const std::string& path);
 // A picture already decoded (the clipboard's) as the blend picture; from names where it
-// came from in a message.
-bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from);
+// came from in a message. Its colours are turned from its profile (none: sRGB) into the
+// document's before it is blended.
+bool UseBlendPicture(AppState& state, const Picture& picture, const std::string& from, const std::vector<uint8_t>& profile = {});
 
 // The strength slider's value in per cent becomes BlendFactor.
 void SetBlendStrength(AppState& state, int32_t percent);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -86,10 +87,14 @@ void CanvasWidget::DrawSelectionOutline(QPainter& painter) const
 
 void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& header, const FramePlacement& where)
 {
-    if (FrameImage.size() != size()) FrameImage = QImage(size(), QImage::Format_RGB32);
+    if (FrameImage.size() != size()) {
+        FrameImage = QImage(size(), QImage::Format_RGB32);
+        ForgetShownColours();
+    }
     FrameImage.fill(CanvasGrey);
     FrameColumns.assign(static_cast<size_t>(width()), -1);
     FrameRows.assign(static_cast<size_t>(height()), -1);
+    if (Conversion && ShownSource.size() != FrameColumns.size() * FrameRows.size()) ForgetShownColours();
     if (!grid.Empty() && header.biWidth > 0 && header.biHeight > 0 && where.Width > 0 && where.Height > 0 &&
         grid.Columns == header.biWidth && grid.Rows >= header.biHeight) {
         // Straight from the grid's memory, bottom-up rows flipped upright; one rule picks
@@ -103,8 +108,10 @@ void CanvasWidget::ComposeFrame(const PixelGrid& grid, const BitmapHeader& heade
         for (int64_t cy = y0; cy < y1; ++cy) {
             const uint32_t* row = pixels + static_cast<size_t>(FrameRows[cy]) * static_cast<size_t>(header.biWidth);
             auto* out = reinterpret_cast<uint32_t*>(FrameImage.scanLine(static_cast<int>(cy)));
-            for (int64_t cx = x0; cx < x1; ++cx) out[cx] = row[FrameColumns[cx]] | 0xFF000000u;
-            if (Conversion) Conversion->Apply(out + x0, static_cast<size_t>(x1 - x0));
+            if (Conversion)
+                GatherConvertedRow(row, out, cy, x0, x1);
+            else
+                for (int64_t cx = x0; cx < x1; ++cx) out[cx] = row[FrameColumns[cx]] | 0xFF000000u;
         }
         PictureOnCanvas = QRectF(where.Left, where.Top, where.Width, where.Height);
         PicturePixels = QSizeF(header.biWidth, header.biHeight);
@@ -122,6 +129,7 @@ void CanvasWidget::UsePictureProfile(const std::vector<uint8_t>& picture)
     if (picture == PictureProfile) return;
     PictureProfile = picture;
     Conversion = ProfileConversion::Make(PictureProfile, DisplayProfile);
+    ForgetShownColours();
 }
 
 void CanvasWidget::UseDisplayProfile(const std::vector<uint8_t>& display)
@@ -129,6 +137,41 @@ void CanvasWidget::UseDisplayProfile(const std::vector<uint8_t>& display)
     if (display == DisplayProfile) return;
     DisplayProfile = display;
     Conversion = ProfileConversion::Make(PictureProfile, DisplayProfile);
+    ForgetShownColours();
+}
+
+void CanvasWidget::ForgetShownColours()
+{
+    ShownSource.clear();
+    ShownConverted.clear();
+    // No gathered pixel is ever 0: each is made opaque before it is compared.
+    if (Conversion) ShownSource.assign(static_cast<size_t>(width()) * static_cast<size_t>(height()), 0);
+    ShownConverted.resize(ShownSource.size());
+}
+
+// Most frames show what the last one showed at most canvas pixels (a stroke changes a few,
+// a redraw none): those are taken from the last frame, and only the stretch of the row from
+// the first changed pixel to the last goes through the conversion.
+void CanvasWidget::GatherConvertedRow(const uint32_t* row, uint32_t* out, int64_t cy, int64_t x0, int64_t x1)
+{
+    const size_t at = static_cast<size_t>(cy) * FrameColumns.size();
+    uint32_t* source = ShownSource.data() + at;
+    const uint32_t* converted = ShownConverted.data() + at;
+    int64_t first = x1, last = x0 - 1;
+    for (int64_t cx = x0; cx < x1; ++cx) {
+        const uint32_t shown = row[FrameColumns[cx]] | 0xFF000000u;
+        if (shown != source[cx]) {
+            first = std::min(first, cx);
+            last = cx;
+            source[cx] = shown;
+        }
+        out[cx] = converted[cx];
+    }
+    if (first > last) return;
+    const size_t count = static_cast<size_t>(last + 1 - first);
+    std::memcpy(out + first, source + first, count * sizeof(uint32_t));
+    Conversion->Apply(out + first, count);
+    std::memcpy(ShownConverted.data() + at + first, out + first, count * sizeof(uint32_t));
 }
 
 void CanvasWidget::ShowPreview(const QImage& samples, std::vector<int32_t> columns, std::vector<int32_t> rows)

@@ -88,9 +88,13 @@ private:
     void DrawSelectionOutline(QPainter& painter) const;
     void DrawOverlay(const BitmapHeader& header, const FramePlacement& where);
     void LayPreviewOverFrame();
+    void ForgetShownColours();
+    void GatherConvertedRow(const uint32_t* row, uint32_t* out, int64_t cy, int64_t x0, int64_t x1);
 
     std::vector<uint8_t> PictureProfile, DisplayProfile;
     std::shared_ptr<const ProfileConversion> Conversion;
+    // With a conversion: what each canvas pixel last showed of the picture, and as what.
+    std::vector<uint32_t> ShownSource, ShownConverted;
     const PixelGrid* Overlay = nullptr;
     FootprintShape Footprint = FootprintShape::Circle;
     double FootprintAcross = 0;

@@ -172,6 +172,10 @@ void FrmMain::CreateMenus()
     mnuRotate180 = turn("mnuRotate180", PictureTurn::HalfTurn, QKeySequence(Qt::CTRL | Qt::Key_J));
     mnuFlipH = turn("mnuFlipH", PictureTurn::FlipHorizontal, {});
     mnuFlipV = turn("mnuFlipV", PictureTurn::FlipVertical, {});
+    mnuImage->addSeparator();
+    mnuProperties = change(mnuImage, "Properties...", "mnuProperties", &FrmMain::mnuProperties_Click,
+                           QKeySequence(Qt::ALT | Qt::Key_Return));
+    mnuProperties->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     // Crop is shown greyed while what is selected is the whole picture or nothing. The weights
     // are looked at when the menu opens, not at every change; the shortcut checks them itself.
     connect(mnuImage, &QMenu::aboutToShow, this,

@@ -14,6 +14,7 @@ class CanvasWidget;
 class FrmAbout;
 class FrmCanvasSizeDialog;
 class FrmResizeDialog;
+class FrmPhotoProperties;
 class FrmColorSelector;
 class FrmFilter;
 class FrmFilterCreater;
@@ -67,7 +68,7 @@ public:
     QAction *mnuCopy = nullptr, *mnuPasteNew = nullptr, *mnuPasteInto = nullptr;
     QAction *mnuCrop = nullptr, *mnuResize = nullptr, *mnuCanvasSize = nullptr;
     QAction *mnuRotateCW = nullptr, *mnuRotateCCW = nullptr, *mnuRotate180 = nullptr;
-    QAction *mnuFlipH = nullptr, *mnuFlipV = nullptr;
+    QAction *mnuFlipH = nullptr, *mnuFlipV = nullptr, *mnuProperties = nullptr;
     QAction *mnuSelInv = nullptr, *mnuSelAll = nullptr, *mnuLoadMask = nullptr;
     QAction *mnuDeselect = nullptr, *mnuFeather = nullptr;
     QAction *mnuReuseFilter = nullptr, *mnuFilters = nullptr, *mnuFilterCreater = nullptr;
@@ -94,6 +95,7 @@ public:
     HistoryPanel* History = nullptr;  // Window > History
     FrmResizeDialog* ResizeDialog = nullptr;
     FrmCanvasSizeDialog* CanvasSizeDialog = nullptr;
+    FrmPhotoProperties* PropertiesDialog = nullptr;
 
     // File
     void mnuNew_Click();
@@ -120,6 +122,7 @@ public:
     void mnuCrop_Click();
     void mnuResize_Click();
     void mnuCanvasSize_Click();
+    void mnuProperties_Click();
     void Turn_Click(PictureTurn turn);
     // The commands that need a picture (the Image menu, Copy), greyed or not.
     void ShowPictureCommands(bool enabled);

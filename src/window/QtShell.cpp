@@ -12,6 +12,7 @@
 #include "imageio/GridFile.h"
 #include "imageio/PictureCodec.h"
 #include "imageio/PhotoBlocks.h"
+#include "imageio/ProfileConversion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -437,4 +438,10 @@ bool QtShell::SavePhotograph(const PixelGrid& grid, const std::string& path, con
     RunBesideEvents(work, [&] { written = EncodePictureFile(grid, path, reason, options); }, false);
     error = std::move(reason);
     return written;
+}
+
+void QtShell::ConvertColours(PixelGrid& grid, const std::vector<uint8_t>& from, const std::vector<uint8_t>& to)
+{
+    const auto conversion = from.empty() ? ProfileConversion::FromSrgb(to) : ProfileConversion::Make(from, to);
+    if (conversion) conversion->Apply(reinterpret_cast<uint32_t*>(grid.Data()), grid.Size());
 }

@@ -68,6 +68,7 @@ public:
     PhotoInformation LoadPhotoInformation(const std::string& path) override;
     bool SavePhotograph(const PixelGrid& grid, const std::string& path, const PhotoInformation& information,
                         const PhotoKeeping& keeping, std::string& error) override;
+    void ConvertColours(PixelGrid& grid, const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) override;
 
     // A piece of work on a thread of its own, and what it tells the window meanwhile.
     struct BesideWork {

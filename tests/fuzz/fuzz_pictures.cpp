@@ -1,12 +1,14 @@
 // Any file handed to the picture decoders: the checks made from the file's own bytes
 // (bitmap layout, whole BMP and JPEG data, whether JPEG scans fill their frame, GIF sizes) and the decoders themselves end
 // without a crash, and a picture that comes back is whole and within the size asked for. The
-// photo information readers and editors take the file, and the bytes as each block on its own.
+// photo information readers, editors and Properties' rows take the file, and the bytes as
+// each block on its own.
 // Pictures are asked for at most 512 pixels a side, so no input decodes for long.
 #include "document/PictureLimit.h"
 #include "imageio/ExifBlock.h"
 #include "imageio/GifSizes.h"
 #include "imageio/PhotoBlocks.h"
+#include "imageio/PhotoProperties.h"
 #include "imageio/PhotoshopResources.h"
 #include "imageio/XmpPacket.h"
 #include "imageio/PictureCodec.h"
@@ -62,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto gif = ReadGifSizes(bytes)) GifRefusal(*gif);
     if (const auto layout = PlainBitmapLayout(bytes, size))
         if (!PictureFitsDocument(layout->Columns, layout->Rows)) __builtin_trap();
-    PrepareInformation(ReadPhotoInformation(bytes));
+    const PhotoInformation read = ReadPhotoInformation(bytes);
+    PrepareInformation(read);
+    PhotoPropertyRows(read, 7, 9, "");
     PhotoInformation alone;
     alone.Exif.assign(bytes.begin(), bytes.end());
     alone.Xmp.assign(bytes.begin(), bytes.end());
@@ -71,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto entries = ReadExifEntries(bytes)) entries->Number(ExifDirectory::Gps, 2, 1);
     XmpValue(alone.Xmp, "tiff:Orientation");
     PrepareInformation(alone);
+    PhotoPropertyRows(alone, 7, 9, "");
 
     if (std::FILE* file = std::fopen(InputPath().c_str(), "wb")) {
         std::fwrite(data, 1, size, file);

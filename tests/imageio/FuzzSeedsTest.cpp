@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(FuzzSeeds, JpegSeed,
                          testing::Values(SeedCase{"baseline.jpg", 24, 16}, SeedCase{"progressive.jpg", 24, 16},
                                          SeedCase{"grey-progressive.jpg", 17, 9}, SeedCase{"restarts.jpg", 32, 32},
                                          SeedCase{"exif-turned.jpg", 24, 16}, SeedCase{"exif-long.jpg", 24, 16},
-                                         SeedCase{"exif-two-blocks.jpg", 16, 24}),
+                                         SeedCase{"exif-two-blocks.jpg", 16, 24},
+                                         SeedCase{"cmyk-adobe.jpg", 16, 16}),
                          [](const testing::TestParamInfo<SeedCase>& info) {
                              std::string name;
                              for (const char* c = info.param.Name; *c && *c != '.'; ++c)

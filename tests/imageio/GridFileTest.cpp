@@ -8,7 +8,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -178,29 +177,7 @@ TEST_F(GridFiles, OtherFilesAreLeftToTheGeneralDecoder)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("These are notes, not a picture.\n");
     notes.close();
-    // A CMYK JPEG, as print work comes: a colour space the grid's byte order is not made from.
-    {
-        std::FILE* file = std::fopen(PathOf("cmyk.jpg").c_str(), "wb");
-        ASSERT_TRUE(file);
-        jpeg_compress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        jpeg_stdio_dest(&info, file);
-        info.image_width = 16;
-        info.image_height = 16;
-        info.input_components = 4;
-        info.in_color_space = JCS_CMYK;
-        jpeg_set_defaults(&info);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<JSAMPLE> row(16 * 4, 100);
-        JSAMPROW rows[] = {row.data()};
-        while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-        jpeg_finish_compress(&info);
-        jpeg_destroy_compress(&info);
-        std::fclose(file);
-    }
-    for (const char* name : {"missing.png", "notes.jpg", "p.gif", "cmyk.jpg"}) {
+    for (const char* name : {"missing.png", "notes.jpg", "p.gif"}) {
         PixelGrid grid;
         std::string error;
         EXPECT_EQ(ReadGridFile(PathOf(name), grid, OpenedAlpha, {}, error), GridFileRead::NotThisKind) << name;

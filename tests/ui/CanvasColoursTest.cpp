@@ -69,6 +69,15 @@ TEST_F(CanvasColours, AWideGamutPictureShowsAsLittleCmsComputesAndTheProbeReadsT
     EXPECT_EQ(Window.StatusColor->text(), "A 125  R 40  G 200  B 30");
     EXPECT_EQ(Window.State.ImagePixels(5, 10).Green, 200);
 
+    // A changed pixel shows converted anew at the next frame, the others as before.
+    Window.State.ImagePixels(5, 10) = ColorQuad{200, 20, 90, 255};
+    Redraw(Window.State);
+    const QColor changed(Window.Back->Frame().pixel(point)), changedExpected = SrgbOf(info.Icc, ColorQuad{200, 20, 90, 255});
+    EXPECT_LE(std::abs(changed.red() - changedExpected.red()), 1);
+    EXPECT_LE(std::abs(changed.green() - changedExpected.green()), 1);
+    EXPECT_LE(std::abs(changed.blue() - changedExpected.blue()), 1);
+    EXPECT_EQ(QColor(Window.Back->Frame().pixel(CanvasOf(6, 10))), shown);
+
     // A picture without a profile shows its own values.
     Window.State.ImageTitle = "Plain";
     ASSERT_TRUE(NewPicture(Window.State, 39, 29));

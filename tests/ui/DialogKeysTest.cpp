@@ -2,6 +2,7 @@
 
 #include "files/PictureFiles.h"
 #include "window/FrmAbout.h"
+#include "window/FrmPhotoProperties.h"
 #include "window/FrmColorSelector.h"
 #include "window/FrmNewImageDialog.h"
 #include "window/Toolbox.h"
@@ -80,6 +81,13 @@ const DialogCase Cases[] = {
          w.mnuAbout->trigger();
          auto* about = w.findChild<FrmAbout*>();
          return Shown(about, about);
+     },
+     "cmdClose", "cmdClose"},
+    {"Properties",
+     [](FrmMain& w) {
+         NewPicture(w.State, 10, 10);
+         w.mnuProperties->trigger();
+         return Shown(w.PropertiesDialog, w.PropertiesDialog->cmdClose);
      },
      "cmdClose", "cmdClose"},
 };

@@ -1,6 +1,6 @@
 // Writes the JPEG seeds of the picture decoders' fuzz target into the folder given: small
 // pictures of the kinds the decoders and the EXIF reader meet (baseline, progressive, grey,
-// restart markers, EXIF orientation as a SHORT and as a LONG, two EXIF blocks). The same
+// restart markers, EXIF orientation as a SHORT and as a LONG, two EXIF blocks, CMYK inks). The same
 // library gives the same bytes on every run. Built and run by scripts/fuzzseeds.
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +32,7 @@ struct Seed {
     bool Grey, Progressive;
     int RestartRows;
     std::vector<Bytes> App1;
+    bool Cmyk = false;  // inks, with Adobe's marker (inverted, as its programs store them)
 };
 
 bool Write(const std::string& folder, const Seed& seed)
@@ -45,8 +46,8 @@ bool Write(const std::string& folder, const Seed& seed)
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(seed.Columns);
     info.image_height = static_cast<JDIMENSION>(seed.Rows);
-    info.input_components = seed.Grey ? 1 : 3;
-    info.in_color_space = seed.Grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = seed.Grey ? 1 : seed.Cmyk ? 4 : 3;
+    info.in_color_space = seed.Grey ? JCS_GRAYSCALE : seed.Cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 75, TRUE);
     if (seed.Progressive) jpeg_simple_progression(&info);
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
         {"exif-turned.jpg", 16, 24, false, false, 0, {Exif(6, 3)}},
         {"exif-long.jpg", 16, 24, false, true, 0, {Exif(8, 4)}},
         {"exif-two-blocks.jpg", 16, 24, false, false, 0, {Exif(1, 3), Exif(6, 3)}},
+        {"cmyk-adobe.jpg", 16, 16, false, false, 0, {}, true},
     };
     for (const Seed& seed : seeds)
         if (!Write(argv[1], seed)) {
