@@ -6,14 +6,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// True when the mask and the views cover the whole picture, as they do for a document.
 bool HasSelection(const AppState& state)
 {
     return state.ImageLoaded && state.SelectionMask.Contains(state.ImageWidth, state.ImageHeight) &&
            state.SelectionMask.Contains(0, 0);
 }
+
+namespace {
 
 template <typename Change>
 void ChangeEveryWeight(AppState& state, Change change)

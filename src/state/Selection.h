@@ -8,6 +8,9 @@
 inline constexpr int32_t MinimumStampSize = 1;
 inline constexpr int32_t MaximumStampSize = 16;
 
+// True when the weights cover the whole picture, as they do for a document.
+bool HasSelection(const AppState& state);
+
 // Allocates SelectionMask (0..columns, 0..rows) with every weight 1; the document's
 // grids are normally allocated together by ReplaceDocumentGrids, which this refills.
 void AllocateSelection(AppState& state, int32_t columns, int32_t rows);

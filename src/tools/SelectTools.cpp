@@ -15,12 +15,6 @@ namespace {
 
 PixelRect WholePicture(const AppState& state) { return PixelRect{0, 0, state.ImageWidth, state.ImageHeight}; }
 
-bool HasWeights(const AppState& state)
-{
-    return state.ImageLoaded && state.SelectionMask.Contains(state.ImageWidth, state.ImageHeight) &&
-           state.SelectionMask.Contains(0, 0);
-}
-
 // The canvas point in picture coordinates, as a point within the pixel the tools take for it.
 ShapePoint PicturePoint(const AppState& state, float x, float y)
 {
@@ -93,7 +87,7 @@ void SelectPress(AppState& state, float x, float y, bool shift, bool ctrl)
 {
     state.SelectPath.clear();
     state.DragOutline.clear();
-    if (!HasWeights(state)) return;
+    if (!HasSelection(state)) return;
     state.PressMode = ModeForKeys(state.SelectMode, shift, ctrl);
     const ShapePoint at = PicturePoint(state, x, y);
     if (state.CurrentTool == ToolNumber::MagicWand) {
@@ -171,6 +165,6 @@ void Deselect(AppState& state) { SelectAll(state); }
 
 void FeatherCurrentSelection(AppState& state, int32_t radius)
 {
-    if (!HasWeights(state)) return;
+    if (!HasSelection(state)) return;
     FeatherSelection(state.SelectionMask, WholePicture(state), std::clamp(radius, 0, MaximumFeatherRadius));
 }
